@@ -1,0 +1,48 @@
+#!/bin/sh
+# Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
+# cmake, a C++20 compiler, ncursesw, GoogleTest and tmux (with --fuzz also
+# clang and its fuzzing runtime). Uses apt-get when it can (as root, or through
+# sudo without a password); otherwise prints the exact command to run and stops.
+set -eu
+fuzz=${1:-}
+
+missing=""
+need() { # need <package> <test command...>
+    pkg=$1; shift
+    if ! "$@" >/dev/null 2>&1; then missing="$missing $pkg"; fi
+}
+have_header() { printf '#include <%s>\n' "$1" | ${CXX:-c++} -x c++ -E - >/dev/null 2>&1; }
+
+need cmake command -v cmake
+need g++ command -v ${CXX:-c++}
+need make command -v make
+need pkg-config command -v pkg-config
+need libncurses-dev have_header ncursesw/curses.h
+need libgtest-dev have_header gtest/gtest.h
+need libgmock-dev have_header gmock/gmock.h
+need tmux command -v tmux
+if [ "$fuzz" = --fuzz ]; then
+    need clang command -v clang++
+    need libclang-rt-dev sh -c 'printf "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }" |
+        clang++ -x c++ -fsanitize=fuzzer - -o /dev/null'
+fi
+
+[ -z "$missing" ] && exit 0
+
+cmd="apt-get install -y --no-install-recommends$missing"
+if command -v apt-get >/dev/null 2>&1; then
+    if [ "$(id -u)" = 0 ]; then
+        echo "setup: installing$missing"
+        DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+        DEBIAN_FRONTEND=noninteractive $cmd
+        exit 0
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        echo "setup: installing$missing"
+        sudo -n env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+        sudo -n env DEBIAN_FRONTEND=noninteractive $cmd
+        exit 0
+    fi
+fi
+echo "setup: these packages are missing:$missing" >&2
+echo "setup: install them with:  sudo apt-get update && sudo $cmd" >&2
+exit 1
