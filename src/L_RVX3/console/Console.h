@@ -1,0 +1,121 @@
+// The console: the program's own grid of character cells.
+//
+// Principles of operation. Every draw of the program goes into this grid and
+// every read-back (the hot-key letters of the menus, the highlight of a table
+// cell, the colours of a cell) reads from it: the grid is the one truth about
+// the screen. A backend, when one is attached, mirrors the grid to a real
+// terminal on present(); without one (the tests) the grid is all there is.
+//
+// Rows and columns count from 1. Each cell holds a code page 437 character
+// and its colours: foreground 0 to 15 (16 to 31 the same colour blinking) and
+// background 0 to 7, or up to 15 on a colour display. The last row is the
+// status line. Writing never wraps or scrolls: what would fall past the right
+// edge is dropped.
+//
+// Order of calls: construct with the probed size; draw; present() before the
+// program waits; resize() when the terminal changes size.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rvx {
+
+struct Cell {
+    unsigned char ch = ' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+class Console;
+
+// Something that shows the grid: the terminal.
+class ConsoleBackend {
+public:
+    virtual ~ConsoleBackend() = default;
+    // Brings the terminal up to date with the grid's changed rows and cursor.
+    virtual void present(Console& console) = 0;
+};
+
+class Console {
+public:
+    Console(int width, int height, bool colourDisplay);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool colourDisplay() const { return colourDisplay_; }
+    void setColourDisplay(bool on) { colourDisplay_ = on; }
+
+    // New size; cells that lie inside both sizes keep their contents.
+    void resize(int width, int height);
+
+    void clearScreen();       // every cell blank in 7 on 0
+    void clearAboveStatus();  // rows 1 to height - 1
+
+    void moveCursor(int row, int col);
+    void moveCursor(int row, int col, bool visible);
+    void showCursor(bool visible);
+    // Cursor shape by first and last scan line: 1..15 a full block, 6..15 a lower half.
+    void setCursorShape(int firstLine, int lastLine);
+    int cursorRow() const { return cursorRow_; }
+    int cursorCol() const { return cursorCol_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    int cursorFirstLine() const { return cursorFirst_; }
+    int cursorLastLine() const { return cursorLast_; }
+
+    // Sets the colours for later writes; false (and nothing changes) for a
+    // combination the display cannot show.
+    bool setColours(int fg, int bg);
+    int foreground() const { return fg_; }
+    int background() const { return bg_; }
+
+    // Writes code page 437 text at the cursor in the current colours and
+    // moves the cursor past it; no line break.
+    void write(std::string_view text);
+    void writeAt(int row, int col, std::string_view text);
+
+    // Puts back a cell read with cellAt, character and colours as they were;
+    // nothing outside the screen.
+    void putCell(int row, int col, const Cell& cell);
+
+    // Read-back; empty outside the screen.
+    std::optional<Cell> cellAt(int row, int col) const;
+    std::optional<unsigned char> charAt(int row, int col) const;
+
+    // A whole row as code page 437 text, and as UTF-8 (for tests and tools).
+    std::string rowText(int row) const;
+    std::string rowUtf8(int row) const;
+    const Cell* rowCells(int row) const;
+
+    // The mirror.
+    void attach(ConsoleBackend* backend) { backend_ = backend; }
+    ConsoleBackend* backend() const { return backend_; }
+    void present();
+    bool rowDirty(int row) const;
+    void markClean();
+    void markAllDirty();
+
+private:
+    Cell* cell(int row, int col);
+    void markDirty(int row);
+
+    int width_;
+    int height_;
+    bool colourDisplay_;
+    std::vector<Cell> cells_;
+    std::vector<bool> dirty_;
+    int cursorRow_ = 1;
+    int cursorCol_ = 1;
+    bool cursorVisible_ = true;
+    int cursorFirst_ = 6;
+    int cursorLast_ = 15;
+    int fg_ = 7;
+    int bg_ = 0;
+    ConsoleBackend* backend_ = nullptr;
+};
+
+}  // namespace rvx

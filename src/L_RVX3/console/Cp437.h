@@ -1,0 +1,27 @@
+// Code page 437, the character set of every text the program holds.
+//
+// Texts inside the program are byte strings in code page 437, one byte per
+// character, so lengths and columns are what the screen shows. The console
+// backend turns each byte into the Unicode glyph it stands for; built-in
+// tables written in UTF-8 are turned into code page 437 when they are read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rvx::cp437 {
+
+// The Unicode code point that code page 437 byte b stands for.
+char32_t toUnicode(unsigned char b);
+
+// The code page 437 byte for a Unicode code point, or '?' when it has none.
+unsigned char fromUnicode(char32_t cp);
+
+// A UTF-8 text as code page 437 bytes (characters without a byte become '?').
+std::string fromUtf8(std::string_view utf8);
+
+// Code page 437 bytes as UTF-8.
+std::string toUtf8(std::string_view text);
+
+}  // namespace rvx::cp437

@@ -1,0 +1,87 @@
+// The real terminal, through ncursesw: mirrors the console grid and reads keys.
+//
+// Principles of operation. The terminal is put in raw mode (so Ctrl+C, Ctrl+S
+// and Ctrl+Q arrive as keys), without echo, with the keypad decoded and a
+// short Esc delay. present() copies the grid's changed rows to the curses
+// screen and lets curses send only what changed. readKey() waits with poll()
+// on standard input, so a waiting program uses no processor time; the keys
+// come out as the program's key strings (KeyDecoder.h).
+//
+// A resize re-reads the terminal size and resizes the attached grid, and
+// readKey() gives keys::Resize; while the terminal is smaller than the
+// program can draw in, a message says so, nothing else is drawn, and the next
+// readKey() that may wait (a key wait) waits for it to grow.
+// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate. The
+// destructor (and close()) give the terminal back as it was.
+//
+// This is the only file that includes curses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/Console.h"
+#include "console/Keyboard.h"
+
+namespace rvx {
+
+class CursesTerminal : public ConsoleBackend, public Keyboard {
+public:
+    static constexpr int kMinWidth = 80;
+    static constexpr int kMinHeight = 24;
+
+    // Opens the terminal. When standard input or output is no terminal, or
+    // the terminal type is unknown, gives null and a one-line reason.
+    static std::unique_ptr<CursesTerminal> open(std::string& reason);
+    ~CursesTerminal() override;
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+    // The terminal's size and whether it shows colours and box glyphs (at
+    // least 8 colours and a UTF-8 character set).
+    int width() const;
+    int height() const;
+    bool colourDisplay() const { return colourDisplay_; }
+
+    // Waits until the terminal is at least kMinWidth x kMinHeight; false when
+    // the user pressed Ctrl+C or a termination signal came first.
+    bool waitForUsableSize();
+
+    // The grid whose size follows the terminal.
+    void attachConsole(Console* console) { console_ = console; }
+
+    void present(Console& console) override;
+    std::string readKey(int timeoutMs) override;
+    int pollFd() const override;
+    bool hasBufferedKey() override;
+
+    // Hands the terminal back in its normal mode (before a shell runs) and
+    // takes it again afterwards, with the size probed anew (too small: the
+    // message, and the next key wait waits for it to grow).
+    void suspend();
+    void resume();
+
+    // Gives the terminal back for good (the destructor does it too).
+    void close();
+
+private:
+    CursesTerminal() = default;
+    void setUpColours();
+    std::string readOne();
+    void showTooSmall();
+
+    bool open_ = false;
+    bool colourDisplay_ = false;
+    bool tooSmall_ = false;  // the terminal is smaller than the program can draw in
+    int colourMode_ = 0;  // 16, 8 or 0 (monochrome)
+    Console* console_ = nullptr;
+};
+
+// Installs the handlers for SIGTERM, SIGHUP and SIGINT (the key wait sees them)
+// and for crashes (the terminal's modes are put back before the program dies).
+void installTerminalSignalHandlers();
+bool terminationRequested();
+// The termination signal that arrived, or 0.
+int terminationSignal();
+
+}  // namespace rvx

@@ -1,0 +1,62 @@
+#include "console/KeyDecoder.h"
+
+#include "console/Cp437.h"
+#include "console/Keys.h"
+
+namespace rvx {
+
+std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& k) {
+    if (!key.functionKey) {
+        const int c = key.code;
+        if (c == 0x7F) return keys::Backspace;  // most terminals send DEL for Backspace
+        if (c >= 0 && c < 0x80) return std::string(1, static_cast<char>(c));
+        const unsigned char b = cp437::fromUnicode(static_cast<char32_t>(c));
+        if (b == '?') return {};
+        return std::string(1, static_cast<char>(b));
+    }
+    const int c = key.code;
+    if (c == k.up) return keys::Up;
+    if (c == k.down) return keys::Down;
+    if (c == k.left) return keys::Left;
+    if (c == k.right) return keys::Right;
+    if (c == k.home) return keys::Home;
+    if (c == k.end) return keys::End;
+    if (c == k.pageUp) return keys::PgUp;
+    if (c == k.pageDown) return keys::PgDn;
+    if (c == k.insert) return keys::Ins;
+    if (c == k.del) return keys::Del;
+    if (c == k.backspace) return keys::Backspace;
+    if (c == k.enter) return keys::Enter;
+    if (c == k.backTab) return keys::ShiftTab;
+    if (c == k.resize) return keys::Resize;
+    if (c > k.f0 && c <= k.f0 + 12) return keys::F(c - k.f0);
+    // Extended names the terminal description gives to modified arrows.
+    if (key.name == "kLFT5") return keys::CtrlLeft;
+    if (key.name == "kRIT5") return keys::CtrlRight;
+    return {};
+}
+
+bool skipControlSequence(const std::function<int()>& next,
+                         const std::function<void(int)>& putBack) {
+    const int introducer = next();
+    if (introducer != '[' && introducer != 'O') {
+        if (introducer >= 0) putBack(introducer);
+        return false;
+    }
+    // ESC O takes one final character; ESC [ takes parameter and intermediate
+    // characters (20h to 3Fh) up to its final one (40h to 7Eh). A sequence
+    // cut short is dropped as far as it came; a character that cannot belong
+    // to it is handed back.
+    constexpr int kLongest = 16;
+    for (int i = 0; i < kLongest; ++i) {
+        const int c = next();
+        if (c < 0) return true;
+        if (c >= 0x40 && c <= 0x7E) return true;
+        if (introducer == '[' && c >= 0x20 && c <= 0x3F) continue;
+        putBack(c);
+        return true;
+    }
+    return true;
+}
+
+}  // namespace rvx

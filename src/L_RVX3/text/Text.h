@@ -1,0 +1,33 @@
+// Small text routines the whole program shares: blanks trimmed, capitals of
+// A to Z, comparison without regard to case. Other characters are left alone
+// (texts are code page 437).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rvx {
+
+// The text without the blanks (spaces) at both ends.
+inline std::string_view trimBlanks(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+inline char toCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+inline std::string toCapitals(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = toCapital(c);
+    return out;
+}
+
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (toCapital(a[i]) != toCapital(b[i])) return false;
+    return true;
+}
+
+}  // namespace rvx
