@@ -1,0 +1,40 @@
+#include "menu/MenuDraw.h"
+
+#include <string>
+
+#include "boxes/Boxes.h"
+
+namespace rvx {
+
+void drawMenuBox(Console& console, const Menu& menu) {
+    drawBox(console, menu.topRow, menu.leftColumn, menu.topRow + menu.height,
+            menu.leftColumn + menu.width);
+}
+
+void drawMenuItems(Console& console, const Menu& menu) {
+    const auto end = menu.title.find_last_not_of(' ');
+    if (end != std::string::npos)
+        console.writeAt(menu.topRow, menu.leftColumn + 1, menu.title.substr(0, end + 1));
+    for (int i = 1; i <= menu.itemCount; ++i) {
+        const MenuItem& it = menu.item(i);
+        const bool current = i == menu.currentItem;
+        if (current) console.setColours(0, 7);
+        else console.setColours(7, 0);
+        const int row = menu.topRow + it.rowOffset;
+        const int col = menu.leftColumn + it.columnOffset;
+        std::string label = it.label.substr(0, static_cast<std::size_t>(std::max(it.labelWidth, 0)));
+        label.resize(static_cast<std::size_t>(std::max(it.labelWidth, 0)), ' ');
+        console.writeAt(row, col, label);
+        if (it.hotKey != ' ') {
+            if (!current) console.setColours(15, 0);
+            else if (console.colourDisplay()) console.setColours(15, 7);
+            else console.setColours(7, 0);
+            const int hotCol = col + it.hotKeyOffset;
+            if (auto ch = console.charAt(row, hotCol))
+                console.writeAt(row, hotCol, std::string(1, static_cast<char>(*ch)));
+        }
+    }
+    console.setColours(7, 0);
+}
+
+}  // namespace rvx

@@ -1,0 +1,55 @@
+// The menu engine: runs the menus' key scripts.
+//
+// A key press becomes a key name ("^U" up, "^D" down, "^R" right, "^L" left,
+// "^Q" Esc, "^E" Enter, "^H" F1, or the key in capitals); the name is looked
+// up in the open menu's key script, and its binding goes in front of the
+// pending queue. Tokens end in ":"; a token that begins with a small letter is
+// a command:
+//   n XX YY  current item + 1; above XX it becomes YY
+//   b XX YY  current item - 1; below XX it becomes YY
+//   m XX     current item := XX
+//   c XX     append XX to the menu path (open a pull-down, choose an action)
+//   j XX     menu path := XX (switch table screens, closing every menu)
+//   r        remove the last code of the menu path (empty: the fallback path)
+//   h XX     help on XX
+// Each menuStep() runs one token on the menu that the path names at that
+// moment, so a binding can close one menu and go on in another. The engine
+// never draws menus and never acts on a choice: it changes the current item
+// and the menu path, and the dispatcher draws and acts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "menu/Menu.h"
+#include "status/Ui.h"
+
+namespace rvx {
+
+class MenuEngine {
+public:
+    MenuEngine(Ui& ui, std::string& menuPath, const std::string& fallbackPath);
+
+    // One step of the queue on menu; true when the queue is empty afterwards.
+    bool menuStep(Menu& menu);
+    std::string readMenuKey();
+    std::string lookupKey(const std::string& token, const Menu& menu) const;
+    void runCommand(const std::string& token, Menu& menu);
+
+    const std::string& pending() const { return pending_; }
+
+    // Shows help for a help number (h XX) and waits for a key.
+    std::function<void(int)> help;
+    // True once after help drew over the screen, which must be drawn anew.
+    bool takeScreenDisturbed() { return std::exchange(screenDisturbed_, false); }
+
+private:
+    Ui& ui_;
+    std::string& menuPath_;
+    const std::string& fallbackPath_;
+    std::string pending_;
+    bool screenDisturbed_ = false;
+};
+
+}  // namespace rvx
