@@ -1,0 +1,88 @@
+#include "clonefile/CloneFile.h"
+
+#include <cstdio>
+
+#include "image/Bytes.h"
+#include "text/Text.h"
+
+namespace rvx {
+namespace {
+
+std::string hex(unsigned value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+    return buf;
+}
+
+// Whether a data line holds block n (counted from 1) of the list.
+bool dataLineMatches(std::string_view line, const ImageTables& tables, int n) {
+    if (n > tables.blockCount() || line.size() < 6) return false;
+    const ImageBlock& block = tables.block(n);
+    return hexFieldValue(line.substr(0, 4)) == block.start &&
+           hexFieldValue(line.substr(4, 2)) == block.length &&
+           line.size() - 6 == 2u * block.length;
+}
+
+}  // namespace
+
+int openFileByMode(FileSystem& files, ErrorState& errors, const std::string& path,
+                   std::string_view mode, OpenFile& file) {
+    const char letter = mode.empty() ? ' ' : static_cast<char>(mode[0] & ~0x20);
+    if (letter == 'I') errors.trap(files.openRead(path, file.input));
+    else if (letter == 'O') errors.trap(files.openWrite(path, file.output));
+    return errors.number();
+}
+
+int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
+                  std::string_view modelSubCode) {
+    ErrorState& errors = ctx.errors;
+    errors.clear();
+    OpenFile file;
+    if (openFileByMode(ctx.files, errors, path, "I", file) != 0) return errors.number();
+    if (ctx.showStatus) ctx.showStatus("Loading ...");
+    const std::string identity = std::string(modelCode) + std::string(modelSubCode);
+    int lineCounter = 0;
+    std::string raw;
+    while (errors.number() == 0) {
+        const InputFile::Read r = file.input->readLine(raw, kMaxCloneLine);
+        if (r == InputFile::Read::End) break;
+        if (r != InputFile::Read::Line) {
+            // An unreadable or overlong line fails its test like any bad line.
+            errors.set(err::kIllegalFormat);
+            break;
+        }
+        const std::string_view line = trimBlanks(raw);
+        if (lineCounter == 0) {
+            if (line != identity) errors.set(err::kIllegalFormat);
+            else lineCounter = 1;
+            continue;
+        }
+        if (!dataLineMatches(line, ctx.tables, lineCounter)) {
+            errors.set(err::kIllegalFormat);
+            break;
+        }
+        const ImageBlock& block = ctx.tables.block(lineCounter);
+        ctx.image.write(block.start, hexToBytes(line.substr(6)));
+        ++lineCounter;
+    }
+    return errors.number();
+}
+
+int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
+                  std::string_view modelSubCode) {
+    ErrorState& errors = ctx.errors;
+    errors.clear();
+    if (ctx.showStatus) ctx.showStatus("Saving ...");
+    OpenFile file;
+    if (openFileByMode(ctx.files, errors, path, "O", file) != 0) return errors.number();
+    std::string text = std::string(modelCode) + std::string(modelSubCode) + "\r\n";
+    for (const ImageBlock& block : ctx.tables.blocks) {
+        text += hex(block.start, 4) + hex(block.length, 2) +
+                bytesToHex(ctx.image.read(block.start, block.length)) + "\r\n";
+    }
+    errors.trap(file.output->write(text));
+    if (errors.number() == 0) errors.trap(file.output->commit());
+    return errors.number();
+}
+
+}  // namespace rvx

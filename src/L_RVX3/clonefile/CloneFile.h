@@ -1,0 +1,55 @@
+// Clone files in the RVX-3 format: one complete memory image as text.
+//
+// Line 1 is the radio identity (model code and sub-code, "15410001"); lines 2
+// to 56 hold the blocks of the block list in order, each as its start address
+// (4 hex digits), its length (2) and its bytes (2 per byte), upper case, ended
+// by CR LF. Loading accepts CR LF and LF, stops at a 1Ah byte, reads digits of
+// either case and blanks around a line, and refuses (78) a line that does not
+// match its block, a line after the last block, and a line longer than the
+// format allows. A load that fails part-way keeps the blocks already stored.
+// Saving replaces the file safely (os/Files.h): a failed save leaves the old
+// file as it was.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "errors/ErrorState.h"
+#include "image/MemoryImage.h"
+#include "os/Files.h"
+
+namespace rvx {
+
+struct CloneFileContext {
+    FileSystem& files;
+    MemoryImage& image;
+    const ImageTables& tables;
+    ErrorState& errors;
+    // Shows a progress text on the status line ("Loading ...", "Saving ...").
+    std::function<void(std::string_view)> showStatus;
+};
+
+// The longest line the loader reads: a data line with room for blanks around it.
+inline constexpr std::size_t kMaxCloneLine = 256;
+
+int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
+                  std::string_view modelSubCode);
+int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
+                  std::string_view modelSubCode);
+
+// An open file of either direction.
+struct OpenFile {
+    std::unique_ptr<InputFile> input;
+    std::unique_ptr<OutputFile> output;
+};
+
+// Opens a file by the first letter of mode: I an existing file for reading, O
+// a file to be written (and put in place on commit). Does not clear the error
+// number first; answers it after the attempt. Other letters open nothing (the
+// serial port has its own opening, link/SerialPort.h).
+int openFileByMode(FileSystem& files, ErrorState& errors, const std::string& path,
+                   std::string_view mode, OpenFile& file);
+
+}  // namespace rvx
