@@ -1,0 +1,247 @@
+#include "link/CloneSession.h"
+
+#include <cstdio>
+
+#include "console/Keys.h"
+#include "link/Frames.h"
+
+namespace rvx::link {
+namespace {
+
+std::string key(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    return {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)};
+}
+
+const std::string kEchoRequest = key(kPreamble, kFromPc1, kFromPc2, kReceiveRequest);
+const std::string kEchoAnnouncement = key(kPreamble, kFromPc1, kFromPc2, kSendAnnouncement);
+const std::string kEchoData = key(kPreamble, kFromPc1, kFromPc2, kData);
+const std::string kRadioData = key(kPreamble, kFromPc2, kFromPc1, kData);
+const std::string kEchoEnd = key(kPreamble, kFromPc1, kFromPc2, kEndOfData);
+const std::string kRadioEnd = key(kPreamble, kFromPc2, kFromPc1, kEndOfData);
+
+std::string hex4(unsigned v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%04XH", v & 0xFFFF);
+    return b;
+}
+
+std::string hex2(unsigned v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02XH", v & 0xFF);
+    return b;
+}
+
+bool hexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+}  // namespace
+
+CloneSession::CloneSession(int direction, std::string_view identity, const ImageTables& tables,
+                           MemoryImage& image)
+    : direction_(direction),
+      tables_(tables),
+      image_(image),
+      firstFrame_(requestFrame(direction, identity)),
+      lastSent_(firstFrame_) {}
+
+int CloneSession::result() const {
+    switch (outcome_) {
+        case Outcome::Completed:
+            return 0;
+        case Outcome::Aborted:
+            return 1;
+        default:
+            return 77;
+    }
+}
+
+void CloneSession::decide(Outcome o, std::string cause) {
+    outcome_ = o;
+    cause_ = std::move(cause);
+}
+
+int CloneSession::blocksDone() const {
+    return blockCounter_ > 0 ? blockCounter_ - 1 : 0;
+}
+
+void CloneSession::keyPressed(std::string_view k) {
+    if (k == keys::Esc && direction_ == kReceive)
+        decide(Outcome::Aborted,
+               "Esc pressed after " + std::to_string(blocksDone()) + " blocks received");
+}
+
+void CloneSession::timedOut() {
+    std::string waiting;
+    const int n = tables_.blockCount();
+    if (direction_ == kReceive) {
+        if (blockCounter_ == 0)
+            waiting = "the echo of the receive request";
+        else if (blockCounter_ <= n)
+            waiting = "block " + std::to_string(blockCounter_);
+        else
+            waiting = "the end of data";
+    } else {
+        if (blockCounter_ == 0)
+            waiting = "the echo of the send announcement";
+        else if (lastSent_ == endOfDataFrame(true))
+            waiting = "the echo of the end of data";
+        else
+            waiting = "the echo of block " + std::to_string(blockCounter_ - 1);
+    }
+    decide(Outcome::Failed, "time-out: no complete frame for 2 s, waiting for " + waiting);
+}
+
+void CloneSession::failed(std::string cause) {
+    decide(Outcome::Failed, std::move(cause));
+}
+
+bool CloneSession::echoCheck(std::string_view cut) {
+    if (cut == std::string_view(lastSent_).substr(2)) return true;
+    decide(Outcome::Failed, "echo mismatch: sent " +
+                                spacedHex(std::string_view(lastSent_).substr(2)) + ", got back " +
+                                spacedHex(cut));
+    return false;
+}
+
+Reaction CloneSession::dispatch(const Bytes& frame) {
+    static const std::string* const kKeys[] = {&kEchoRequest, &kEchoAnnouncement, &kEchoData,
+                                               &kRadioData,   &kEchoEnd,          &kRadioEnd};
+    int which = -1;
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        at = frame.find(*kKeys[i]);
+        if (at != Bytes::npos) {
+            which = i;
+            break;
+        }
+    }
+    if (which < 0) {
+        decide(Outcome::Failed, "unexpected frame " + spacedHex(frame));
+        return {};
+    }
+    const std::string_view cut = std::string_view(frame).substr(at + 1);
+    switch (which) {
+        case 0:
+            if (echoCheck(cut)) blockCounter_ = 1;
+            return {};
+        case 1:
+            if (!echoCheck(cut)) return {};
+            blockCounter_ = 1;
+            return sendNext(cut);
+        case 2:
+            return sendNext(cut);
+        case 3:
+            return storeBlock(cut);
+        case 4:
+            if (echoCheck(cut))
+                decide(Outcome::Completed,
+                       "all " + std::to_string(tables_.blockCount()) + " blocks sent and echoed");
+            return {};
+        default: {
+            static const Bytes kEnd = endOfDataFrame(false).substr(2);
+            if (direction_ != kReceive)
+                decide(Outcome::Failed, "end of data from the radio during a send");
+            else if (cut != kEnd)
+                decide(Outcome::Failed, "malformed end of data " + spacedHex(frame));
+            else
+                decide(Outcome::Completed,
+                       "end of data after " + std::to_string(blocksDone()) + " blocks");
+            return {};
+        }
+    }
+}
+
+Reaction CloneSession::sendNext(std::string_view cut) {
+    // In a receive the PC sends only its request: the echo of a data frame
+    // there is not ours, and answering it would start writing to the radio.
+    if (direction_ != kSend) {
+        decide(Outcome::Failed, "echo of a data frame during a receive: " + spacedHex(cut));
+        return {};
+    }
+    const int n = tables_.blockCount();
+    Reaction r;
+    r.pauseMs = 10;
+    if (blockCounter_ != 1) {
+        if (!echoCheck(cut)) return {};
+        if (blockCounter_ < 1) {
+            decide(Outcome::Failed, "echo of a data frame before the announcement's");
+            return {};
+        }
+        if (blockCounter_ > n) {
+            r.send = endOfDataFrame(true);
+            lastSent_ = r.send;
+            return r;
+        }
+    }
+    const ImageBlock& b = tables_.block(blockCounter_);
+    r.status = sendingText(blockCounter_, n);
+    r.send = dataFrame(true, blockRecord(b.start, image_.read(b.start, b.length)));
+    lastSent_ = r.send;
+    ++blockCounter_;
+    return r;
+}
+
+Reaction CloneSession::storeBlock(std::string_view cut) {
+    const std::string_view text = cut.substr(3, cut.size() - 4);
+    // The record travels as pairs of hexadecimal digits and nothing else.
+    bool digits = text.size() % 2 == 0;
+    for (char c : text) digits = digits && hexDigit(c);
+    if (!digits) {
+        decide(Outcome::Failed,
+               "data frame with a wrong digit count or a character that is no "
+               "hexadecimal digit: " +
+                   spacedHex(cut));
+        return {};
+    }
+    const Bytes record = hexToBytes(text);
+    if (record.size() < 4) {
+        decide(Outcome::Failed, "data frame too short: " + spacedHex(cut));
+        return {};
+    }
+    if (!sumsToZero(record)) {
+        unsigned sum = 0;
+        for (unsigned char c : record) sum += c;
+        decide(Outcome::Failed, "checksum wrong: the record adds up to " + hex2(sum) +
+                                    ", not 00H (" + spacedHex(record) + ")");
+        return {};
+    }
+    const unsigned address = byteAt(record, 0) * 256u + byteAt(record, 1);
+    const unsigned length = byteAt(record, 2);
+    const int n = tables_.blockCount();
+    if (blockCounter_ < 1 || blockCounter_ > n) {
+        decide(Outcome::Failed, blockCounter_ < 1
+                                    ? "data frame before the echo of the receive request"
+                                    : "data frame after the last block");
+        return {};
+    }
+    const ImageBlock& b = tables_.block(blockCounter_);
+    const std::string which = "block " + std::to_string(blockCounter_);
+    if (address != b.start) {
+        decide(Outcome::Failed, "wrong block: expected " + which + " at " + hex4(b.start) +
+                                    ", got " + hex4(address));
+        return {};
+    }
+    if (length != b.length) {
+        decide(Outcome::Failed, "wrong length: " + which + " is " + hex2(b.length) +
+                                    " bytes long, the frame says " + hex2(length));
+        return {};
+    }
+    if (record.size() != 3 + length + 1) {
+        decide(Outcome::Failed, "wrong length: " + which + " needs " + std::to_string(length + 1) +
+                                    " bytes after its length, the frame holds " +
+                                    std::to_string(record.size() - 3));
+        return {};
+    }
+    ++blockCounter_;
+    if (direction_ != kReceive) {
+        decide(Outcome::Failed, "data frame from the radio during a send");
+        return {};
+    }
+    image_.write(static_cast<Address>(address), std::string_view(record).substr(3, length));
+    Reaction r;
+    r.status = receivingText(blockCounter_ - 1, n);
+    return r;
+}
+
+}  // namespace rvx::link

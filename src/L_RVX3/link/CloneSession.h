@@ -1,0 +1,89 @@
+// One clone transfer as a state machine: what the PC does with each frame it
+// takes from the line, with no I/O of its own.
+//
+// The transfer loop (CloneTransfer.h) sends firstFrame(), then, pass by pass,
+// reports a key (keyPressed), a time-out (timedOut), a port failure (failed)
+// and at most one received frame (dispatch); dispatch answers what to do
+// next: pause, show a status text, send a frame. The session keeps the last
+// frame sent (for the echo check), the block counter and the outcome.
+//
+// Dispatch looks for four-byte keys in a fixed order; the first key found
+// anywhere in the frame picks the handler, and the frame is cut to begin at
+// the key's address pair:
+//   FE EE EF E2  echo of the receive request     echo check, block 1 next
+//   FE EE EF E3  echo of the send announcement   echo check, send block 1
+//   FE EE EF E4  echo of a data frame we sent    echo check, send the next
+//   FE EF EE E4  data frame from the radio       store the block
+//   FE EE EF E5  echo of our end of data         echo check, completed
+//   FE EF EE E5  end of data from the radio      completed (receive only)
+// Anything else, and every check that does not pass, fails the transfer.
+//
+// Every step of a pass runs even when an earlier one decided the outcome; a
+// later decision replaces an earlier one, so an end of data taken in the pass
+// in which Esc was read still completes the receive.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "image/MemoryImage.h"
+
+namespace rvx::link {
+
+enum class Outcome { Running, Completed, Aborted, Failed };
+
+// What the transfer loop does after a frame, in this order.
+struct Reaction {
+    int pauseMs = 0;     // pause first
+    std::string status;  // then show this on the status line, when not empty
+    Bytes send;          // then send this frame, when not empty
+};
+
+class CloneSession {
+  public:
+    // direction: kReceive or kSend; identity: the four radio-identity bytes.
+    CloneSession(int direction, std::string_view identity, const ImageTables& tables,
+                 MemoryImage& image);
+
+    // The request or announcement that opens the transfer; it is the last
+    // frame sent from the start.
+    const Bytes& firstFrame() const { return firstFrame_; }
+
+    // A key the user pressed: Esc aborts a receive; every other key, and Esc
+    // during a send, is ignored.
+    void keyPressed(std::string_view key);
+    // No complete frame came in time.
+    void timedOut();
+    // Anything else that ends the transfer (a port error, a signal).
+    void failed(std::string cause);
+    // One frame taken from the line (FEh through FDh).
+    Reaction dispatch(const Bytes& frame);
+
+    Outcome outcome() const { return outcome_; }
+    bool running() const { return outcome_ == Outcome::Running; }
+    // 0 completed, 1 aborted, 77 failed (and 77 while running).
+    int result() const;
+    // Why the outcome is what it is, in words for the trace.
+    const std::string& cause() const { return cause_; }
+    int blockCounter() const { return blockCounter_; }
+    const Bytes& lastFrameSent() const { return lastSent_; }
+    int direction() const { return direction_; }
+
+  private:
+    void decide(Outcome o, std::string cause);
+    bool echoCheck(std::string_view cut);
+    Reaction sendNext(std::string_view cut);
+    Reaction storeBlock(std::string_view cut);
+    int blocksDone() const;
+
+    int direction_;
+    const ImageTables& tables_;
+    MemoryImage& image_;
+    Bytes firstFrame_;
+    Bytes lastSent_;
+    int blockCounter_ = 0;
+    Outcome outcome_ = Outcome::Running;
+    std::string cause_;
+};
+
+}  // namespace rvx::link

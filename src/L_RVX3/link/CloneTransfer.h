@@ -1,0 +1,55 @@
+// The clone transfer: one complete move of the memory image between the PC
+// and the radio over the serial line, in either direction.
+//
+// runCloneTransfer() opens the port, pauses 20 ms, throws away what is
+// waiting, sends the receive request (direction 1) or the send announcement
+// (direction 3), and then runs passes until the outcome is decided: each
+// pass checks for a key (Esc aborts a receive), checks the time-out (2 s
+// without a complete frame), reads what is waiting, takes at most one frame
+// and lets the session (CloneSession.h) act on it. Between passes it sleeps
+// in SerialPort::wait() on the port and the keyboard together; while a frame
+// is coming in it sleeps through the time the frame's remaining bytes need on
+// the line, so it wakes a few times a frame rather than for every byte and a
+// transfer takes next to no processor time. It closes the port and answers, and
+// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else).
+//
+// A receive stores each accepted block in the image at once; a send never
+// changes the image. With SerialPorts::tracePath set, every frame and the
+// outcome with its cause go to the trace (LinkTrace.h).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "console/Keyboard.h"
+#include "errors/ErrorState.h"
+#include "image/MemoryImage.h"
+#include "link/SerialPort.h"
+#include "os/Clock.h"
+
+namespace rvx {
+
+struct LinkContext {
+    SerialPorts* ports;  // null: the system has no serial ports
+    Clock& clock;
+    Keyboard& keyboard;
+    ErrorState& errors;
+    MemoryImage& image;
+    const ImageTables& tables;
+    // Shows a progress text on the status line at once.
+    std::function<void(std::string_view)> showStatus;
+    // The terminal changed size (the keyboard gave keys::Resize): the screen
+    // is made whole again at once, and the transfer goes on.
+    std::function<void()> resized = {};
+};
+
+// The time without a complete frame after which a transfer fails.
+inline constexpr int kCloneTimeoutMs = 2000;
+
+int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
+                     std::string_view modelSubCode, int baudRate, int portNumber);
+
+// Returns after about ms milliseconds.
+void pauseMilliseconds(Clock& clock, int ms);
+
+}  // namespace rvx

@@ -1,0 +1,323 @@
+#include "link/PosixSerialPort.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "errors/ErrorState.h"
+#include "link/SerialDevices.h"
+#include "os/Files.h"
+
+namespace rvx {
+namespace {
+
+// Reads stop after this much in one call, so a flood cannot hold the loop.
+constexpr std::size_t kMaxReadPerCall = 64 * 1024;
+constexpr int kWriteWaitMs = 1000;
+
+std::string errnoText(int e) {
+    return std::strerror(e);
+}
+
+std::vector<std::string> defaultCandidates(int portNumber) {
+#ifdef __APPLE__
+    std::vector<std::string> found;
+    glob_t g{};
+    if (::glob("/dev/cu.usbserial*", 0, nullptr, &g) == 0) {
+        for (std::size_t i = 0; i < g.gl_pathc; ++i) found.emplace_back(g.gl_pathv[i]);
+    }
+    ::globfree(&g);
+    const std::size_t index = portNumber == 2 ? 1 : 0;
+    if (index < found.size()) return {found[index]};
+    return {};
+#else
+    if (portNumber == 2) return {"/dev/ttyUSB1", "/dev/ttyS1"};
+    return {"/dev/ttyUSB0", "/dev/ttyS0"};
+#endif
+}
+
+bool pathExists(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+speed_t speedFor(int baud) {
+    switch (baud) {
+        case 1200:
+            return B1200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        default:
+            return 0;
+    }
+}
+
+// Why a device cannot be opened; for a device the user may not open, the
+// group that owns it.
+std::string openFailure(const std::string& device, int e) {
+    if (e == EBUSY) return device + " is in use by another program (" + errnoText(e) + ")";
+    std::string text = device + ": " + errnoText(e);
+    if (e == EACCES || e == EPERM) {
+        struct stat st {};
+        if (::stat(device.c_str(), &st) == 0) {
+            const struct group* g = ::getgrgid(st.st_gid);
+            const std::string group = g ? g->gr_name : std::to_string(st.st_gid);
+            if ((st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+                text += " (the device belongs to group " + group +
+                        "; add your user to that group and log in again)";
+            else
+                text += " (the device belongs to group " + group +
+                        ", which may not use it either; only its owner may)";
+        }
+    }
+    return text;
+}
+
+// A live process holds a UUCP lock on the device: its number, else 0.
+long liveLockHolder(const std::string& lockDirectory, const std::string& device) {
+    char real[PATH_MAX];
+    const std::string name = uucpLockName(::realpath(device.c_str(), real) ? real : device);
+    const std::string path = lockDirectory + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0) return 0;
+    const long pid = uucpLockPid(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (pid <= 0 || pid == ::getpid()) return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return pid;
+    return 0;
+}
+
+class PosixSerialPort : public SerialPort {
+  public:
+    PosixSerialPort(int fd, std::string device, const termios& original)
+        : fd_(fd), device_(std::move(device)), original_(original) {}
+
+    ~PosixSerialPort() override {
+        // What is still queued would go out at the old settings: drop it.
+        ::tcflush(fd_, TCIOFLUSH);
+        ::tcsetattr(fd_, TCSANOW, &original_);
+#ifdef TIOCNXCL
+        ::ioctl(fd_, TIOCNXCL);
+#endif
+        ::close(fd_);
+    }
+
+    int readWaiting(Bytes& bytes) override {
+        char buffer[4096];
+        std::size_t total = 0;
+        bool emptyWhileReadable = false;
+        while (total < kMaxReadPerCall) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                bytes.append(buffer, static_cast<std::size_t>(n));
+                total += static_cast<std::size_t>(n);
+                emptyWhileReadable = false;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+            if (n < 0) return fail(errno, "reading");
+            // Raw mode without a minimum reads 0 bytes when none are waiting.
+            // It is a hang-up when the line says so, or when it still says
+            // readable after a second read gave nothing (a byte that came
+            // between the read and the look is read on the next round).
+            struct pollfd p {
+                fd_, POLLIN, 0
+            };
+            if (::poll(&p, 1, 0) <= 0) return 0;
+            if ((p.revents & (POLLHUP | POLLERR)) || emptyWhileReadable) {
+                failure_ = device_ + ": the line was dropped (hang-up)";
+                return err::kDeviceIo;
+            }
+            if (!(p.revents & POLLIN)) return 0;
+            emptyWhileReadable = true;
+        }
+        return 0;
+    }
+
+    int discardWaiting() override {
+        ::tcflush(fd_, TCIFLUSH);
+        Bytes ignored;
+        return readWaiting(ignored);
+    }
+
+    int write(std::string_view bytes) override {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWaitMs);
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return fail(errno, "writing");
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) {
+                failure_ =
+                    device_ + ": the port took no data for " + std::to_string(kWriteWaitMs) + " ms";
+                return err::kDeviceTimeout;
+            }
+            struct pollfd p {
+                fd_, POLLOUT, 0
+            };
+            if (::poll(&p, 1, static_cast<int>(left)) > 0 && (p.revents & (POLLHUP | POLLERR))) {
+                failure_ = device_ + ": the line was dropped (hang-up)";
+                return err::kDeviceIo;
+            }
+        }
+        return 0;
+    }
+
+    SerialWait wait(int otherFd, int timeoutMs, bool watchPort) override {
+        // A negative descriptor is left out by poll().
+        struct pollfd p[2] = {{watchPort ? fd_ : -1, POLLIN, 0}, {otherFd, POLLIN, 0}};
+        const nfds_t count = otherFd >= 0 ? 2 : 1;
+        SerialWait w;
+        if (::poll(p, count, timeoutMs) <= 0) return w;  // time-out or a signal
+        w.port = watchPort && (p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (count == 2) {
+            w.other = (p[1].revents & POLLIN) != 0;
+            w.otherGone = !w.other && (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        }
+        return w;
+    }
+
+    std::string failure() const override {
+        return failure_;
+    }
+
+  private:
+    int fail(int e, const char* doing) {
+        failure_ = device_ + ": " + errnoText(e) + " while " + doing;
+        if (e == EIO) failure_ += " (the line was dropped or the adapter unplugged)";
+        return errnoToError(e);
+    }
+
+    int fd_;
+    std::string device_;
+    termios original_;
+    std::string failure_;
+};
+
+}  // namespace
+
+PosixSerialPorts::PosixSerialPorts(std::string device1, std::string device2)
+    : devices_{std::move(device1), std::move(device2)} {}
+
+std::string PosixSerialPorts::deviceName(int portNumber) {
+    const int index = portNumber == 2 ? 1 : 0;
+    std::string configured = devices_[index];
+    if (configured.empty()) {
+        const char* env = std::getenv(index == 1 ? "KT4820_COM2" : "KT4820_COM1");
+        if (env) configured = env;
+    }
+    return chooseSerialDevice(configured, defaultCandidates(index + 1), pathExists);
+}
+
+int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialPort>& port,
+                           std::string& reason) {
+    port.reset();
+    const std::string device = deviceName(portNumber);
+    const std::string variable = portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
+    if (device.empty()) {
+        reason = "no serial device for Port #" + std::to_string(portNumber == 2 ? 2 : 1) +
+                 " (set " + variable + " to the device)";
+        return err::kDeviceUnavailable;
+    }
+    const speed_t speed = speedFor(baudRate);
+    if (speed == 0) {
+        reason = std::to_string(baudRate) + " bit/s is not a rate the port can be set to";
+        return err::kDeviceUnavailable;
+    }
+    if (const long holder = liveLockHolder(lockDirectory, device)) {
+        reason = device + " is in use: process " + std::to_string(holder) + " holds its lock in " +
+                 lockDirectory;
+        return err::kPathAccess;
+    }
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        reason = openFailure(device, e);
+        return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
+    }
+    auto giveUp = [&](int e, const std::string& why) {
+        reason = why;
+        ::close(fd);
+        return e;
+    };
+    termios original{};
+    if (::tcgetattr(fd, &original) != 0) {
+        const int e = errno;
+        return giveUp(e == ENOTTY ? err::kDeviceUnavailable : errnoToError(e),
+                      device + " is not a serial device (" + errnoText(e) + ")");
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        if (e == EWOULDBLOCK)
+            return giveUp(err::kPathAccess, device + " is in use by another program");
+        // A file system without locks: the other checks still hold.
+    }
+    termios raw = original;
+    ::cfmakeraw(&raw);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+#ifdef CRTSCTS
+    raw.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+#endif
+    raw.c_cflag |= CS8 | CLOCAL | CREAD;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::cfsetispeed(&raw, speed);
+    ::cfsetospeed(&raw, speed);
+    if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
+        const int e = errno;
+        ::tcsetattr(fd, TCSANOW, &original);
+        return giveUp(errnoToError(e), device + ": cannot set 8N1 at " + std::to_string(baudRate) +
+                                           " bit/s (" + errnoText(e) + ")");
+    }
+    // Read the settings back: a device that quietly refused them is no use.
+    termios now{};
+    if (::tcgetattr(fd, &now) != 0 || (now.c_cflag & CSIZE) != CS8 ||
+        ::cfgetospeed(&now) != speed) {
+        ::tcsetattr(fd, TCSANOW, &original);
+        return giveUp(err::kDeviceIo,
+                      device + " did not take 8N1 at " + std::to_string(baudRate) + " bit/s");
+    }
+    ::tcflush(fd, TCIOFLUSH);
+#ifdef TIOCEXCL
+    // No further opens of the device until we close it (the port clears it).
+    ::ioctl(fd, TIOCEXCL);
+#endif
+    port = std::make_unique<PosixSerialPort>(fd, device, original);
+    return 0;
+}
+
+}  // namespace rvx
