@@ -1,0 +1,221 @@
+#include "filedialog/FileDialog.h"
+
+#include "boxes/Boxes.h"
+#include "console/Keys.h"
+#include "filedialog/DirectoryList.h"
+#include "os/Paths.h"
+#include "widgets/Widgets.h"
+#include "text/Text.h"
+
+namespace rvx {
+namespace {
+
+constexpr int kNameRow = 3, kLabelCol = 12, kFieldCol = 18;
+constexpr int kFieldWidth = 36, kMaxName = 80;
+constexpr int kListRow = 5, kListCol = 13, kListRows = 10;
+constexpr std::size_t kTitleRoom = 28;  // the pick list shows this much of its title
+
+std::string lastChars(const std::string& s, std::size_t n) {
+    return s.size() > n ? s.substr(s.size() - n) : s;
+}
+
+bool endsWithNoName(const std::string& name) {
+    static const std::string kNoName = "NONAME.RVX";
+    if (name.size() < kNoName.size()) return false;
+    return equalsIgnoringCase(std::string_view(name).substr(name.size() - kNoName.size()), kNoName);
+}
+
+bool isPattern(const std::string& namePart) {
+    return namePart.empty() || namePart.find_first_of("*?") != std::string::npos;
+}
+
+void drawNameBox(Console& console) {
+    drawClearedBox(console, 2, 10, 2, 46);
+    console.writeAt(kNameRow, kLabelCol, "FILE: ");
+}
+
+// The status line with the pending error, which it then clears.
+void showError(Ui& ui) {
+    ui.refreshStatus();
+}
+
+// A path too long for the list's title shows its end, where the user is.
+std::string listTitle(const std::string& path) {
+    if (path.size() <= kTitleRoom) return path;
+    return "..." + lastChars(path, kTitleRoom - 3);
+}
+
+}  // namespace
+
+int fileDialog(FileDialogContext& ctx, std::string& name) {
+    Console& console = ctx.ui.console();
+    std::string text(trimBlanks(name));
+    drawNameBox(console);
+
+    std::string firstKey;
+    bool replaced = false;
+    if (endsWithNoName(text)) {
+        // The default name goes at the first typed character.
+        const std::string shown = lastChars(text, kFieldWidth);
+        console.writeAt(kNameRow, kFieldCol, shown);
+        if (ctx.ui.overwriteMode)
+            console.setCursorShape(1, 15);
+        else
+            console.setCursorShape(6, 15);
+        console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
+        const std::string key = ctx.ui.waitKey();
+        if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
+            text = key;
+            replaced = true;
+        } else {
+            firstKey = key;
+        }
+        console.showCursor(false);
+    }
+
+    bool listDrawn = false;
+    for (bool firstPass = true;; firstPass = false) {
+        console.setColours(7, 0);
+        console.moveCursor(kNameRow, kFieldCol);
+        int cursor = (firstPass && replaced) ? 2 : static_cast<int>(text.size()) + 1;
+        if (cursor > kMaxName + 1) cursor = kMaxName + 1;
+        int origin = 1;
+        std::string key = firstPass ? firstKey : std::string();
+        key = lineEdit(ctx.ui, text, kMaxName, kFieldWidth, cursor, origin, key, ctx.allowed);
+        text = std::string(trimBlanks(text));
+        if (key == keys::Esc) return 1;
+        if (key != keys::Enter) continue;
+
+        const PathParts parts = splitPath(text);
+        if (isPattern(parts.name)) {
+            if (!listDrawn) {
+                drawClearedBox(console, 2, 10, 16, 46);
+                drawNameBox(console);
+                listDrawn = true;
+            }
+            console.writeAt(kNameRow, kLabelCol, "FILE: " + lastChars(text, kFieldWidth));
+            console.moveCursor(kListRow, kListCol);
+            text = browseFiles(ctx, parts.directory + parts.name);
+            continue;
+        }
+        if (text.find('.') == std::string::npos) text += ".RVX";
+        name = text;
+        return 0;
+    }
+}
+
+std::string browseFiles(FileDialogContext& ctx, const std::string& pattern) {
+    ErrorState& errors = ctx.ui.errors();
+    std::string remembered;
+    const bool haveRemembered = ctx.directories.currentDirectory(remembered) == 0;
+
+    const PathParts parts = splitPath(pattern);
+    std::string namePart = parts.name;
+    errors.clear();
+    std::string directory = parts.directory;
+    if (directory.empty()) errors.trap(ctx.directories.currentDirectory(directory));
+    if (errors.number() == 0) errors.trap(ctx.directories.changeDirectory(directory));
+    if (errors.number() == 0) {
+        const int result = listAndPick(ctx, directory, namePart);
+        if (result == 0 || result == -1) {
+            std::string current;
+            errors.clear();
+            errors.trap(ctx.directories.currentDirectory(current));
+            // The walk ended in the file's directory: a path too long for
+            // the name field is given as the name alone, which names the
+            // same file from there.
+            if (errors.number() == 0) {
+                const std::string full = makePath(current, namePart);
+                return full.size() <= static_cast<std::size_t>(kMaxName) ? full : namePart;
+            }
+        } else {
+            errors.set(result);
+        }
+    }
+    showError(ctx.ui);
+    if (haveRemembered) ctx.directories.changeDirectory(remembered);
+    return pattern;
+}
+
+int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pattern) {
+    Ui& ui = ctx.ui;
+    Console& console = ui.console();
+    ErrorState& errors = ui.errors();
+    errors.clear();
+    std::string lastGood;
+    if (int e = ctx.directories.currentDirectory(lastGood)) return e;
+    const int top = console.cursorRow(), left = console.cursorCol();
+    bool noticeShown = false;  // the status line says entries were left out
+
+    for (;;) {
+        bool errorShown = false;
+        if (errors.number() != 0) {
+            showError(ui);
+            errorShown = true;
+            errors.clear();
+            std::string back = lastGood;
+            if (int e = ctx.directories.changeDirectory(back)) {
+                errors.set(e);
+                return e;
+            }
+        }
+        std::string current;
+        if (int e = ctx.directories.currentDirectory(current)) {
+            errors.set(e);
+            return e;
+        }
+        lastGood = current;
+        const DirectoryListing listing =
+            readDirectory(ctx.directories, ctx.drives, pattern, current);
+        std::vector<std::string> items;
+        for (const ListEntry& e : listing.entries) items.push_back(e.item);
+        if (listing.readError != 0) {
+            // What could not be read is left out; "..", the directories
+            // found and the drives still lead away.
+            errors.set(listing.readError);
+            showError(ui);
+            errors.clear();
+        } else if (listing.total > listing.entries.size()) {
+            ui.showStatus(std::to_string(listing.entries.size()) + " of " +
+                          std::to_string(listing.total) + " entries listed");
+            noticeShown = true;
+        } else if (noticeShown && !errorShown) {
+            ui.refreshStatus();
+            noticeShown = false;
+        }
+
+        int selected = 1;
+        std::string key;
+        do {
+            console.setColours(7, 0);
+            console.moveCursor(top, left);
+            key = pickList(ui, selected, listTitle(makePath(current, pattern)), items, kListRows, 7,
+                           0);
+        } while (key != keys::Enter && key != keys::Esc);
+        if (key == keys::Esc) return -1;
+        if (items.empty() || selected < 1 || selected > static_cast<int>(items.size())) continue;
+
+        const ListEntry& entry = listing.entries[static_cast<std::size_t>(selected - 1)];
+        switch (entry.kind) {
+            case ListEntry::Kind::Drive:
+                errors.trap(selectDrive(ctx.directories, ctx.drives, entry.name[0]));
+                break;
+            case ListEntry::Kind::Parent: {
+                std::string up = "..";
+                errors.trap(ctx.directories.changeDirectory(up));
+                break;
+            }
+            case ListEntry::Kind::Directory: {
+                std::string into = entry.name;
+                errors.trap(ctx.directories.changeDirectory(into));
+                break;
+            }
+            case ListEntry::Kind::File:
+                pattern = entry.name;
+                directory = current;
+                return 0;
+        }
+    }
+}
+
+}  // namespace rvx

@@ -1,0 +1,49 @@
+// The file dialog: asks for the name of a clone file to load or save.
+//
+// One input line, "FILE: " and the name. Enter on a name that is a pattern
+// (empty, or with "*" or "?" in its name part) opens the list of the
+// matching files, "..", the subdirectories and the drives of the current
+// directory; the user walks through it with Enter (into a directory, up,
+// to a drive) until a file is picked, whose full path then stands in the
+// name field; Enter on it accepts it. ESC in the list goes back to the name
+// field; ESC in the name field cancels. A name without a point anywhere
+// gets ".RVX". Names keep their case.
+//
+// The current directory follows the user's walk and stays where the user
+// ended, except when a browse fails: then the directory it started in is
+// put back. A directory that cannot be entered shows its error on the
+// status line and the previous listing again. The dialog leaves the screen
+// to the caller, which redraws it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "os/Directories.h"
+#include "status/Ui.h"
+
+namespace rvx {
+
+struct FileDialogContext {
+    Ui& ui;
+    Directories& directories;
+    const DriveTable& drives;
+    std::string_view allowed;  // the characters a name may be typed with
+};
+
+// 0: a name was chosen and name holds it; 1: cancelled, name unchanged.
+int fileDialog(FileDialogContext& ctx, std::string& name);
+
+// The list for a pattern (directory and name part); gives the new text of
+// the name field: the picked file's full path (its name alone when the path
+// is longer than the field holds: the walk ended in its directory), after
+// ESC the pattern in the directory reached, after a failure the pattern
+// unchanged.
+std::string browseFiles(FileDialogContext& ctx, const std::string& pattern);
+
+// Lists the current directory and lets the user walk and pick. 0: a file was
+// picked (directory and pattern now name it); -1: ESC; an error number when
+// even the last good directory could not be made current again.
+int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pattern);
+
+}  // namespace rvx

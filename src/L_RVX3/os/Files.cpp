@@ -1,0 +1,240 @@
+#include "os/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "errors/ErrorState.h"
+
+namespace rvx {
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool directoryMissing(const std::string& path) {
+    struct stat st {};
+    return stat(directoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+int errorForPath(int e, const std::string& path) {
+    return errnoToError(e, e == ENOENT && directoryMissing(path));
+}
+
+class PosixInputFile : public InputFile {
+public:
+    explicit PosixInputFile(int fd) : fd_(fd) {}
+    ~PosixInputFile() override { ::close(fd_); }
+
+    Read readLine(std::string& line, std::size_t maxLength) override {
+        line.clear();
+        if (ended_) return Read::End;
+        bool any = false;
+        for (;;) {
+            if (pos_ == len_) {
+                if (!fill()) {
+                    if (failed_) return Read::Failed;
+                    ended_ = true;
+                    return any ? Read::Line : Read::End;
+                }
+            }
+            const char c = buffer_[pos_++];
+            if (c == '\x1A') {
+                ended_ = true;
+                return any ? Read::Line : Read::End;
+            }
+            any = true;
+            if (c == '\n') {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return Read::Line;
+            }
+            // CR LF: the CR is part of the limit's slack, not of the line.
+            if (line.size() >= maxLength + 1) {
+                ended_ = true;
+                return Read::TooLong;
+            }
+            line.push_back(c);
+        }
+    }
+
+    int error() const override { return error_; }
+
+private:
+    bool fill() {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n > 0) {
+                pos_ = 0;
+                len_ = static_cast<std::size_t>(n);
+                return true;
+            }
+            if (n == 0) return false;
+            if (errno == EINTR) continue;
+            failed_ = true;
+            error_ = errnoToError(errno);
+            return false;
+        }
+    }
+
+    int fd_;
+    char buffer_[4096];
+    std::size_t pos_ = 0, len_ = 0;
+    bool ended_ = false, failed_ = false;
+    int error_ = 0;
+};
+
+class PosixOutputFile : public OutputFile {
+public:
+    PosixOutputFile(int fd, std::string tempPath, std::string target, mode_t mode)
+        : fd_(fd), temp_(std::move(tempPath)), target_(std::move(target)), mode_(mode) {}
+    ~PosixOutputFile() override {
+        if (fd_ >= 0) ::close(fd_);
+        if (!committed_) ::unlink(temp_.c_str());
+    }
+
+    int write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errnoToError(errno);
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return 0;
+    }
+
+    int commit() override {
+        if (::fchmod(fd_, mode_) != 0) return errnoToError(errno);
+        if (::fsync(fd_) != 0) return errnoToError(errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return errnoToError(errno);
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) return errorForPath(errno, target_);
+        committed_ = true;
+        const int dir = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return 0;
+    }
+
+private:
+    int fd_;
+    std::string temp_;
+    std::string target_;
+    mode_t mode_;
+    bool committed_ = false;
+};
+
+// The file a save really replaces: the end of a chain of symbolic links.
+std::string resolveTarget(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::vector<char> buf(PATH_MAX);
+        const ssize_t n = readlink(current.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0) return current;
+        std::string link(buf.data(), static_cast<std::size_t>(n));
+        current = (link[0] == '/') ? link : directoryOf(current) + "/" + link;
+    }
+    return current;
+}
+
+}  // namespace
+
+int errnoToError(int e, bool pathDirectoryMissing) {
+    switch (e) {
+        case 0: return 0;
+        case ENOENT: return pathDirectoryMissing ? err::kPathNotFound : err::kFileNotFound;
+        case ENOTDIR: return err::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EBUSY: return err::kPathAccess;
+        case EROFS: return err::kPermissionDenied;
+        case ENAMETOOLONG: return err::kBadFileName;
+        case EMFILE:
+        case ENFILE: return err::kTooManyFiles;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return err::kDiskFull;
+        case ENXIO:
+        case ENODEV: return err::kDeviceUnavailable;
+        default: return err::kDeviceIo;
+    }
+}
+
+int PosixFileSystem::openRead(const std::string& path, std::unique_ptr<InputFile>& file) {
+    if (path.empty()) return err::kBadFileName;
+    // Non-blocking open, so that a FIFO or a device cannot hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errorForPath(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return errnoToError(e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return err::kPathAccess;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file = std::make_unique<PosixInputFile>(fd);
+    return 0;
+}
+
+int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) {
+    if (path.empty() || path.back() == '/') return err::kBadFileName;
+    const std::string target = resolveTarget(path);
+    mode_t mode = 0666;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return err::kPathAccess;
+        if (!S_ISREG(st.st_mode)) return err::kPathAccess;
+        if (::access(target.c_str(), W_OK) != 0) return errnoToError(errno);
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp = directoryOf(target) + "/." + nameOf(target) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return errorForPath(errno, target);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    file = std::make_unique<PosixOutputFile>(fd, temp, target, mode);
+    return 0;
+}
+
+bool PosixFileSystem::exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PosixFileSystem::isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace rvx

@@ -1,0 +1,71 @@
+// Files: reading text files line by line and replacing files safely.
+//
+// The rest of the program reaches files only through FileSystem, so tests
+// can inject failures (a full disk, a read-only file) without touching the
+// machine. Failures are error numbers of the error table (errnoToError).
+//
+// Writing never destroys the file it replaces: an OutputFile writes a
+// temporary file in the target's directory; commit() flushes it to disk and
+// renames it over the target, keeping the old file's permissions (a symbolic
+// link is followed and its target replaced). An OutputFile dropped without a
+// successful commit() removes its temporary file and leaves the target as it
+// was.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rvx {
+
+// The error number for an errno value. pathDirectoryMissing turns "no such
+// file" into "path not found" when a directory of the path is missing.
+int errnoToError(int errnoValue, bool pathDirectoryMissing = false);
+
+class InputFile {
+public:
+    enum class Read {
+        Line,     // a line (its CR LF or LF removed)
+        End,      // no more lines: the end of the file, or a 1Ah byte
+        TooLong,  // a line longer than the limit; reading stops
+        Failed,   // a read error
+    };
+    virtual ~InputFile() = default;
+    virtual Read readLine(std::string& line, std::size_t maxLength) = 0;
+    // The error number of the last Failed read.
+    virtual int error() const = 0;
+};
+
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    // Writes bytes; the error number, 0 on success.
+    virtual int write(std::string_view bytes) = 0;
+    // Puts the written file in the target's place; the error number.
+    virtual int commit() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // An existing regular file for reading; the error number (0 when open).
+    virtual int openRead(const std::string& path, std::unique_ptr<InputFile>& file) = 0;
+    // A file to be written and then put in place of path; the error number.
+    virtual int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) = 0;
+    // True when path names an existing file of any kind.
+    virtual bool exists(const std::string& path) = 0;
+    // True when path names an existing directory.
+    virtual bool isDirectory(const std::string& path) = 0;
+};
+
+// The machine's own file system.
+class PosixFileSystem : public FileSystem {
+public:
+    int openRead(const std::string& path, std::unique_ptr<InputFile>& file) override;
+    int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) override;
+    bool exists(const std::string& path) override;
+    bool isDirectory(const std::string& path) override;
+};
+
+}  // namespace rvx

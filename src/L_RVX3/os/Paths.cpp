@@ -1,0 +1,27 @@
+#include "os/Paths.h"
+#include "text/Text.h"
+
+namespace rvx {
+PathParts splitPath(const std::string& path) {
+    PathParts parts;
+    std::string p(trimBlanks(path));
+    if (p.empty() || p.back() == '/') p += "*.*";
+    const auto slash = p.find_last_of('/');
+    if (slash != std::string::npos) {
+        parts.directory = p.substr(0, slash + 1);
+        parts.name = p.substr(slash + 1);
+    } else {
+        parts.name = p;
+    }
+    parts.directory = std::string(trimBlanks(parts.directory));
+    parts.name = std::string(trimBlanks(parts.name));
+    return parts;
+}
+
+std::string makePath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+}  // namespace rvx

@@ -1,0 +1,55 @@
+// Child processes: the printer command and the shell.
+//
+// startProcess runs a program (searched in PATH when its name holds no "/")
+// with the given standard input, output and error (-1 keeps the program's
+// own), the signals it may have changed put back to their defaults. It
+// answers only once the program is running, or with the errno that stopped
+// it from starting. waitProcess waits for the end, retrying on EINTR;
+// waitProcessFor gives up after a time and says so.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace rvx {
+
+struct ChildFds {
+    int in = -1, out = -1, err = -1;
+};
+
+// 0 and the process id, or the errno of the failed start (ENOENT when the
+// program was not found).
+int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_t& pid);
+
+// The wait status of the ended process; false when waiting failed.
+bool waitProcess(pid_t pid, int& status);
+
+// As waitProcess, but gives up after timeoutMs (false, the process still
+// running). Between looks, onTick runs (it may be empty).
+template <typename Tick>
+bool waitProcessFor(pid_t pid, int& status, int timeoutMs, Tick onTick);
+
+// Whether a program of that name is found in PATH (or exists, for a name
+// with a "/").
+bool programFound(const std::string& name);
+
+// Implementation detail of waitProcessFor.
+bool pollProcess(pid_t pid, int& status, bool& ended);
+void napMs(int ms);
+
+template <typename Tick>
+bool waitProcessFor(pid_t pid, int& status, int timeoutMs, Tick onTick) {
+    constexpr int kStepMs = 20;
+    for (int waited = 0;; waited += kStepMs) {
+        bool ended = false;
+        if (!pollProcess(pid, status, ended)) return false;
+        if (ended) return true;
+        if (timeoutMs >= 0 && waited >= timeoutMs) return false;
+        onTick();
+        napMs(kStepMs);
+    }
+}
+
+}  // namespace rvx

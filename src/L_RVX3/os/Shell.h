@@ -1,0 +1,33 @@
+// The user's shell, run interactively from the program and waited for.
+//
+// run() starts $SHELL (or /bin/sh) in the current directory, with the
+// terminal as the program has it (the caller hands the terminal back in its
+// normal mode first and takes it again afterwards). While the shell runs the
+// program ignores SIGINT and SIGQUIT, so Ctrl+C reaches only the shell. The
+// directory the shell was last in is read while it runs (from /proc/PID/cwd
+// on Linux) and given back when it ends, so the next shell can start there.
+// When the terminal's foreground process group was left to another group,
+// it is taken back.
+#pragma once
+
+#include <string>
+
+namespace rvx {
+
+class CommandProcessor {
+  public:
+    virtual ~CommandProcessor() = default;
+    // Runs the shell until it ends. endDirectory: where the shell ended, left
+    // unchanged when that cannot be known. False when no shell could start.
+    virtual bool run(std::string& endDirectory) = 0;
+};
+
+class PosixShell : public CommandProcessor {
+  public:
+    bool run(std::string& endDirectory) override;
+};
+
+// The shell to start: $SHELL when set and not blank, else /bin/sh.
+std::string shellProgram();
+
+}  // namespace rvx

@@ -1,0 +1,111 @@
+// The choice field of a table cell, and the search of an option list.
+#include <string>
+
+#include "console/Keys.h"
+#include "widgets/KeySets.h"
+#include "widgets/Widgets.h"
+#include "text/Text.h"
+
+namespace rvx {
+namespace {
+
+// The item of the list that starts at text position pos, as wide as the value
+// (a short last piece is filled with blanks, so the cell keeps its width).
+std::string itemAt(std::string_view options, int pos, std::size_t width) {
+    std::string item(options.substr(static_cast<std::size_t>(pos - 1), width));
+    item.resize(width, ' ');
+    return item;
+}
+
+}  // namespace
+
+int findOption(std::string_view list, std::string_view item) {
+    const std::string wanted = toCapitals(trimBlanks(item));
+    const std::size_t step = item.size();
+    for (std::size_t p = 0; p < list.size(); p += step) {
+        if (toCapitals(trimBlanks(list.substr(p, step))) == wanted)
+            return static_cast<int>(p) + 1;
+        if (step == 0) break;
+    }
+    return 0;
+}
+
+std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra, std::string& value,
+                       std::string& key, bool strict) {
+    Console& con = ui.console();
+    const std::string oldValue = value;
+    const std::size_t width = value.size();
+    const int fieldRow = con.cursorRow(), fieldCol = con.cursorCol();
+    const std::string typeable = std::string(options) + std::string(extra);
+    // Stepping needs at least one whole item to step to.
+    const bool canStep = width > 0 && options.size() >= width;
+    const int lastItem = static_cast<int>(options.size() - (canStep ? width : 0)) + 1;
+
+    int pos = findOption(options, value);
+    if (pos == 0) pos = 1;
+
+    std::string k = key;
+    for (bool first = true;; first = false) {
+        con.writeAt(fieldRow, fieldCol, value);
+        if (!first) k = ui.waitKey();
+
+        if (k == keys::Esc || k == keys::Enter) break;
+        if (k == keys::Backspace) {
+            if (canStep) {
+                pos -= static_cast<int>(width);
+                if (pos < 1) pos = lastItem;
+                value = itemAt(options, pos, width);
+            }
+            break;
+        }
+        if (k == keys::Space) {
+            if (canStep) {
+                pos += static_cast<int>(width);
+                if (pos > static_cast<int>(options.size())) pos = 1;
+                value = itemAt(options, pos, width);
+            }
+            break;
+        }
+        // Extended keys, and characters the field does not take, end it unchanged.
+        if (k.size() != 1 || !widgets::inSet(k, typeable)) break;
+
+        if (width == 1) {
+            const auto at = toCapitals(options).find(toCapital(k[0]));
+            if (at != std::string::npos)
+                value = std::string(1, options[at]);
+            else if (!strict)
+                value = std::string(1, toCapital(k[0]));
+            break;
+        }
+
+        // Free entry on a blank text, matched against the list on Enter.
+        std::string typed(width, ' ');
+        int cursor = 1, origin = 1;
+        std::string lineKey = k;
+        const int w = static_cast<int>(width);
+        con.moveCursor(fieldRow, fieldCol);
+        k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
+        while (k != keys::Enter && k != keys::Esc) {
+            lineKey.clear();
+            k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
+        }
+        if (k == keys::Esc) {
+            value = oldValue;
+            break;
+        }
+        if (const int found = findOption(options, typed); found > 0) {
+            value = itemAt(options, found, width);
+            break;
+        }
+        if (!strict) {
+            value = toCapitals(typed);
+            break;
+        }
+        value = oldValue;  // not an item: shown again, and the field waits for another key
+    }
+    con.moveCursor(fieldRow, fieldCol);
+    key = k;
+    return k;
+}
+
+}  // namespace rvx
