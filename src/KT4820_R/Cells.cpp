@@ -1,0 +1,210 @@
+#include "Cells.h"
+
+#include <iterator>
+
+#include "Channel.h"
+#include "FieldChecks.h"
+#include "RadioMap.h"
+
+namespace radio {
+namespace {
+
+constexpr std::string_view kOffOn = " OFF       ON       ";
+constexpr std::string_view kOnOff = " ON        OFF      ";
+constexpr std::string_view kUsable = " ALL       MEMO ONLY";
+constexpr std::string_view kEnable = " ENABLE    DISABLE  ";
+constexpr std::string_view kDial = "CONTINUOUS kHz ONLY ";
+
+bool memoryRow(int row) {
+    return row >= 0 && row < map::kChannelCount;
+}
+
+// Where the first value of each COMMON row lives (the edge rows: the lower
+// edge's first byte).
+struct CommonSetting {
+    rvx::Address address;
+    int bit;
+    bool vr40Only;
+};
+constexpr CommonSetting kCommonSettings[] = {
+    {map::kRxLowEdge, 0, false},  // RxEDGE
+    {map::kTxLowEdge, 0, false},  // TxEDGE
+    {map::kAnl, 4, false},        // ANL
+    {map::kBeep, 4, false},       // BEEP
+    {map::kKeyLock, 4, false},    // KEY LOCK
+    {map::kOptions, 2, false},    // USABLE ch
+    {map::kOptions, 1, false},    // WX ch
+    {map::kOptions, 3, false},    // DIAL ACTION
+    {map::kOptions, 0, true},     // DUPLEX function
+    {map::kAbss, 5, true},        // ABSS function
+};
+
+// The edge cell: "[108.000] " when preset; else the value between blanks and
+// a "?" when the pair is upside down.
+std::string edgeCell(int value, bool preset, int low, int high) {
+    if (preset) return "[" + formatFrequency(value) + "] ";
+    const bool upsideDown = low > 0 && high > 0 && high < low;
+    return " " + formatFrequency(value) + " " + (upsideDown ? "?" : " ");
+}
+
+std::string commentText(const ChannelRecord& r) {
+    std::string six;
+    bool allEmpty = true;
+    for (unsigned char c : r.comment) {
+        if (c == 0) {
+            six.push_back(' ');
+            continue;
+        }
+        allEmpty = false;
+        const bool shown = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+        six.push_back(shown ? static_cast<char>(c) : '?');
+    }
+    if (allEmpty) return "[BLANK]";
+    return six.substr(0, 3) + (r.separator ? "-" : " ") + six.substr(3);
+}
+
+}  // namespace
+
+CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row) {
+    CellLocation at;
+    switch (tableCode) {
+        case table::kMemory: {
+            if (!memoryRow(row)) break;
+            at.address = map::channel(row + 1);
+            if (fieldCode == fieldcode::kDisplaySelect) at.bit = map::ch::kDisplaySelectBit;
+            if (fieldCode == fieldcode::kLockOut) at.bit = map::ch::kLockOutBit;
+            if (fieldCode == fieldcode::kTxInhibit) at.bit = map::ch::kTxInhibitBit;
+            ChannelRecord r;
+            decodeChannel(radio, at.address, r);
+            const bool wxBlocks =
+                fieldCode == fieldcode::kDisplaySelect || fieldCode == fieldcode::kTxInhibit ||
+                fieldCode == fieldcode::kComment || fieldCode == fieldcode::kDupFrequency;
+            if (r.wx && wxBlocks) at.disabled = true;
+            if (fieldCode == fieldcode::kDupFrequency && radio.edges.duplexFunctionOff != 0)
+                at.disabled = true;
+            return at;
+        }
+        case table::kWx:
+            if (row < 0 || row >= map::kWxChannelCount) break;
+            at.address = static_cast<rvx::Address>(map::kWxChannel1 + row);
+            at.bit = map::ch::kLockOutBit;
+            return at;
+        case table::kCommon:
+            if (row < 0 || row >= static_cast<int>(std::size(kCommonSettings))) break;
+            if (fieldCode == fieldcode::kFirstValue) {
+                const CommonSetting& s = kCommonSettings[row];
+                at.address = s.address;
+                at.bit = s.bit;
+                at.disabled = s.vr40Only && !radio.vr40;
+                return at;
+            }
+            if (fieldCode == fieldcode::kSecondValue && row == common::kRxEdge) {
+                at.address = map::kRxHighEdge;
+                return at;
+            }
+            if (fieldCode == fieldcode::kSecondValue && row == common::kTxEdge) {
+                at.address = map::kTxHighEdge;
+                return at;
+            }
+            break;
+        default:
+            break;
+    }
+    at.disabled = true;
+    return at;
+}
+
+std::string_view choiceString(int tableCode, int fieldCode, int row) {
+    if (tableCode == table::kMemory) {
+        if (fieldCode == fieldcode::kDisplaySelect) return "><";
+        if (fieldCode == fieldcode::kLockOut) return " L";
+        if (fieldCode == fieldcode::kTxInhibit) return " I";
+    } else if (tableCode == table::kWx) {
+        if (fieldCode == fieldcode::kLockOut) return " L";
+    } else if (tableCode == table::kCommon && fieldCode == fieldcode::kFirstValue) {
+        switch (row) {
+            case common::kAnl:
+            case common::kKeyLock:
+                return kOffOn;
+            case common::kBeep:
+                return kOnOff;
+            case common::kUsable:
+                return kUsable;
+            case common::kWxCh:
+            case common::kDuplexFunction:
+            case common::kAbssFunction:
+                return kEnable;
+            case common::kDialAction:
+                return kDial;
+            default:
+                break;
+        }
+    }
+    return {};
+}
+
+int choiceWidth(int tableCode) {
+    return tableCode == table::kCommon ? 10 : 1;
+}
+
+std::string choiceItem(std::string_view choices, int width, int b) {
+    const std::size_t from = static_cast<std::size_t>(width) * (b ? 1 : 0);
+    if (from >= choices.size()) return std::string(static_cast<std::size_t>(width), ' ');
+    return std::string(choices.substr(from, static_cast<std::size_t>(width)));
+}
+
+std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row, int& width) {
+    const CellLocation at = locateCell(radio, tableCode, fieldCode, row);
+    if (at.disabled) return std::string(static_cast<std::size_t>(width < 0 ? 0 : width), '-');
+    const BandEdges& e = radio.edges;
+    const int bit = radio.image.getBit(at.bit, at.address);
+
+    if (tableCode == table::kCommon) {
+        width = 10;
+        const bool first = fieldCode == fieldcode::kFirstValue;
+        if (row == common::kRxEdge)
+            return edgeCell(first ? e.rxEdgeLow : e.rxEdgeHigh, e.rxEdgesPreset, e.rxEdgeLow,
+                            e.rxEdgeHigh);
+        if (row == common::kTxEdge)
+            return edgeCell(first ? e.txEdgeLow : e.txEdgeHigh, e.txEdgesPreset, e.txEdgeLow,
+                            e.txEdgeHigh);
+        return choiceItem(choiceString(tableCode, fieldCode, row), width, bit);
+    }
+    if (tableCode == table::kWx) return choiceItem(" L", 1, bit);
+
+    ChannelRecord r;
+    switch (fieldCode) {
+        case fieldcode::kDisplaySelect: {
+            decodeChannel(radio, at.address, r);
+            bool noComment = true;
+            for (unsigned char c : r.comment) noComment = noComment && c == 0;
+            return noComment ? "-" : choiceItem("><", 1, bit);
+        }
+        case fieldcode::kLockOut:
+            return choiceItem(" L", 1, bit);
+        case fieldcode::kTxInhibit:
+            return choiceItem(" I", 1, bit);
+        case fieldcode::kFrequency: {
+            decodeChannel(radio, at.address, r);
+            if (r.inhibit) return "INHIBIT";
+            if (r.wx) {
+                if (r.wxNumber < 0) return "WX  No?";
+                std::string n = "  " + std::to_string(r.wxNumber);
+                return "WX  " + n.substr(n.size() - 3);
+            }
+            return formatFrequency(r.rxFrequency);
+        }
+        case fieldcode::kComment:
+            decodeChannel(radio, at.address, r);
+            return commentText(r);
+        case fieldcode::kDupFrequency:
+            decodeChannel(radio, at.address, r);
+            if (r.dupFrequency > 0 && !r.duplex) return "SIMPLEX";
+            return formatFrequency(r.dupFrequency);
+        default:
+            // A code the memory table does not know has no value.
+            return std::string(static_cast<std::size_t>(width < 0 ? 0 : width), '-');
+    }
+}
+
+}  // namespace radio

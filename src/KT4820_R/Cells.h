@@ -1,0 +1,56 @@
+// The cells of the three table screens, read side: where a cell's value
+// lives in the image (locateCell) and the text it shows (formatCell).
+//
+// A cell is named by the table it belongs to (61 MEMORY ch, 62 WX ch, 63
+// COMMON), its field code (the number under its column in the layout) and its
+// row index from 0. Cells that do not apply to a row or a model are disabled
+// and show dashes. Decoding a memory channel can repair its duplex frequency
+// in the image, so both operations may write into it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "RadioState.h"
+#include "image/MemoryImage.h"
+
+namespace radio {
+
+namespace table {
+inline constexpr int kMemory = 61, kWx = 62, kCommon = 63;
+}  // namespace table
+
+// Field codes of the layouts.
+namespace fieldcode {
+inline constexpr int kDisplaySelect = 0, kLockOut = 1, kTxInhibit = 2;
+inline constexpr int kFrequency = 90, kComment = 91, kDupFrequency = 92;
+inline constexpr int kFirstValue = 100, kSecondValue = 110;
+}  // namespace fieldcode
+
+// The COMMON rows.
+namespace common {
+inline constexpr int kRxEdge = 0, kTxEdge = 1, kAnl = 2, kBeep = 3, kKeyLock = 4, kUsable = 5,
+                     kWxCh = 6, kDialAction = 7, kDuplexFunction = 8, kAbssFunction = 9;
+}  // namespace common
+
+struct CellLocation {
+    bool disabled = false;  // no value: the cell shows dashes and cannot be edited
+    rvx::Address address = 0;
+    int bit = 0;  // for two-state cells
+};
+
+CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row);
+
+// The choice string of a two-state cell (item 0 for bit value 0, item 1 for
+// 1) and its item width; empty for other cells.
+std::string_view choiceString(int tableCode, int fieldCode, int row);
+int choiceWidth(int tableCode);
+
+// The item of a choice string for bit value b.
+std::string choiceItem(std::string_view choices, int width, int b);
+
+// The cell's text, width characters (width is set to 10 for the COMMON
+// value cells); a DISP SEL. cell of a channel without a comment gives "-".
+std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row, int& width);
+
+}  // namespace radio

@@ -1,0 +1,41 @@
+// Memory channels: decoding the 16 bytes of a channel into a record and
+// judging whether it is valid, and the validation of the whole image that
+// runs after a load or a receive and before a send.
+//
+// Decoding can write into the image: a duplex frequency that does not decode
+// is repaired to the transmit lower edge unless the channel depends on it (a
+// VR-40 duplex channel with the DUPLEX function enabled). Both need the band
+// edges of the state to be current (deriveBandEdges).
+#pragma once
+
+#include <array>
+
+#include "RadioState.h"
+#include "image/MemoryImage.h"
+
+namespace radio {
+
+struct ChannelRecord {
+    bool lockOut = false;
+    bool inhibit = false;
+    bool txInhibit = false;
+    bool displaySelect = false;
+    int rxFrequency = 0;  // kHz or an error code, against the receive edges
+    bool wx = false;
+    int wxNumber = 0;                        // 1 to 10 or an error code
+    std::array<unsigned char, 6> comment{};  // as stored
+    bool separator = false;
+    bool duplex = false;
+    int dupFrequency = 0;  // kHz or an error code, against the transmit edges
+};
+
+// Decodes the channel whose first byte is at address; true when it is valid.
+bool decodeChannel(RadioState& radio, rvx::Address address, ChannelRecord& record);
+
+// Fixes E330h to E332h, keeps channel 1 from being inhibited, derives the
+// band edges and the DUPLEX switch, decodes channels 1 to 50 (stopping at the
+// first invalid one) and, when all is well, rewrites channel 0. Gives 0, or
+// 79 ("Illegal data EDGE or FRQ.") when an edge or a channel is illegal.
+int validateImage(RadioState& radio);
+
+}  // namespace radio

@@ -1,0 +1,122 @@
+#include "FieldChecks.h"
+
+#include <algorithm>
+
+#include "RadioMap.h"
+
+namespace radio {
+
+int decodeBcdValue(std::string_view bytes, int low, int high, int step) {
+    if (!edgesUsable(low, high)) return field::kEdgeUnusable;
+    if (!rvx::isPackedBcd(bytes)) return field::kNotValid;
+    long long v = 0;
+    for (char digit : rvx::bytesToHex(bytes)) v = v * 10 + (digit - '0');
+    if (v > high) return field::kAboveLimit;
+    if (v < low) return field::kBelowLimit;
+    if (step <= 0 || v % step != 0) return field::kNotValid;
+    return static_cast<int>(v);
+}
+
+std::string formatFrequency(int value) {
+    switch (value) {
+        case field::kNotValid:
+            return "Er:data";
+        case field::kBelowLimit:
+            return "< limit";
+        case field::kAboveLimit:
+            return "> limit";
+        case field::kEdgeUnusable:
+            return "Er:edge";
+        default:
+            break;
+    }
+    if (value < 0) return "???????";
+    std::string digits = "  000" + std::to_string(value);
+    digits = digits.substr(digits.size() - 6);
+    return digits.substr(0, 3) + "." + digits.substr(3);
+}
+
+rvx::Bytes frequencyBytes(int kHz) {
+    std::string digits = "00000" + std::to_string(kHz < 0 ? 0 : kHz);
+    return rvx::hexToBytes(digits.substr(digits.size() - 6));
+}
+
+namespace {
+
+// The typed text as kHz, rounded half up, when it lies above 100 and at most
+// 200 MHz; -1 otherwise. The digits are read exactly, so 118.025 is 118025
+// and never 118024.999.
+int typedKilohertz(std::string_view text) {
+    int points = 0;
+    std::string whole, fraction;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c == '.') {
+            ++points;
+        } else if (c >= '0' && c <= '9') {
+            (points ? fraction : whole).push_back(c);
+        } else {
+            return -1;
+        }
+    }
+    if (points > 1) return -1;
+    // Leading zeros do not count; more than three digits before the point
+    // are 1000 MHz or more.
+    const auto first = whole.find_first_not_of('0');
+    whole = first == std::string::npos ? "" : whole.substr(first);
+    if (whole.size() > 3) return -1;
+    const int mhz = whole.empty() ? 0 : std::stoi(whole);
+    const bool anyFraction = fraction.find_first_not_of('0') != std::string::npos;
+    if (mhz < 100 || (mhz == 100 && !anyFraction)) return -1;  // 100 itself is refused
+    if (mhz > 200 || (mhz == 200 && anyFraction)) return -1;
+    fraction.resize(std::max<std::size_t>(fraction.size(), 4), '0');
+    int khz = mhz * 1000 + std::stoi(fraction.substr(0, 3));
+    if (fraction[3] >= '5') ++khz;
+    return khz;
+}
+
+}  // namespace
+
+bool storeFrequencyText(rvx::MemoryImage& image, rvx::Address address, std::string_view text,
+                        int low, int high) {
+    if (!(low <= high && low > 0 && high > 0)) return false;
+    const int k = typedKilohertz(text);
+    if (k < 0 || k % 25 != 0 || k < low || k > high) return false;
+    image.write(address, frequencyBytes(k));
+    return true;
+}
+
+bool deriveBandEdges(RadioState& radio) {
+    const rvx::MemoryImage& image = radio.image;
+    const unsigned char select = image.byte(map::kOptions);
+    BandEdges& e = radio.edges;
+    auto userEdge = [&](rvx::Address at, int low) {
+        return decodeBcdValue(image.read(at, 3), low, map::kUserEdgeMax, 25);
+    };
+    const int presetHigh = (select & 0x10) ? 136975 : 135975;
+    if (!(select & 0x40)) {
+        e.rxEdgesPreset = true;
+        e.rxEdgeLow = (select & 0x20) ? 118000 : 108000;
+        e.rxEdgeHigh = presetHigh;
+    } else {
+        e.rxEdgesPreset = false;
+        e.rxEdgeLow = userEdge(map::kRxLowEdge, map::kRxUserEdgeMin);
+        e.rxEdgeHigh = userEdge(map::kRxHighEdge, map::kRxUserEdgeMin);
+    }
+    if ((select & 0xC0) == 0xC0) {
+        e.txEdgesPreset = false;
+        e.txEdgeLow = userEdge(map::kTxLowEdge, map::kTxUserEdgeMin);
+        e.txEdgeHigh = userEdge(map::kTxHighEdge, map::kTxUserEdgeMin);
+    } else {
+        e.txEdgesPreset = true;
+        e.txEdgeLow = 118000;
+        e.txEdgeHigh = presetHigh;
+    }
+    return edgesUsable(e.rxEdgeLow, e.rxEdgeHigh) && edgesUsable(e.txEdgeLow, e.txEdgeHigh);
+}
+
+void readDuplexFunction(RadioState& radio) {
+    radio.edges.duplexFunctionOff = radio.image.getBit(0, map::kOptions);
+}
+
+}  // namespace radio
