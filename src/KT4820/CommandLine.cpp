@@ -1,0 +1,50 @@
+#include "CommandLine.h"
+#include "text/Text.h"
+
+namespace kt {
+namespace {
+
+bool looksLikePath(const std::string& word, const PathTests& paths) {
+    if (paths.isFile && paths.isFile(word)) return true;
+    const auto last = word.find_last_of('/');
+    if (last == 0 || last == std::string::npos) return false;
+    return paths.isDirectory && paths.isDirectory(word.substr(0, last));
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTests& paths) {
+    CommandLine cl;
+    int counter = 1;
+    const std::size_t count = std::min<std::size_t>(words.size(), 9);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string word(rvx::trimBlanks(words[i]));
+        if (word.empty()) continue;
+        const bool switchLike = word[0] == '/' || word[0] == '-';
+        if (!switchLike || (word[0] == '/' && looksLikePath(word, paths))) {
+            cl.file = word;
+            if (splitPath(word).name.find('.') == std::string::npos) cl.file += ".RVX";
+            continue;
+        }
+        const std::string sw = rvx::toCapitals(word.substr(1));
+        if (sw == "V30") {
+            cl.vr40 = false;
+            --counter;
+        } else if (sw == "V40") {
+            cl.vr40 = true;
+            --counter;
+        } else if (sw == "EXPERT") {
+            cl.expert = true;
+        } else if (sw == "USA") {
+            cl.defaultImageName = "Air_usa.INI";
+        } else if (sw == "OTHER") {
+            cl.defaultImageName = "Air_othr.INI";
+        } else {
+            counter = -1;
+        }
+    }
+    cl.ok = counter >= 0;
+    return cl;
+}
+
+}  // namespace kt

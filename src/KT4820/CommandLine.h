@@ -1,0 +1,43 @@
+// The command line: model, region and expert switches and an optional clone
+// file.
+//
+// Switches begin with "/" or "-" and compare without regard to case: /V30 or
+// /V40 (at most one model switch), /EXPERT, /USA or /OTHER (the last region
+// wins). Any other word is a clone file name (the last one wins); a name part
+// without a point gets ".RVX". A word beginning with "/" is a file path rather
+// than a switch when it names an existing file, or when it holds a further
+// "/" and everything before its last "/" is an existing directory. At most
+// nine words are read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "os/Paths.h"
+
+namespace kt {
+
+inline constexpr const char* kUsageLine = " usage: kt4820 /EXPERT /OTHER [/USA] [userfile[.RVX]]";
+
+struct CommandLine {
+    bool ok = true;  // false: print the usage line and end
+    bool vr40 = false;
+    bool expert = false;
+    std::string defaultImageName = "Air_usa.INI";
+    std::string file;  // empty when none was named
+};
+
+struct PathTests {
+    std::function<bool(const std::string&)> isFile;       // names an existing non-directory
+    std::function<bool(const std::string&)> isDirectory;  // names an existing directory
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTests& paths);
+
+// Drive, directory and name of a path (os/Paths.h): the drive is always
+// empty, an empty path or one ending in "/" gets "*.*".
+using rvx::PathParts;
+using rvx::splitPath;
+
+}  // namespace kt

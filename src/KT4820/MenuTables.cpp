@@ -1,0 +1,86 @@
+#include "MenuTables.h"
+
+namespace kt {
+
+const std::vector<std::string_view>& menuDefinitions() {
+    static const std::vector<std::string_view> defs = {
+        // TOP MENU
+        "1", "2", "TOP MENU", "4", "40", "2",
+        " File   ", "F", "1", "7", "1", "2",
+        " Screen ", "S", "1", "8", "1", "12",
+        " Clone  ", "C", "1", "7", "1", "22",
+        " Print  ", "P", "1", "7", "1", "32",
+        "^D:Gp", "^R:n0401", "^L:b0104", "^Q:r", "^E:Gp", "^H:Hp",
+        "G00:r", "G01:c10", "G02:c20", "G03:c30", "G04:c40",
+        "H00:h00", "H01:h01", "H02:h02", "H03:h03", "H04:h04",
+        "F:m01:^E", "S:m02:^E", "C:m03:^E", "P:m04:^E", "",
+        // File
+        "3", "2", "", "4", "8", "5",
+        " Load  ", "L", "1", "7", "1", "1",
+        " Save  ", "S", "1", "7", "2", "1",
+        " Dos   ", "D", "1", "7", "3", "1",
+        " Quit  ", "Q", "1", "7", "4", "1",
+        "^U:b0000", "^D:n0404", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h10",
+        "G00:r", "G01:c11", "G02:c12", "G03:c13", "G04:c14",
+        "L:m01:^E", "S:m02:^E", "D:m03:^E", "Q:m04:^E", "",
+        // Screen
+        "3", "12", "", "3", "13", "4",
+        " Common     ", "C", "1", "12", "1", "1",
+        " Memory  ch ", "M", "1", "12", "2", "1",
+        " WX      ch ", "W", "1", "12", "3", "1",
+        "^U:b0000", "^D:n0303", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h20",
+        "G00:r", "G01:j63", "G02:j61", "G03:j62",
+        "C:m01:^E", "M:m02:^E", "W:m03:^E", "",
+        // Clone
+        "3", "21", "", "3", "12", "4",
+        " PC -> TR  ", "P", "1", "11", "1", "1",
+        " PC <- TR  ", "T", "7", "11", "2", "1",
+        " RS-232C   ", "R", "1", "11", "3", "1",
+        "^U:b0000", "^D:n0303", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h30",
+        "G00:r", "G01:c31", "G02:c32", "G03:c33",
+        "P:m01:^E", "T:m02:^E", "R:m03:^E", "",
+        // Print
+        "3", "31", "", "1", "10", "2",
+        " Current ", "C", "1", "9", "1", "1",
+        "^U:b0000", "^D:n0101", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h40",
+        "G00:r", "G01:c41", "C:m01:^E", "",
+        // Port
+        "5", "33", "", "2", "10", "3",
+        " Port #1 ", "1", "7", "9", "1", "1",
+        " Port #2 ", "2", "7", "9", "2", "1",
+        "^U:n0201", "^D:b0102", "^E:Gp", "^Q:r", "G01:r", "G02:r",
+        "1:m01:^E", "2:m02:^E", "",
+    };
+    return defs;
+}
+
+std::vector<std::string> helpText(int number) {
+    static const std::vector<std::string> topKeys = {
+        "Left/Right move along the bar, Down or Enter",
+        "opens the pull-down, a hot key opens its menu,",
+        "Esc goes back to the table.",
+    };
+    static const std::vector<std::string> pullKeys = {
+        "Up/Down move, Enter or a hot key runs the item,",
+        "Left/Right open the next menu, Esc closes this one.",
+    };
+    auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
+        lines.push_back("");
+        lines.insert(lines.end(), keys.begin(), keys.end());
+        return lines;
+    };
+    switch (number) {
+        case 0: return with({"TOP MENU: the program's commands."}, topKeys);
+        case 1: return with({"File: load or save a clone file (.RVX),", "leave for the shell, or quit."}, topKeys);
+        case 2: return with({"Screen: show the COMMON settings, the 50", "MEMORY channels or the 10 WX channels."}, topKeys);
+        case 3: return with({"Clone: write the image to the radio (PC -> TR),", "read the radio (PC <- TR), choose the port."}, topKeys);
+        case 4: return with({"Print: print the table on the screen."}, topKeys);
+        case 10: return with({"Load: read a clone file.  Save: write one.", "Dos: a shell (exit comes back).  Quit: end."}, pullKeys);
+        case 20: return with({"Common: settings.  Memory ch: channels 1-50.", "WX ch: the lock-outs of the WX channels."}, pullKeys);
+        case 30: return with({"PC -> TR: write the image to the radio.", "PC <- TR: read the radio.  RS-232C: the port."}, pullKeys);
+        case 40: return with({"Current: print the whole table on the screen."}, pullKeys);
+        default: return {};
+    }
+}
+
+}  // namespace kt

@@ -1,0 +1,18 @@
+// The built-in menu definitions and the help texts of the menus.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+// The six menu definitions, in the order they are read: TOP MENU, File,
+// Screen, Clone, Print, Port.
+const std::vector<std::string_view>& menuDefinitions();
+
+// The lines of help for a help number of the key scripts (00 to 04 the TOP
+// MENU and its items, 10 to 40 the pull-downs); empty for an unknown number.
+std::vector<std::string> helpText(int number);
+
+}  // namespace kt

@@ -1,0 +1,113 @@
+// The program: its state and its main loop.
+//
+// Principles of operation. The program owns every piece of state (settings,
+// the error state, the memory image, the menus, the table layouts and the
+// sheet) and passes it by reference to the parts that work on it. Start-up
+// reads the command line's settings, the built-in tables and the default or
+// named clone file, draws the COMMON table and then runs dispatcher passes for
+// ever. Navigation lives in one text, the menu path: two-digit codes, the
+// table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00 for the
+// TOP MENU, the open pull-down and the chosen action. Each pass acts on the
+// last code (a menu step, an action, or the table editor) and then redraws
+// what the path names.
+//
+// The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
+// termination signal) or StartupFailure.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "Platform.h"
+#include "Settings.h"
+#include "Tables.h"
+#include "console/Console.h"
+#include "console/Keyboard.h"
+#include "errors/ErrorState.h"
+#include "image/MemoryImage.h"
+#include "menu/Menu.h"
+#include "menu/MenuEngine.h"
+#include "RadioState.h"
+#include "status/Ui.h"
+
+namespace kt {
+
+// Start-up could not load the default image: "FILE ERROR:" and the path.
+struct StartupFailure : std::runtime_error {
+    explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Path codes.
+namespace code {
+inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
+inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
+inline constexpr int kPrint = 40, kPrintCurrent = 41;
+inline constexpr int kMemory = 61, kWx = 62, kCommon = 63;
+}  // namespace code
+
+struct Menus {
+    rvx::Menu top, file, screen, clone, print, port;
+    // The menu a path code names, or null.
+    rvx::Menu* byCode(int pathCode);
+};
+
+class Program {
+public:
+    Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
+
+    // Start-up: everything up to the first drawn COMMON table. Throws
+    // StartupFailure when the default image cannot be loaded.
+    void startUp();
+    // One dispatcher pass.
+    void dispatchPass();
+    // Start-up, then passes until the program ends.
+    void run();
+    // Puts the start directory back, clears the screen and ends the program.
+    [[noreturn]] void quitProgram();
+
+    // The parts of a pass, each kept by the part that owns it.
+    void loadRow();
+    void saveRow();
+    void dosRow();
+    void sendRow();
+    void receiveRow();
+    void printRow();
+    void tableRow(int tableCode);
+    void redraw(const std::string& previousPath);
+    // The table and the open menus the path names, drawn over the screen as
+    // it is, the sheet as it stands (after a resize, under what waits).
+    void drawScreen();
+
+    // Table screens (Tables.h).
+    void readLayouts();
+    void buildSheet(int tableCode);
+    void drawTable(int tableCode);
+    int validateImage();
+
+    // The last code of the menu path as a number.
+    int lastCode() const;
+
+    Settings settings;
+    rvx::ErrorTable errorTable;
+    rvx::ErrorState errors;
+    rvx::Console& console;
+    rvx::Ui ui;
+    Platform& platform;
+    rvx::ImageTables imageTables;
+    rvx::MemoryImage image;
+    Menus menus;
+    rvx::MenuEngine menuEngine;
+    radio::RadioState radio;
+    TableState tables;
+    rvx::DriveTable drives;  // built at start-up and after every shell
+
+private:
+    void readMenus();
+    void drawPath(std::size_t start, const std::string* previousPath);
+    void showHelp(int number);
+    void printBanner();
+    int loadFile(const std::string& path);
+    int fileDialog(std::string& name);
+};
+
+}  // namespace kt

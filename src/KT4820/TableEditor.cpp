@@ -1,0 +1,179 @@
+#include "TableEditor.h"
+
+#include <algorithm>
+
+#include "console/Keys.h"
+
+namespace kt {
+namespace {
+
+enum class Redraw { None, CurrentLine, WholeTable };
+
+bool onlyMinusSigns(const std::string& text) {
+    return text.find_first_not_of('-') == std::string::npos;
+}
+
+class Editor {
+  public:
+    Editor(TableEditorContext& context, Table& table)
+        : c_(context), t_(table), l_(table.layout), console_(context.ui.console()) {}
+
+    std::string run() {
+        console_.setColours(7, 0);
+        // The window may have changed size while the menus were open.
+        useTheRowsBelow();
+        keepCurrentCellVisible();
+        drawTable(console_, c_.sheet, l_);
+        Redraw redraw = Redraw::CurrentLine;
+        for (;;) {
+            if (redraw == Redraw::CurrentLine) {
+                console_.setColours(7, 0);
+                drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
+                highlight();
+            } else if (redraw == Redraw::WholeTable) {
+                console_.setColours(7, 0);
+                drawTable(console_, c_.sheet, l_);
+                highlight();
+            }
+            redraw = Redraw::None;
+
+            const std::string key = c_.ui.waitKeyOrResize();
+            if (c_.ui.takeResized()) {
+                // A new screen size (now, or during a cell input): everything
+                // is drawn anew, the current row kept in view.
+                console_.setColours(7, 0);
+                console_.clearAboveStatus();
+                useTheRowsBelow();
+                keepCurrentCellVisible();
+                drawTable(console_, c_.sheet, l_);
+                highlight();
+            }
+            if (key == rvx::keys::Resize) {
+                c_.ui.showStatusAgain();  // no key yet: a shown error stays
+                continue;
+            }
+            c_.ui.refreshStatus();
+
+            int rowMove = 0, columnMove = 0, pageMove = 0;
+            const int page = pageSize(l_, console_.height());
+            using namespace rvx::keys;
+            if (key == Left || key == ctrl('S')) {
+                columnMove = -1;
+            } else if (key == Right || key == ctrl('D')) {
+                columnMove = 1;
+            } else if (key == Up || key == ctrl('E')) {
+                rowMove = -1;
+            } else if (key == Down || key == ctrl('X')) {
+                rowMove = 1;
+            } else if (key == PgUp) {
+                pageMove = -page;
+            } else if (key == PgDn) {
+                pageMove = page;
+            } else if (key == Esc) {
+                const std::string& p = c_.menuPath;
+                c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
+                return key;
+            } else if (isExtended(key) || key.size() != 1) {
+                return key;
+            } else {
+                redraw = input(key);
+                continue;
+            }
+            redraw = move(rowMove + pageMove, columnMove);
+        }
+    }
+
+  private:
+    int rowOffset() const { return l_.screenRow - l_.topLine; }
+    int columnOffset() const { return l_.screenColumn - l_.leftColumn; }
+    LayoutField& current() { return t_.field(l_.cursorField); }
+    int rowIndex() const { return l_.cursorLine - l_.headerLines - 1; }
+
+    void highlight() {
+        if (l_.cursorField < 1 || l_.cursorField > l_.fieldCount) return;
+        c_.ui.invertCells(l_.cursorLine + rowOffset(), current().column + columnOffset(),
+                          current().width);
+    }
+
+    void keepCurrentCellVisible() {
+        l_.leftColumn += horizontalScroll(l_, t_.fields, console_.width());
+        l_.topLine += verticalScroll(l_, console_.height());
+    }
+
+    // After the window grew: scroll back up as far as the rows below the
+    // table allow, so that no blank rows stand under a scrolled table.
+    void useTheRowsBelow() {
+        const int bodyRows = console_.height() - l_.screenRow - l_.headerLines;
+        l_.topLine = std::max(1, std::min(l_.topLine, l_.rowCount + 2 - bodyRows));
+    }
+
+    Redraw input(const std::string& openingKey) {
+        if (l_.cursorField < 1 || l_.cursorField > l_.fieldCount) return Redraw::None;
+        const std::size_t line = static_cast<std::size_t>(l_.cursorLine);
+        if (line >= c_.sheet.size()) return Redraw::None;
+        LayoutField& f = current();
+        const std::size_t at = static_cast<std::size_t>(std::max(f.column - 1, 0));
+        std::string text = at < c_.sheet[line].size()
+                               ? c_.sheet[line].substr(at, static_cast<std::size_t>(f.width))
+                               : std::string();
+        if (onlyMinusSigns(text)) return Redraw::None;  // a cell that does not apply
+
+        const int row = l_.cursorLine + rowOffset(), column = f.column + columnOffset();
+        c_.ui.useCellColours(row, column);
+        console_.moveCursor(row, column);
+        std::string key = openingKey;
+        c_.editCell(f.code, rowIndex(), text, key);
+
+        const int n = rowIndex() + 1;
+        formatSheetCell(c_.sheet, t_, n, l_.cursorField, c_.formatCell);
+        Redraw redraw = Redraw::CurrentLine;
+        if (f.code == 90 || f.code == 91 || f.code == 92) {
+            for (int field = 1; field <= l_.fieldCount; ++field)
+                formatSheetCell(c_.sheet, t_, n, field, c_.formatCell);
+        }
+        if (f.code == 100 || f.code == 110) {
+            for (int field = 1; field <= l_.fieldCount; ++field)
+                for (int r = 1; r <= l_.rowCount; ++r)
+                    formatSheetCell(c_.sheet, t_, r, field, c_.formatCell);
+            redraw = Redraw::WholeTable;
+        }
+        console_.setColours(7, 0);
+        return redraw;
+    }
+
+    Redraw move(int rows, int columns) {
+        const int line = std::clamp(l_.cursorLine + rows, l_.headerLines + 1,
+                                    l_.headerLines + std::max(l_.rowCount, 1));
+        const int field = std::clamp(l_.cursorField + columns, 1, std::max(l_.fieldCount, 1));
+        if (line == l_.cursorLine && field == l_.cursorField) return Redraw::None;
+        const int rowOff = rowOffset(), columnOff = columnOffset();
+        l_.cursorLine = line;
+        l_.cursorField = field;
+        const int left = l_.leftColumn, top = l_.topLine;
+        keepCurrentCellVisible();
+        c_.ui.invertCells(0, 0, 0);  // the previous cell back to its colours
+        if (l_.leftColumn == left && l_.topLine == top) {
+            c_.ui.invertCells(l_.cursorLine + rowOff, current().column + columnOff,
+                              current().width);
+            return Redraw::None;
+        }
+        return Redraw::WholeTable;
+    }
+
+    TableEditorContext& c_;
+    Table& t_;
+    ScreenLayout& l_;
+    rvx::Console& console_;
+};
+
+}  // namespace
+
+int pageSize(const ScreenLayout& layout, int screenHeight) {
+    return screenHeight - layout.headerLines - layout.screenRow - 2;
+}
+
+std::string editTable(TableEditorContext& context, Table& table) {
+    return Editor(context, table).run();
+}
+
+}  // namespace kt

@@ -1,0 +1,48 @@
+// The table editor: the full-screen editor of one table screen.
+//
+// It moves a highlighted current cell over the table with the arrow keys
+// (and Ctrl+E, X, S, D) and the page keys, scrolling the window when needed;
+// any other one-character key opens the input of the current cell (a cell of
+// dashes never opens); after an input it formats the affected cells from the
+// image again (the row after a FREQUENCY, COMMENT or DUP FREQ. input, the
+// whole table after a COMMON input) and redraws them. Esc puts the table's
+// code and "00" (the TOP MENU) in the menu path and returns; any other
+// extended key returns as it is, so the dispatcher draws the table again and
+// calls the editor once more at the same cell: the cursor and the scroll
+// origins stay in the layout. A change of the terminal's size draws the
+// table anew at once, the current cell in view and highlighted.
+//
+// Order of calls: the table's sheet is built; then editTable() while the
+// table's code is the last of the menu path.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Sheet.h"
+#include "Tables.h"
+#include "status/Ui.h"
+
+namespace kt {
+
+// The input of one cell: field code, row index from 0, the cell text (in and
+// out) and the opening key (in and out); gives the key that ended it.
+using CellEditor =
+    std::function<std::string(int code, int row, std::string& text, std::string& key)>;
+
+struct TableEditorContext {
+    rvx::Ui& ui;
+    std::vector<std::string>& sheet;
+    std::string& menuPath;
+    CellFormatter formatCell;
+    CellEditor editCell;
+};
+
+// Gives the key that ended it: Esc, or an extended key it does not handle.
+std::string editTable(TableEditorContext& context, Table& table);
+
+// The rows a page key moves: one less than the body area shows.
+int pageSize(const ScreenLayout& layout, int screenHeight);
+
+}  // namespace kt

@@ -1,0 +1,84 @@
+// kt4820: the cloning utility for the VR-40 and VR-30 airband transceivers.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Program.h"
+#include "console/CursesTerminal.h"
+#include "link/PosixSerialPort.h"
+#include "os/Clock.h"
+#include "os/Directories.h"
+#include "os/Files.h"
+#include "os/PrintCommand.h"
+#include "os/ProgramPath.h"
+#include "os/Shell.h"
+
+int main(int argc, char** argv) {
+    rvx::PosixFileSystem files;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    kt::PathTests paths{
+        [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
+        [&](const std::string& p) { return files.isDirectory(p); }};
+    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
+    if (!cl.ok) {
+        std::fprintf(stderr, "%s\n", kt::kUsageLine);
+        return 2;
+    }
+
+    kt::Settings settings;
+    settings.vr40 = cl.vr40;
+    settings.expert = cl.expert;
+    settings.commandLineFile = cl.file;
+    settings.programDirectory = rvx::programDirectory();
+    settings.defaultImagePath = rvx::dataFilePath(
+        settings.programDirectory, cl.defaultImageName,
+        [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });
+
+    std::string reason;
+    auto terminal = rvx::CursesTerminal::open(reason);
+    if (!terminal) {
+        std::fprintf(stderr, "kt4820: %s\n", reason.c_str());
+        return 1;
+    }
+    rvx::installTerminalSignalHandlers();
+    if (!terminal->waitForUsableSize()) {
+        terminal->close();
+        return 0;
+    }
+    rvx::Console console(terminal->width(), terminal->height(), terminal->colourDisplay());
+    console.attach(terminal.get());
+    terminal->attachConsole(&console);
+
+    rvx::PosixDirectories directories;
+    rvx::SteadyClock clock;
+    rvx::CommandPrinter printer(rvx::printCommandWords(std::getenv("KT4820_PRINT_COMMAND")));
+    rvx::PosixShell shell;
+    rvx::PosixSerialPorts serial;
+    if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
+    kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
+    platform.suspendTerminal = [&] { terminal->suspend(); };
+    platform.resumeTerminal = [&] { terminal->resume(); };
+
+    kt::Program program(settings, console, *terminal, platform);
+    int status = 0;
+    try {
+        program.run();
+    } catch (const rvx::ProgramEnd& end) {
+        status = end.status;
+    } catch (const kt::StartupFailure& failure) {
+        terminal->close();
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    terminal->close();
+    // Ended by a signal: the terminal and the start directory are back, and
+    // the parent sees the signal as the cause.
+    if (const int sig = rvx::terminationSignal()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    return status;
+}
