@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a set time (first argument or
+# FUZZ_SECONDS, default 20) from the seeds in tests/fuzz/corpus. A crash fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-${FUZZ_SECONDS:-20}}
+build=build-fuzz
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz: clang++ is needed (apt-get install clang)" >&2
+    exit 1
+fi
+cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" -DKT4820_FUZZ=ON -DKT4820_TESTS=OFF -DKT4820_SANITIZE=ON >/dev/null
+targets=$(sed -n 's/^foreach(target \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+cmake --build "$build" -j "$(nproc)" --target $targets
+
+status=0
+for t in $targets; do
+    name=${t#fuzz_}
+    work=$(mktemp -d)
+    mkdir -p "$work/corpus"
+    cp -r tests/fuzz/corpus/"$name"/. "$work/corpus/" 2>/dev/null || true
+    echo "fuzz: $t for ${seconds}s"
+    if ! (cd "$work" && "$OLDPWD/$build/tests/fuzz/$t" -max_total_time="$seconds" -max_len=4096 \
+            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 corpus >"$work/log" 2>&1); then
+        echo "fuzz: $t FAILED"
+        tail -50 "$work/log"
+        cp "$work"/crash-* "$work"/timeout-* . 2>/dev/null || true
+        status=1
+    else
+        grep -E '^stat::number_of_executed_units' "$work/log" || true
+    fi
+    rm -rf "$work"
+done
+exit $status

@@ -1,0 +1,212 @@
+// kt4820-linkbench: how long a whole receive and a whole send take against
+// the simulated radio pacing its bytes at the true line rate, and how much
+// processor time the transfer loop uses meanwhile.
+//
+// It starts build/kt4820-radio --pace on a pseudo-terminal and runs the
+// program's own transfer (runCloneTransfer) on it, in this process, so the
+// processor time measured is the link's alone. For each direction it prints
+// the time ratio (wall time over the time the bytes need on the line plus the
+// protocol's pauses: 20 ms after opening, 10 ms before each frame after the
+// first) and the processor ratio (user + system time over wall time), and
+// exits 1 when either is over its limit (1.03 and 2%).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clonefile/CloneFile.h"
+#include "console/Console.h"
+#include "errors/ErrorState.h"
+#include "link/CloneTransfer.h"
+#include "link/Frames.h"
+#include "link/PosixSerialPort.h"
+#include "os/Files.h"
+#include "os/ProgramPath.h"
+#include "status/Ui.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kTimeLimit = 1.03;
+constexpr double kProcessorLimit = 0.02;
+
+class NoKeyboard : public rvx::Keyboard {
+  public:
+    std::string readKey(int) override { return {}; }
+};
+
+double seconds(const timeval& t) {
+    return t.tv_sec + t.tv_usec / 1e6;
+}
+
+double processorSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Radio {
+    pid_t pid = -1;
+    std::string device;
+};
+
+Radio startRadio(const std::string& program, const std::vector<std::string>& args) {
+    int out[2];
+    Radio r;
+    if (::pipe(out) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int rc = ::posix_spawn(&r.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        r.pid = -1;
+        ::close(out[0]);
+        return r;
+    }
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') r.device.push_back(c);
+    ::close(out[0]);
+    return r;
+}
+
+struct Run {
+    int result;
+    double wall;
+    double processor;
+};
+
+Run measure(rvx::LinkContext& ctx, int direction, int baud) {
+    const double w0 = wallSeconds(), p0 = processorSeconds();
+    const int result = rvx::runCloneTransfer(ctx, direction, "1541", "0001", baud, 1);
+    return {result, wallSeconds() - w0, processorSeconds() - p0};
+}
+
+bool report(const char* name, const Run& run, double expected) {
+    const double timeRatio = run.wall / expected;
+    const double processorRatio = run.processor / run.wall;
+    const bool ok = run.result == 0 && timeRatio <= kTimeLimit && processorRatio < kProcessorLimit;
+    std::printf(
+        "%-8s %.3f s for %.3f s of line time and pauses: time ratio %.4f (limit %.2f); "
+        "processor %.3f s: processor ratio %.2f%% (limit %.0f%%)%s\n",
+        name, run.wall, expected, timeRatio, kTimeLimit, run.processor, processorRatio * 100,
+        kProcessorLimit * 100,
+        run.result != 0 ? " TRANSFER FAILED" : (ok ? "" : " OVER THE LIMIT"));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string radioProgram = rvx::programDirectory() + "kt4820-radio";
+    std::string imagePath = rvx::programDirectory() + "Air_usa.INI";
+    const int baud = 2400;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--radio" && i + 1 < argc)
+            radioProgram = argv[++i];
+        else if (a == "--image" && i + 1 < argc)
+            imagePath = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: kt4820-linkbench [--radio PATH] [--image FILE]\n");
+            return 2;
+        }
+    }
+
+    const rvx::ImageTables tables = rvx::readImageTables();
+    rvx::MemoryImage image, fileImage;
+    image.create(tables.first, tables.last);
+    fileImage.create(tables.first, tables.last);
+    rvx::PosixFileSystem files;
+    rvx::ErrorState errors;
+    rvx::ErrorTable errorTable;
+    rvx::CloneFileContext load{files, fileImage, tables, errors, {}};
+    if (rvx::loadCloneFile(load, imagePath, "1541", "0001") != 0) {
+        std::fprintf(stderr, "kt4820-linkbench: cannot load %s\n", imagePath.c_str());
+        return 1;
+    }
+
+    char dirTemplate[] = "/tmp/kt4820-linkbench.XXXXXX";
+    const char* dir = ::mkdtemp(dirTemplate);
+    if (!dir) return 1;
+    const std::string store = std::string(dir) + "/stored.RVX";
+    const Radio radio =
+        startRadio(radioProgram, {"--pace", "--baud", std::to_string(baud), "--image", imagePath,
+                                  "--store", store, "--quiet"});
+    if (radio.pid < 0 || radio.device.empty()) {
+        std::fprintf(stderr, "kt4820-linkbench: cannot start %s\n", radioProgram.c_str());
+        return 1;
+    }
+
+    // The program's status line, on a console without a terminal.
+    rvx::Console console(80, 24, true);
+    NoKeyboard keyboard;
+    rvx::Ui ui(console, keyboard, errors, errorTable);
+    rvx::SteadyClock clock;
+    rvx::PosixSerialPorts ports(radio.device);
+    rvx::LinkContext ctx{&ports, clock, keyboard, errors, image, tables, [&](std::string_view t) {
+                             ui.showStatus(t);
+                             console.present();
+                         }};
+
+    // Bytes on the line: the request or announcement, 55 data frames and
+    // the end of data, each byte 10 bits.
+    double lineBytes = 10 + 6;
+    for (const rvx::ImageBlock& b : tables.blocks) lineBytes += 6 + 2.0 * (b.length + 4);
+    const double lineTime = lineBytes * 10 / baud;
+    const double receivePauses = 0.020;
+    const double sendPauses = 0.020 + 0.010 * (tables.blockCount() + 1);
+
+    std::printf("clone link benchmark: the simulated radio paced at %d bit/s\n", baud);
+    const Run receive = measure(ctx, rvx::link::kReceive, baud);
+    bool ok = report("receive", receive, lineTime + receivePauses);
+    if (receive.result == 0 && image.bytes() != fileImage.bytes()) {
+        std::printf("receive: the image differs from the radio's\n");
+        ok = false;
+    }
+    const Run send = measure(ctx, rvx::link::kSend, baud);
+    ok = report("send", send, lineTime + sendPauses) && ok;
+
+    // The radio writes what it stored once the send has ended.
+    rvx::MemoryImage stored;
+    stored.create(tables.first, tables.last);
+    rvx::CloneFileContext check{files, stored, tables, errors, {}};
+    bool storedOk = false;
+    for (int i = 0; i < 100 && !storedOk; ++i) {
+        storedOk = rvx::loadCloneFile(check, store, "1541", "0001") == 0 &&
+                   stored.bytes() == image.bytes();
+        if (!storedOk) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (send.result == 0 && !storedOk) {
+        std::printf("send: the radio did not store the image\n");
+        ok = false;
+    }
+
+    ::kill(radio.pid, SIGTERM);
+    ::waitpid(radio.pid, nullptr, 0);
+    ::unlink(store.c_str());
+    ::rmdir(dir);
+    return ok ? 0 : 1;
+}
