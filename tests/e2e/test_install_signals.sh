@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The installed layout finds its default images; SIGTERM and SIGHUP give the
+# terminal back as it was.
+source "$(dirname "$0")/lib.sh"
+
+cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
+check "installed program" test -x "$WORK/prefix/bin/kt4820"
+check "installed images" test -f "$WORK/prefix/share/kt4820/Air_usa.INI" -a -f "$WORK/prefix/share/kt4820/Air_othr.INI"
+check "installed man page" test -f "$WORK/prefix/share/man/man1/kt4820.1"
+SAVED_BIN=$BIN; BIN="$WORK/prefix/bin/kt4820"; start_program 80 24 "/OTHER"; BIN=$SAVED_BIN
+expect_screen "NONAME.RVX"
+check "no FILE ERROR from the installed layout" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'FILE ERROR'"
+press C-c
+expect_screen "EXIT=0"
+
+for sig in TERM HUP INT; do
+    start_program 80 24
+    expect_screen "NONAME.RVX"
+    press Escape
+    expect_screen "TOP MENU"
+    kill -"$sig" "$(pgrep -P "$(tmx display -p -t main '#{pane_pid}')" -x kt4820)"
+    expect_screen "EXIT="
+    check "SIG$sig ends the program and restores the terminal" terminal_restored
+done
+
+finish

@@ -1,0 +1,126 @@
+// Clone > PC <- TR and PC -> TR in the whole program, against the simulated
+// radio on a line in memory: the status line during and after, the image,
+// the errors, and the port the Port menu chose.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "SimulatedLine.h"
+
+namespace {
+
+using namespace rvx::keys;
+
+class CloneRows : public ::testing::Test {
+  protected:
+    void SetUp() override { start({}); }
+    void start(radiosim::Options options) {
+        h = std::make_unique<test::Harness>();
+        ASSERT_TRUE(h->start()) << h->failure;
+        h->run();
+        radioImage = h->program->image;
+        // The radio's channel 1 at 120.500 MHz, channel 2 in use.
+        radioImage.write(0xE012, std::string("\x12\x05\x00", 3));
+        radioImage.setByte(0xE020, 0x00);
+        radio = std::make_unique<radiosim::Radio>(options, h->program->imageTables, radioImage);
+        ports = std::make_unique<test::SimulatedPorts>(h->clock, *radio);
+        ports->onWait = [this] { statusRows.push_back(h->row(25)); };
+        h->platform.serial = ports.get();
+    }
+    bool sawStatus(const std::string& text) const {
+        for (const auto& r : statusRows)
+            if (r.rfind(text, 0) == 0) return true;
+        return false;
+    }
+    std::string status() const { return test::rtrim(h->row(25)); }
+
+    std::unique_ptr<test::Harness> h;
+    rvx::MemoryImage radioImage;
+    std::unique_ptr<radiosim::Radio> radio;
+    std::unique_ptr<test::SimulatedPorts> ports;
+    std::vector<std::string> statusRows;
+    const std::string title = "KT-4820(FOR VR-30)";
+};
+
+TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
+    h->run({Esc, "C", "T"});
+    EXPECT_TRUE(sawStatus("Receiving " + std::string(27, '.') + " "));
+    EXPECT_TRUE(sawStatus("Receiving ooooooooooooo" + std::string(14, '.') + " "));
+    EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
+    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->settings.menuPath, "63");
+    EXPECT_EQ(ports->opened, std::vector<int>{1});
+}
+
+TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
+    h->run({Esc, "C", "P"});
+    EXPECT_TRUE(sawStatus("Sending " + std::string(27, '.') + " "));
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
+    rvx::MemoryImage stored;
+    ASSERT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), h->program->image.bytes());
+    EXPECT_EQ(h->program->settings.menuPath, "63");
+}
+
+TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
+    start({.faults = {.silent = true}});
+    h->keys.add({Esc, "C"});
+    h->keys.addTogether({"T", Esc});  // Esc typed while the transfer runs
+    h->runScript();
+    EXPECT_EQ(status(), "ERROR: Clone terminated" + std::string(38, ' ') + title);
+    h->run({"x"});
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
+}
+
+TEST_F(CloneRows, ASilentRadioShowsCloneErrorAfterTheTimeOut) {
+    start({.faults = {.silent = true}});
+    const auto before = h->clock.now;
+    h->run({Esc, "C", "T"});
+    EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
+    EXPECT_GE(h->clock.now - before, 2000);
+    EXPECT_LT(h->clock.now - before, 2600);
+    // The program goes on: the TOP MENU opens again.
+    h->run({"x", Esc});
+    EXPECT_EQ(h->program->settings.menuPath, "6300");
+}
+
+TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {
+    h->run({Esc, "C", "R", "2"});
+    EXPECT_EQ(h->program->settings.portNumber, 2);
+    h->run({Esc, "C", "T"});
+    EXPECT_EQ(ports->opened, std::vector<int>{2});
+    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+}
+
+TEST_F(CloneRows, WithoutSerialPortsBothDirectionsFailAtOnce) {
+    h->platform.serial = nullptr;
+    const auto before = h->clock.now;
+    h->run({Esc, "C", "P"});
+    EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
+    EXPECT_EQ(h->clock.now, before);
+}
+
+TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
+    // The last row before and after the resize, at each wait on the line.
+    std::vector<std::pair<std::string, std::string>> rows;
+    ports->onWait = [&] {
+        rows.emplace_back(test::rtrim(h->row(25)),
+                          h->console.height() == 30 ? h->row(30) : std::string());
+    };
+    h->keys.onKey = [&](const std::string& k) {
+        if (k == Resize) h->console.resize(100, 30);
+    };
+    h->keys.add({Esc, "C"});
+    h->keys.addTogether({"T", Resize});  // the resize comes while the receive runs
+    h->runScript();
+    int moved = 0;
+    for (const auto& [before, after] : rows) {
+        if (after.rfind("Receiving ", 0) != 0) continue;
+        ++moved;
+        EXPECT_EQ(before, "") << "the old status row is blanked";
+    }
+    EXPECT_GT(moved, 10);
+    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(test::rtrim(h->row(30)), "NONAME.RVX" + std::string(71, ' ') + title);
+}
+
+}  // namespace

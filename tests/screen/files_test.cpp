@@ -1,0 +1,320 @@
+// The file dialog, Load and Save on a directory tree made for each test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "Harness.h"
+#include "TempDir.h"
+#include "os/Paths.h"
+
+namespace {
+
+using namespace rvx::keys;
+namespace fs = std::filesystem;
+
+// A clone file whose every byte is v.
+std::string cloneFile(const std::string& v) {
+    std::string s = "15410001\r\n";
+    for (int k = 0; k < 55; ++k) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%04X10", 0xE000 + 0x10 * k);
+        s += head;
+        for (int i = 0; i < 16; ++i) s += v;
+        s += "\r\n";
+    }
+    return s;
+}
+
+class FilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start = fs::current_path();
+        root = fs::canonical(tmp.path()).string();
+        make("alpha.rvx", cloneFile("A1"));
+        make("BRAVO.RVX", cloneFile("B2"));
+        make("notes.txt", "not a clone file");
+        make("bad.RVX", "15410002\r\n");
+        fs::create_directories(root + "/sub");
+        make("sub/inner.RVX", cloneFile("C3"));
+        fs::create_directories(root + "/locked");
+        fs::create_directories(root + "/my.dir");
+        // Fixed times, so the rows can be compared.
+        for (const auto& e : fs::recursive_directory_iterator(root)) stamp(e.path().string());
+        stamp(root);
+        // Root may enter any directory: the failure is injected as well.
+        ::chmod((root + "/locked").c_str(), 0);
+        h.dirs.machine = true;
+        h.dirs.home = root + "/sub";
+        h.dirs.failChangeInto = "locked";
+        fs::current_path(root);
+        ASSERT_TRUE(h.start()) << h.failure;
+    }
+    void TearDown() override {
+        ::chmod((root + "/locked").c_str(), 0755);
+        fs::current_path(start);
+    }
+    void make(const std::string& name, const std::string& text) {
+        std::ofstream(root + "/" + name, std::ios::binary) << text;
+    }
+    void stamp(const std::string& path) { test::setFileTime(path, 2024, 1, 2, 13, 4, 5); }
+    // The ten list rows, trailing blanks removed.
+    std::vector<std::string> listRows() const {
+        std::vector<std::string> rows;
+        for (int r = 6; r <= 15; ++r) rows.push_back(test::rtrim(h.text(r, 14, 30)));
+        return rows;
+    }
+    std::string status() const { return test::rtrim(h.text(h.console.height(), 1, 60)); }
+    std::string field() const { return test::rtrim(h.text(3, 18, 36)); }
+    const std::string& fileName() const { return h.program->settings.currentFileName; }
+    unsigned firstByte() const { return h.program->image.byte(0xE000); }
+    std::string cwd() const { return fs::current_path().string(); }
+
+    test::TempDir tmp;
+    std::string start, root;
+    test::Harness h;
+};
+
+const std::string kDate = "24-01-02 13:04:05";
+
+using Keys = std::vector<std::string>;
+Keys operator+(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+// A text as keys, one per character.
+Keys typed(const std::string& text) {
+    Keys k;
+    for (char c : text) k.push_back(std::string(1, c));
+    return k;
+}
+
+// Keys that end with the scripted keys inside a dialog leave it open; the
+// next run() starts that dialog afresh (in the directory the walk reached).
+// So every run below is one whole interaction from the dialog's start.
+
+TEST_F(FilesTest, LoadListsTheCloneFilesThenParentDirectoriesAndDrives) {
+    h.run({Esc, "F", "L"});
+    EXPECT_EQ(h.text(3, 12, 11), "FILE: *.RVX");
+    h.run({Enter});
+    const std::vector<std::string> expected = {"alpha   .rvx " + kDate,
+                                               "bad     .RVX " + kDate,
+                                               "BRAVO   .RVX " + kDate,
+                                               "..             <DIR>",
+                                               "locked         <DIR>  13:04:05",
+                                               "my      .dir   <DIR>  13:04:05",
+                                               "sub            <DIR>  13:04:05",
+                                               "[-/-]",
+                                               "[-~-]",
+                                               ""};
+    EXPECT_EQ(listRows(), expected);
+    // The list frame, the name box over it, the pick list's box and title.
+    EXPECT_EQ(h.text(2, 10, 1), "┌");
+    EXPECT_EQ(h.text(18, 56, 1), "┘");
+    EXPECT_EQ(h.text(4, 10, 1), "└");
+    EXPECT_EQ(h.text(5, 13, 2), "┌[");
+    EXPECT_EQ(h.text(16, 13, 1), "└");
+    const std::string title = rvx::makePath(root, "*.RVX");
+    const std::string shownTitle =
+        title.size() > 28 ? "..." + title.substr(title.size() - 25) : title;
+    EXPECT_EQ(h.text(5, 15, shownTitle.size() + 1), shownTitle + "]");
+    // The first row is highlighted.
+    EXPECT_EQ(h.cell(6, 14).bg, 7);
+    EXPECT_EQ(h.cell(7, 14).bg, 0);
+}
+
+TEST_F(FilesTest, LoadFromASubdirectoryThroughTheList) {
+    const std::vector<std::string> intoSub = {Esc,  "F",  "L",  Enter, Down, Down,
+                                              Down, Down, Down, Down,  Enter};
+    h.run(intoSub);
+    EXPECT_EQ(listRows()[0], "inner   .RVX " + kDate);
+    EXPECT_EQ(listRows()[1], "..             <DIR>");
+    EXPECT_EQ(listRows()[2], "[-/-]");
+    // Picking inner.RVX puts its full path in the field (cwd is now sub).
+    h.run({Enter, Enter});
+    const std::string picked = root + "/sub/inner.RVX";
+    EXPECT_NE(rvx::cp437::toUtf8(h.console.rowText(3)).find("sub/inner.RVX"), std::string::npos);
+    h.run({Enter, Enter, Enter});
+    EXPECT_EQ(fileName(), picked);
+    EXPECT_EQ(firstByte(), 0xC3u);
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(status().substr(0, 20), picked.substr(0, 20));
+    // The directory stays where the user ended.
+    EXPECT_EQ(cwd(), root + "/sub");
+}
+
+TEST_F(FilesTest, WalkingUpToTheRootAndToTheDrives) {
+    const std::string parent = fs::path(root).parent_path().string();
+    // ".." goes up; ESC then goes back to the name field with the pattern in
+    // the directory reached.
+    h.run({Esc, "F", "L", Enter, Down, Down, Down, Enter, Esc});
+    EXPECT_EQ(cwd(), parent);
+    EXPECT_EQ(field(), rvx::makePath(parent, "*.RVX").substr(0, 36));
+    h.run({Enter});
+    EXPECT_EQ(h.cell(6, 14).bg, 7);  // a new listing starts on its first row
+    h.run({Esc});
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(cwd(), parent);
+
+    fs::current_path(root);
+    h.run({Esc, "F", "L", Enter, Down, Down, Down, Down, Down, Down, Down, Enter});  // [-/-]
+    EXPECT_EQ(cwd(), "/");
+    for (const std::string& row : listRows()) EXPECT_NE(row.substr(0, 2), "..");
+    h.run({Esc});
+
+    fs::current_path(root);
+    h.run({Esc, "F", "L", Enter, Down, Down, Down, Down, Down, Down, Down, Down, Enter});  // [-~-]
+    EXPECT_EQ(cwd(), root + "/sub");
+    EXPECT_EQ(listRows()[0], "inner   .RVX " + kDate);
+}
+
+TEST_F(FilesTest, ADirectoryThatCannotBeEnteredShowsItsErrorAndTheListAgain) {
+    h.run({Esc, "F", "L", Enter, Down, Down, Down, Down, Enter});
+    EXPECT_EQ(status(), "ERROR: Path/File access error");
+    EXPECT_EQ(listRows()[0], "alpha   .rvx " + kDate);
+    EXPECT_EQ(h.cell(6, 14).bg, 7);
+    EXPECT_EQ(cwd(), root);
+    // The next key takes the message away.
+    h.run({Enter, Down});
+    EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
+    h.run({Esc});
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(fileName(), "NONAME.RVX");
+}
+
+TEST_F(FilesTest, ALoadThatFailsKeepsTheImageAndTheName) {
+    const unsigned before = firstByte();
+    h.run({Esc, "F", "L", Enter, Down, Enter, Enter});  // bad.RVX: a wrong identity
+    EXPECT_EQ(status(), "ERROR: Illegal format file");
+    EXPECT_EQ(fileName(), "NONAME.RVX");
+    // A file that breaks off after two good blocks: the old image comes back.
+    make("half.RVX", cloneFile("D4").substr(0, 10 + 2 * 40) + "E0201000\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("half") + Keys{Enter});
+    EXPECT_EQ(status(), "ERROR: Illegal format file");
+    EXPECT_EQ(firstByte(), before);
+    EXPECT_EQ(fileName(), "NONAME.RVX");
+    // A name without a point gets ".RVX"; "radio" finds radio.rvx.
+    make("radio.rvx", cloneFile("E5"));
+    h.run(Keys{Esc, "F", "L"} + clear + typed("radio") + Keys{Enter});
+    EXPECT_EQ(fileName(), "radio.rvx");
+    EXPECT_EQ(firstByte(), 0xE5u);
+}
+
+TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
+    h.run({Esc, "F", "L", Backspace, Backspace, Backspace, Backspace, Backspace, Enter});
+    EXPECT_EQ(h.text(5, 13, 2), "┌[");
+    const auto rows = listRows();
+    EXPECT_EQ(rows[3], "notes   .txt " + kDate);
+    EXPECT_EQ(rows[4], "..             <DIR>");
+    const std::string title = rvx::makePath(root, "*.*");
+    EXPECT_NE(rvx::cp437::toUtf8(h.console.rowText(5)).find(title.substr(title.size() - 10) + "]"),
+              std::string::npos);
+}
+
+TEST_F(FilesTest, SaveReplacesTheDefaultNameAtTheFirstCharacter) {
+    h.run({Esc, "F", "S"});
+    EXPECT_EQ(h.text(3, 12, 16), "FILE: NONAME.RVX");
+    EXPECT_TRUE(h.console.cursorVisible());
+    EXPECT_EQ(h.console.cursorRow(), 3);
+    EXPECT_EQ(h.console.cursorCol(), 28);
+    EXPECT_EQ(h.console.cursorFirstLine(), 6);  // insert mode: the lower half block
+    h.run({"a"});
+    EXPECT_EQ(field(), "a");
+    EXPECT_EQ(h.console.cursorCol(), 19);
+    h.run({"a", Enter});
+    EXPECT_EQ(fileName(), "a.RVX");
+    EXPECT_EQ(test::readFile(root + "/a.RVX").substr(0, 10), "15410001\r\n");
+    // The next Save offers the name as it is, and typing adds to it.
+    h.run({Esc, "F", "S"});
+    EXPECT_EQ(field(), "a.RVX");
+    h.run({"b", Enter});
+    EXPECT_EQ(fileName(), "a.RVXb");
+}
+
+TEST_F(FilesTest, EnterOnTheDefaultNameSavesIt) {
+    h.run({Esc, "F", "S", Enter});
+    EXPECT_EQ(fileName(), "NONAME.RVX");
+    EXPECT_TRUE(fs::exists(root + "/NONAME.RVX"));
+    // ESC cancels: nothing changes and nothing is shown.
+    h.run({Esc, "F", "S", Esc});
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
+}
+
+TEST_F(FilesTest, APointInTheDirectoryPartKeepsTheNameAsTyped) {
+    h.run(Keys{Esc, "F", "S"} + typed("my.dir/data") + Keys{Enter});
+    EXPECT_EQ(fileName(), "my.dir/data");
+    EXPECT_TRUE(fs::is_regular_file(root + "/my.dir/data"));
+    // Without a point anywhere ".RVX" is added.
+    h.run(Keys{Esc, "F", "S", Home} + Keys(11, Del) + typed("sub/copy") + Keys{Enter});
+    EXPECT_EQ(fileName(), "sub/copy.RVX");
+    EXPECT_TRUE(fs::exists(root + "/sub/copy.RVX"));
+}
+
+TEST_F(FilesTest, ASaveThatFailsKeepsTheNameAndTheOldFile) {
+    h.run({Esc, "F", "S", "x", Enter});
+    ASSERT_EQ(fileName(), "x.RVX");
+    const std::string old = test::readFile(root + "/x.RVX");
+    const auto image = h.program->image.bytes();
+    h.files.failWrite = 61;
+    h.files.failWriteAfter = 100;
+    h.run({Esc, "F", "S", Home, "y", Enter});
+    EXPECT_EQ(status(), "ERROR: Disk full");
+    EXPECT_EQ(fileName(), "x.RVX");
+    EXPECT_FALSE(fs::exists(root + "/yx.RVX"));
+    h.files.failWrite = 0;
+    h.files.failOpenWrite = 75;
+    h.run({Esc, "F", "S", Enter});
+    EXPECT_EQ(status(), "ERROR: Path/File access error");
+    EXPECT_EQ(test::readFile(root + "/x.RVX"), old);
+    EXPECT_EQ(h.program->image.bytes(), image);
+}
+
+TEST_F(FilesTest, MoreThanAHundredEntriesListTheFirstHundredAndSaySo) {
+    fs::create_directories(root + "/big");
+    for (int i = 0; i < 105; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, i % 2 ? "f%03d.rvx" : "F%03d.RVX", i);
+        std::ofstream(root + "/big/" + name) << "x";
+    }
+    h.run(Keys{Esc, "F", "L", Home} + typed("big/") + Keys{Enter});
+    EXPECT_EQ(status(), "100 of 108 entries listed");
+    EXPECT_EQ(listRows()[0].substr(0, 12), "F000    .RVX");
+    EXPECT_EQ(listRows()[1].substr(0, 12), "f001    .rvx");
+    // The walk ended in big, where the dialog now starts.
+    h.run(Keys{Enter} + Keys(105, Down));
+    // The hundredth and last row is f099; "..", and the drives, are left out.
+    EXPECT_EQ(test::rtrim(h.text(15, 14, 12)), "f099    .rvx");
+    EXPECT_EQ(h.cell(15, 14).bg, 7);
+}
+
+TEST_F(FilesTest, QuitAndCtrlCPutTheStartDirectoryBack) {
+    for (const std::string& end : {std::string("Q"), CtrlC}) {
+        fs::current_path(root);
+        test::Harness q;
+        q.dirs.machine = true;
+        ASSERT_TRUE(q.start()) << q.failure;
+        q.run({Esc, "F", "L", Enter, Down, Down, Down, Down, Down, Down, Enter, Esc, Esc});
+        ASSERT_EQ(cwd(), root + "/sub");
+        q.run(end == "Q" ? Keys{Esc, "F", "Q"} : Keys{CtrlC});
+        EXPECT_TRUE(q.ended);
+        EXPECT_EQ(cwd(), root);
+    }
+}
+
+TEST_F(FilesTest, APathLongerThanTheFieldIsPickedByItsName) {
+    const std::string deep = root + "/" + std::string(60, 'd');
+    fs::create_directories(deep);
+    std::ofstream(deep + "/deep.RVX", std::ios::binary) << cloneFile("F6");
+    fs::current_path(deep);
+    h.run({Esc, "F", "L", Enter, Enter, Enter});
+    EXPECT_EQ(fileName(), "deep.RVX");
+    EXPECT_EQ(firstByte(), 0xF6u);
+    EXPECT_EQ(cwd(), deep);
+}
+
+}  // namespace

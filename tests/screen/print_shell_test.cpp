@@ -1,0 +1,130 @@
+// Print > Current and File > Dos in the whole program, with a printer and a
+// shell of the test's own.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "os/Shell.h"
+#include "printing/PrintSheet.h"
+
+namespace {
+
+using namespace rvx::keys;
+
+class RecordingPrinter : public rvx::PrintSpooler {
+  public:
+    std::vector<std::string> lines;
+    int failEnd = 0;
+    int begin() override { return 0; }
+    int sendLine(std::string_view line) override {
+        lines.emplace_back(line);
+        return 0;
+    }
+    int end() override { return failEnd; }
+};
+
+class FakeShell : public rvx::CommandProcessor {
+  public:
+    std::vector<std::string> startedIn;
+    std::string endIn;
+    test::FakeDirectories* dirs = nullptr;
+    std::vector<std::string>* events = nullptr;
+    bool run(std::string& ended) override {
+        startedIn.push_back(dirs->cwd);
+        if (events) events->push_back("shell");
+        if (!endIn.empty()) ended = endIn;
+        return true;
+    }
+};
+
+std::vector<std::string> fixtureSheet() {
+    using rvx::cp437::fromUtf8;
+    return {"", fromUtf8("╔[T]═╦═╗"), fromUtf8("║ 1 │ ║   "), fromUtf8("╚═══╧═╝")};
+}
+
+TEST(PrintRow, ThePrintedSheetAndThePullDownStaysOpen) {
+    for (bool colour : {true, false}) {
+        test::Harness h(test::defaultSettings(), 80, 25, colour);
+        RecordingPrinter printer;
+        h.platform.printer = &printer;
+        ASSERT_TRUE(h.start()) << h.failure;
+        h.program->tables.sheet = fixtureSheet();
+        h.run({Esc, "P", "C"});
+        EXPECT_EQ(printer.lines, (std::vector<std::string>{"+[T]-+-+", "| 1 | |", "+---+-+", ""}))
+            << colour;
+        EXPECT_EQ(h.program->settings.menuPath, "630040");
+        EXPECT_EQ(h.program->tables.sheet, fixtureSheet());
+        h.run({Esc});
+        EXPECT_EQ(h.program->settings.menuPath, "6300");
+    }
+}
+
+TEST(PrintRow, APrinterThatFailsShowsItsError) {
+    test::Harness h;
+    RecordingPrinter printer;
+    printer.failEnd = 57;
+    h.platform.printer = &printer;
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.program->tables.sheet = fixtureSheet();
+    h.run({Esc, "P", "C"});
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 40)), "ERROR: Device I/O error");
+    EXPECT_EQ(h.program->settings.menuPath, "630040");
+    // Print again from the open pull-down; without any printer: 68.
+    h.platform.printer = nullptr;
+    h.run({"C"});
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 40)), "ERROR: Device unavailable");
+    EXPECT_EQ(h.program->settings.menuPath, "630040");
+}
+
+TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
+    test::Harness h;
+    std::vector<std::string> events;
+    FakeShell shell;
+    shell.dirs = &h.dirs;
+    shell.events = &events;
+    shell.endIn = "/tmp";
+    h.platform.shell = &shell;
+    h.platform.suspendTerminal = [&] { events.push_back("suspend"); };
+    h.platform.resumeTerminal = [&] {
+        events.push_back("resume");
+        h.console.resize(90, 30);  // the terminal came back at another size
+    };
+    h.dirs.cwd = "/home/pilot/radio";
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.dirs.cwd = "/home/pilot/radio/files";  // where a Load walked to
+
+    h.run({Esc, "F", "D"});
+    EXPECT_EQ(events, (std::vector<std::string>{"suspend", "shell", "resume"}));
+    EXPECT_EQ(shell.startedIn, std::vector<std::string>{"/home/pilot/radio"});
+    EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");
+    EXPECT_EQ(h.program->settings.workingDirectory, "/tmp");
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    // The whole screen again, at the new size.
+    EXPECT_EQ(h.text(30, 1, 10), "NONAME.RVX");
+    EXPECT_EQ(h.text(30, 90 - 18, 18), "KT-4820(FOR VR-30)");
+    EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
+    EXPECT_EQ(test::rtrim(h.row(25)), "");
+
+    shell.endIn.clear();  // the shell's last directory unknown: kept
+    h.run({Esc, "F", "D"});
+    EXPECT_EQ(shell.startedIn.back(), "/tmp");
+    EXPECT_EQ(h.program->settings.workingDirectory, "/tmp");
+    EXPECT_EQ(h.program->image.bytes().size(), 880u);
+}
+
+TEST(DosRow, ALongFileNameSurvivesTheResizeAfterTheShell) {
+    // The terminal reports a resize when it is taken back; the status line
+    // is drawn again from a name longer than a short string's inline room.
+    test::Harness h;
+    FakeShell shell;
+    shell.dirs = &h.dirs;
+    h.platform.shell = &shell;
+    h.keys.onKey = [&](const std::string& k) {
+        if (k == Resize) h.console.resize(90, 30);
+    };
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.program->settings.currentFileName = "/home/pilot/radio/files/copy.RVX";
+    h.run({Esc, "F", "D", Resize});
+    EXPECT_EQ(h.text(30, 1, 32), "/home/pilot/radio/files/copy.RVX");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "TempDir.h"
+
+namespace {
+
+using namespace rvx::keys;
+
+TEST(StartUp, DefaultImageAndStatusLine) {
+    test::Harness h;
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.run();
+    EXPECT_EQ(h.row(25), "NONAME.RVX" + std::string(51, ' ') + "KT-4820(FOR VR-30) ");
+    EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->image.byte(0xE012), 0x11);  // channel 1 at 118.000 MHz
+    EXPECT_EQ(h.program->settings.startDirectory, "/home/pilot");
+}
+
+TEST(StartUp, Vr40Title) {
+    test::Harness h(test::defaultSettings(true));
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(h.text(25, 62, 18), "KT-4820(FOR VR-40)");
+}
+
+TEST(StartUp, MissingCommandLineFileFallsBackAndShowsTheError) {
+    test::TempDir dir;
+    auto s = test::defaultSettings();
+    s.commandLineFile = dir.file("missing.RVX");
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(h.text(25, 1, 22), "ERROR: File not found ");
+    EXPECT_EQ(h.program->settings.currentFileName, "NONAME.RVX");
+    EXPECT_EQ(h.program->image.byte(0xE012), 0x11);
+    h.run({"x"});
+    EXPECT_EQ(h.text(25, 1, 11), "NONAME.RVX ");
+}
+
+TEST(StartUp, CommandLineFileBecomesTheCurrentFileWithItsCase) {
+    test::TempDir dir;
+    std::string text = test::readFile(test::dataFile("Air_othr.INI"));
+    dir.write("my radio.rvx", text);
+    auto s = test::defaultSettings();
+    s.commandLineFile = dir.file("my radio.RVX");  // the ".RVX" the program gave a bare name
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(h.program->settings.currentFileName, dir.file("my radio.rvx"));
+    EXPECT_EQ(h.program->image.byte(0xE360), 0x12);
+}
+
+TEST(StartUp, BadCommandLineFileKeepsItsError) {
+    test::TempDir dir;
+    auto s = test::defaultSettings();
+    s.commandLineFile = dir.write("bad.RVX", "not a clone file\r\n");
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(h.text(25, 1, 26), "ERROR: Illegal format file");
+}
+
+TEST(StartUp, MissingDefaultImageIsAFileError) {
+    auto s = test::defaultSettings();
+    s.defaultImagePath = "/no/such/place/Air_usa.INI";
+    test::Harness h(s);
+    EXPECT_FALSE(h.start());
+    EXPECT_EQ(h.failure, "FILE ERROR:/no/such/place/Air_usa.INI");
+}
+
+TEST(StartUp, CtrlCEndsAndRestoresTheStartDirectory) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.dirs.cwd = "/somewhere/else";
+    h.run({CtrlC});
+    EXPECT_TRUE(h.ended);
+    EXPECT_EQ(h.status, 0);
+    ASSERT_FALSE(h.dirs.changes.empty());
+    EXPECT_EQ(h.dirs.changes.back(), "/home/pilot");
+    EXPECT_EQ(test::rtrim(h.row(25)), "");
+}
+
+TEST(StartUp, KeysTypedAheadAreDiscarded) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.keys.addTogether({Esc, "f", CtrlC});  // f and Ctrl+C arrive while the program is busy
+    h.runScript();
+    EXPECT_FALSE(h.ended);
+    EXPECT_EQ(h.program->settings.menuPath, "6300");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Resize, StatusLineMovesAndTheScreenIsDrawnAgain) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.keys.onKey = [&](const std::string& k) {
+        if (k == rvx::keys::Resize) h.console.resize(100, 30);
+    };
+    h.run({rvx::keys::Esc, rvx::keys::Resize});
+    EXPECT_EQ(test::rtrim(h.row(25)), "") << "the old status row is blanked";
+    EXPECT_EQ(h.text(30, 1, 11), "NONAME.RVX ");
+    EXPECT_EQ(h.text(30, 82, 19), "KT-4820(FOR VR-30) ");
+    EXPECT_EQ(h.text(1, 3, 8), "TOP MENU") << "what was on the screen stays";
+    h.run({rvx::keys::Esc});
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.text(30, 1, 11), "NONAME.RVX ");
+}
+
+}  // namespace

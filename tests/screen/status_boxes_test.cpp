@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "boxes/Boxes.h"
+#include "status/Ui.h"
+
+namespace {
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() : ui(console, keys, errors, table) {
+        ui.setTitle("KT-4820(FOR VR-30)");
+        ui.bind(fileName, path);
+    }
+    rvx::Console console{80, 25, true};
+    rvx::ScriptedKeyboard keys;
+    rvx::ErrorState errors;
+    rvx::ErrorTable table;
+    std::string fileName = "radio.rvx";
+    std::string path = "63";
+    rvx::Ui ui;
+};
+
+TEST_F(UiTest, StatusLineTextThenBlanksThenTitleEndingInTheColumnBeforeTheLast) {
+    console.writeAt(25, 80, "#");
+    ui.showStatus("radio.rvx");
+    EXPECT_EQ(console.rowText(25), "radio.rvx" + std::string(52, ' ') + "KT-4820(FOR VR-30)#");
+    EXPECT_EQ(console.rowText(1).substr(1, 17), "[ ESC ]..Top Menu");
+    // A text reaching the title leaves no blank; a longer one loses its end to it.
+    ui.showStatus(std::string(61, 'x'));
+    EXPECT_EQ(console.rowText(25), std::string(61, 'x') + "KT-4820(FOR VR-30)#");
+    ui.showStatus(std::string(200, 'y'));
+    EXPECT_EQ(console.rowText(25), std::string(61, 'y') + "KT-4820(FOR VR-30)#");
+}
+
+TEST_F(UiTest, HintOnlyWhenThePathHoldsOneCode) {
+    path = "6300";
+    ui.showStatus("x");
+    EXPECT_EQ(console.rowText(1).substr(1, 17), std::string(17, ' '));
+}
+
+TEST_F(UiTest, PendingErrorShowsForTheFileNameInAnyCaseUntilTheNextKey) {
+    errors.set(53);
+    ui.showStatus("Loading ...");  // another text: the error stays pending
+    EXPECT_EQ(errors.number(), 53);
+    EXPECT_EQ(console.rowText(25).substr(0, 11), "Loading ...");
+    console.setColours(2, 0);
+    console.moveCursor(7, 9);
+    ui.showStatus("RADIO.RVX");
+    EXPECT_EQ(console.rowText(25).substr(0, 22), "ERROR: File not found ");
+    EXPECT_EQ(console.cellAt(25, 1)->fg, 0);
+    EXPECT_EQ(console.cellAt(25, 1)->bg, 15);
+    EXPECT_EQ(console.cellAt(25, 30)->bg, 0);
+    EXPECT_EQ(errors.number(), 0);
+    EXPECT_EQ(errors.shown(), 53);
+    // Colours and cursor are as they were.
+    EXPECT_EQ(console.foreground(), 2);
+    EXPECT_EQ(console.cursorRow(), 7);
+    EXPECT_EQ(console.cursorCol(), 9);
+    keys.add("a");
+    EXPECT_EQ(ui.waitKey(), "a");
+    EXPECT_EQ(console.rowText(25).substr(0, 10), "radio.rvx ");
+    EXPECT_EQ(errors.shown(), 0);
+}
+
+TEST_F(UiTest, ErrorWithoutColourDisplayIsBlackOnGrey) {
+    console.setColourDisplay(false);
+    errors.set(79);
+    ui.showStatus(fileName);
+    EXPECT_EQ(console.rowText(25).substr(0, 32), "ERROR: Illegal data EDGE or FRQ.");
+    EXPECT_EQ(console.cellAt(25, 1)->bg, 7);
+}
+
+TEST_F(UiTest, LaterFailureWins) {
+    errors.trap(53);
+    errors.trap(0);
+    errors.trap(61);
+    ui.showStatus(fileName);
+    EXPECT_EQ(console.rowText(25).substr(0, 16), "ERROR: Disk full");
+}
+
+TEST_F(UiTest, InvertCellsAndLengthZeroRepeats) {
+    console.writeAt(5, 10, "118.000");
+    ui.invertCells(5, 10, 7);
+    for (int c = 10; c < 17; ++c) {
+        EXPECT_EQ(console.cellAt(5, c)->fg, 0);
+        EXPECT_EQ(console.cellAt(5, c)->bg, 7);
+    }
+    EXPECT_EQ(console.cellAt(5, 17)->bg, 0);
+    ui.invertCells(9, 9, 0);  // repeats the previous run
+    for (int c = 10; c < 17; ++c) EXPECT_EQ(console.cellAt(5, c)->bg, 0);
+    EXPECT_EQ(console.rowText(5).substr(9, 7), "118.000");
+    const rvx::Colours c = ui.cellColours(5, 10);
+    EXPECT_EQ(c.fg, 7);
+}
+
+TEST_F(UiTest, KeyWaitDiscardsKeysTypedAheadAndCtrlCEnds) {
+    keys.addTogether({"a", "b", rvx::keys::CtrlC});
+    keys.add("c");
+    EXPECT_EQ(ui.waitKey(), "a");
+    EXPECT_EQ(ui.waitKey(), "c");  // b and the Ctrl+C typed ahead are gone
+    keys.add(rvx::keys::CtrlC);
+    bool quit = false;
+    ui.quit = [&] {
+        quit = true;
+        throw rvx::ProgramEnd{0};
+    };
+    EXPECT_THROW(ui.waitKey(), rvx::ProgramEnd);
+    EXPECT_TRUE(quit);
+}
+
+TEST(Boxes, TopMenuFrameAndItsInsideUntouched) {
+    rvx::Console con(80, 25, true);
+    con.writeAt(2, 5, "keep");
+    rvx::drawBox(con, 1, 2, 3, 42);
+    const std::string r1 = con.rowUtf8(1), r2 = con.rowUtf8(2), r3 = con.rowUtf8(3);
+    EXPECT_EQ(test::rtrim(r1), " ┌" + [] { std::string s; for (int i = 0; i < 39; ++i) s += "─"; return s; }() + "┐");
+    EXPECT_EQ(test::rtrim(r2), " │  keep" + std::string(33, ' ') + "│");
+    EXPECT_EQ(test::rtrim(r3).substr(0, 4), " └");
+}
+
+TEST(Boxes, PlainGlyphsAndTooNarrowBoxes) {
+    rvx::Console con(80, 25, false);
+    rvx::drawBox(con, 1, 1, 4, 5);
+    EXPECT_EQ(con.rowText(1).substr(0, 5), "+---+");
+    EXPECT_EQ(con.rowText(2).substr(0, 5), "|   |");
+    EXPECT_EQ(con.rowText(4).substr(0, 5), "+---+");
+    rvx::Console con2(80, 25, false);
+    rvx::drawBox(con2, 1, 1, 4, 3);  // one inner column: nothing
+    EXPECT_EQ(con2.rowText(1).substr(0, 3), "   ");
+}
+
+TEST(Boxes, ClearAreaAndClearedBox) {
+    rvx::Console con(80, 25, true);
+    for (int r = 1; r <= 5; ++r) con.writeAt(r, 1, std::string(20, 'x'));
+    con.moveCursor(9, 9);
+    rvx::clearArea(con, 1, 4, 5, 4);  // one column: nothing
+    EXPECT_EQ(con.rowText(3).substr(0, 20), std::string(20, 'x'));
+    EXPECT_EQ(con.cursorRow(), 9);
+    EXPECT_EQ(con.cursorCol(), 9);
+    rvx::clearArea(con, 2, 3, 3, 6);
+    EXPECT_EQ(con.rowText(2).substr(0, 8), "xx    xx");
+    EXPECT_EQ(con.cursorRow(), 9);
+    rvx::drawClearedBox(con, 1, 1, 3, 10);
+    EXPECT_EQ(con.rowUtf8(1).substr(0, 3), "┌");
+    EXPECT_EQ(con.rowText(2).substr(0, 12), "\xB3         \xB3x");
+    EXPECT_EQ(con.rowText(4).substr(10, 10), "\xD9xxxxxxxxx");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
+    rvx::Console console{80, 25, true};
+    rvx::ScriptedKeyboard keys;
+    rvx::ErrorState errors;
+    rvx::ErrorTable table;
+    std::string name = "/home/pilot/café.RVX", path = "63";
+    rvx::Ui ui(console, keys, errors, table);
+    ui.bind(name, path);
+    ui.showStatus(name);
+    EXPECT_EQ(console.rowUtf8(25).substr(0, 21), "/home/pilot/café.RVX");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The three tables on screen: what each cell shows, and when a table is
+// built anew and when only drawn again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "TempDir.h"
+#include "clonefile/CloneFile.h"
+
+namespace {
+
+using namespace rvx::keys;
+
+// The rows of the screen from first to last, without trailing blanks.
+std::vector<std::string> rows(const test::Harness& h, int first, int last) {
+    std::vector<std::string> out;
+    for (int r = first; r <= last; ++r) out.push_back(test::rtrim(h.row(r)));
+    return out;
+}
+
+// Air_usa.INI changed by edit, saved as a clone file in dir.
+std::string imageFile(const test::TempDir& dir, const std::function<void(rvx::MemoryImage&)>& edit) {
+    const auto tables = rvx::readImageTables();
+    rvx::MemoryImage image;
+    image.create(tables.first, tables.last);
+    rvx::PosixFileSystem files;
+    rvx::ErrorState errors;
+    rvx::CloneFileContext ctx{files, image, tables, errors, {}};
+    EXPECT_EQ(rvx::loadCloneFile(ctx, test::dataFile("Air_usa.INI"), "1541", "0001"), 0);
+    edit(image);
+    const std::string path = dir.file("kinds.RVX");
+    EXPECT_EQ(rvx::saveCloneFile(ctx, path, "1541", "0001"), 0);
+    return path;
+}
+
+void channel(rvx::MemoryImage& image, int n, std::initializer_list<int> bytes) {
+    rvx::Address a = static_cast<rvx::Address>(0xE000 + 16 * n);
+    for (int b : bytes) image.setByte(a++, static_cast<unsigned char>(b));
+}
+
+TEST(Tables, CommonOfTheDefaultImageOnTheVr30) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(rows(h, 1, 16), (std::vector<std::string>{
+        " [ ESC ]..Top Menu",
+        "",
+        "",
+        " ╔[COMMON]═════════╤═════════════════════════╗",
+        " ║ ITEM            │ CONDITION               ║",
+        " ╠═════════════════╪════════════╤════════════╣",
+        " ║ RxEDGE L|U [MHz]│ [118.000]  │ [136.975]  ║",
+        " ║ TxEDGE L|U [MHz]│ [118.000]  │ [136.975]  ║",
+        " ║ ANL             │  OFF       │ ---------- ║",
+        " ║ BEEP            │  ON        │ ---------- ║",
+        " ║ KEY LOCK        │  OFF       │ ---------- ║",
+        " ║ USABLE ch       │  ALL       │ ---------- ║",
+        " ║ WX     ch       │  ENABLE    │ ---------- ║",
+        " ║ DIAL ACTION     │ CONTINUOUS │ ---------- ║",
+        " ╚═════════════════╧════════════╧════════════╝",
+        "",
+    }));
+}
+
+TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
+    test::Harness h(test::defaultSettings(true));
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(rows(h, 4, 18), (std::vector<std::string>{
+        " ╔[COMMON]═════════╤═════════════════════════╗",
+        " ║ ITEM            │ CONDITION               ║",
+        " ╠═════════════════╪════════════╤════════════╣",
+        " ║ RxEDGE L|U [MHz]│ [118.000]  │ [136.975]  ║",
+        " ║ TxEDGE L|U [MHz]│ [118.000]  │ [136.975]  ║",
+        " ║ ANL             │  OFF       │ ---------- ║",
+        " ║ BEEP            │  ON        │ ---------- ║",
+        " ║ KEY LOCK        │  OFF       │ ---------- ║",
+        " ║ USABLE ch       │  ALL       │ ---------- ║",
+        " ║ WX     ch       │  ENABLE    │ ---------- ║",
+        " ║ DIAL ACTION     │ CONTINUOUS │ ---------- ║",
+        " ║ DUPLEX function │  ENABLE    │ ---------- ║",
+        " ║ ABSS function   │  ENABLE    │ ---------- ║",
+        " ╚═════════════════╧════════════╧════════════╝",
+        "",
+    }));
+}
+
+TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
+    test::Harness h(test::defaultSettings(true), 80, 25, false);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(rows(h, 4, 7), (std::vector<std::string>{
+        " +[COMMON]---------+-------------------------+",
+        " | ITEM            | CONDITION               |",
+        " +-----------------+------------+------------+",
+        " | RxEDGE L|U [MHz]| [118.000]  | [136.975]  |",
+    }));
+}
+
+TEST(Tables, MemoryShowsEveryKindOfChannel) {
+    test::TempDir dir;
+    auto s = test::defaultSettings(true);
+    s.commandLineFile = imageFile(dir, [](rvx::MemoryImage& m) {
+        // Edges 118.000-136.975, DUPLEX function enabled.
+        for (int n = 2; n <= 14; ++n) channel(m, n, {0x00, 0x00, 0x12, 0x00, 0x00, 0x12, 0x00, 0x00});
+        channel(m, 1, {0x00, 0x00, 0x11, 0x80, 0x00});  // normal, simplex, blank comment
+        channel(m, 2, {0x40});                           // inhibited
+        channel(m, 3, {0x00, 0x10, 0x07});               // WX 7
+        channel(m, 4, {0x00, 0x10, 0x00});               // WX with a bad number
+        channel(m, 5, {0x00, 0x08, 0x12, 0x10, 0x00, 0x12, 0x50, 0x00,
+                       'A', 'B', 'C', 'D', 'E', 'F'});   // comment with the separator
+        channel(m, 6, {0x10, 0x00, 0x12, 0x10, 0x25, 0x12, 0x50, 0x00,
+                       'A', 'B', 'C', 'D', 'E', 'F'});   // without, display "<"
+        channel(m, 7, {0xA0, 0x01, 0x13, 0x69, 0x75, 0x12, 0x50, 0x00});  // duplex, lock-out, Tx inh
+        channel(m, 8, {0x00, 0x00, 0x11, 0x80, 0x10});  // off the raster
+        channel(m, 9, {0x00, 0x00, 0x11, 0x70, 0x00});  // below the receive edge
+        channel(m, 10, {0x00, 0x00, 0x13, 0x70, 0x00}); // above it
+        channel(m, 11, {0x00, 0x01, 0x12, 0x00, 0x00, 0x14, 0x00, 0x00});  // duplex above the edge
+        channel(m, 12, {0x00, 0x00, 0x12, 0x00, 0x00, 0x99, 0x99, 0x99});  // simplex: repaired
+        channel(m, 13, {0x00, 0x00, 0x1A, 0x00, 0x00});  // not BCD
+        channel(m, 14, {0x00, 0x00, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 'A', 0, 'B', 0, 0, 0});
+    });
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run({Esc, "s", "m"});
+    EXPECT_EQ(h.program->settings.menuPath, "61");
+    EXPECT_EQ(rows(h, 1, 24), (std::vector<std::string>{
+        " [ ESC ]..Top Menu",
+        "",
+        "",
+        " ╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╤═════════╗",
+        " ║CH  ║FREQUENCY│DISP │ COMMENT │LOCK-│ Tx  │DUP FREQ.║",
+        " ║ No.║    [MHz]│ SEL.│         │  OUT│ INH │    [MHz]║",
+        " ╠════╬═════════╪═════╪═════════╪═════╪═════╪═════════╣",
+        " ║  1 ║ 118.000 │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║  2 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║  3 ║ WX    7 │  -  │ ------- │     │  -  │ ------- ║",
+        " ║  4 ║ WX  No? │  -  │ ------- │     │  -  │ ------- ║",
+        " ║  5 ║ 121.000 │  >  │ ABC-DEF │     │     │ SIMPLEX ║",
+        " ║  6 ║ 121.025 │  <  │ ABC DEF │     │     │ SIMPLEX ║",
+        " ║  7 ║ 136.975 │  -  │ [BLANK] │  L  │  I  │ 125.000 ║",
+        " ║  8 ║ Er:data │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║  9 ║ < limit │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 10 ║ > limit │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 11 ║ 120.000 │  -  │ [BLANK] │     │     │ > limit ║",
+        " ║ 12 ║ 120.000 │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 13 ║ Er:data │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 14 ║ 120.000 │  >  │ A B     │     │     │ SIMPLEX ║",
+        " ║ 15 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 16 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+        " ║ 17 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
+    }));
+    // Channel 12's bad duplex frequency was repaired to the transmit lower edge as it was shown.
+    EXPECT_EQ(h.program->image.read(0xE0C5, 3), std::string("\x11\x80\x00", 3));
+}
+
+TEST(Tables, MemoryOfTheVr30HasNoDupFreqColumn) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.run({Esc, "s", "m"});
+    EXPECT_EQ(test::rtrim(h.row(4)), " ╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╗");
+    EXPECT_EQ(test::rtrim(h.row(8)), " ║  1 ║ 118.000 │  -  │ [BLANK] │     │     ║");
+}
+
+TEST(Tables, WxShowsItsTenChannels) {
+    test::TempDir dir;
+    auto s = test::defaultSettings();
+    s.commandLineFile = imageFile(dir, [](rvx::MemoryImage& m) {
+        m.setByte(0xE351, 0x80);
+        m.setByte(0xE35A, 0x80);
+        m.setByte(0xE355, 0x7F);
+    });
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run({Esc, "s", "w"});
+    EXPECT_EQ(rows(h, 4, 19), (std::vector<std::string>{
+        " [WX ch]════╗",
+        " ║CH  ║LOCK-║",
+        " ║ No.║  OUT║",
+        " ╠════╬═════╣",
+        " ║  1 ║  L  ║",
+        " ║  2 ║     ║",
+        " ║  3 ║     ║",
+        " ║  4 ║     ║",
+        " ║  5 ║     ║",
+        " ║  6 ║     ║",
+        " ║  7 ║     ║",
+        " ║  8 ║     ║",
+        " ║  9 ║     ║",
+        " ║ 10 ║  L  ║",
+        " ╚════╩═════╝",
+        "",
+    }));
+}
+
+TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.run();
+    h.program->image.putBit(4, 0xE333, 1);  // ANL ON behind the program's back
+    h.run({Esc, "s", "c"});
+    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.text(9, 22, 10), " OFF      ");  // drawn from the old sheet
+    EXPECT_EQ(test::rtrim(h.row(18)), "");       // the menus are gone
+    // Another table and back: built anew from the image.
+    h.run({Esc, "s", "m", Esc, "s", "c"});
+    EXPECT_EQ(h.text(9, 22, 10), " ON       ");
+}
+
+TEST(Tables, MemoryOn24RowsShowsOneRowLessAndLeavesTheStatusLine) {
+    test::Harness h(test::defaultSettings(true), 80, 24);
+    ASSERT_TRUE(h.start());
+    h.run({Esc, "s", "m"});
+    EXPECT_EQ(test::rtrim(h.row(23)), " ║ 16 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║");
+    EXPECT_EQ(h.row(24), "NONAME.RVX" + std::string(51, ' ') + "KT-4820(FOR VR-40) ");
+}
+
+TEST(Tables, EscapeFromATableOpensTheTopMenu) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    h.run({Esc});
+    EXPECT_EQ(h.program->settings.menuPath, "6300");
+    EXPECT_NE(h.row(2).find("File"), std::string::npos);
+    EXPECT_EQ(h.text(7, 2, 20), "║ RxEDGE L|U [MHz]│ ");  // the table stays under the menu
+}
+
+}  // namespace

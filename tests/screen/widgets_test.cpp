@@ -1,0 +1,599 @@
+// The input widgets on the in-memory console, driven by scripted keys: the
+// line editor, the choice field of a cell, the option search and the pick list.
+#include "widgets/Widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/Keys.h"
+#include "status/Ui.h"
+
+namespace {
+
+namespace k = rvx::keys;
+
+const std::string kPrintable = [] {
+    std::string s;
+    for (char c = 0x20; c <= 0x7E; ++c) s += c;
+    return s;
+}();
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    WidgetTest() : ui(console, keys, errors, table) {
+        ui.setTitle("KT-4820(FOR VR-30)");
+        ui.bind(fileName, path);
+    }
+
+    // The text of cells (row, col) to (row, col + length - 1).
+    std::string cells(int row, int col, int length) const {
+        return console.rowText(row).substr(static_cast<std::size_t>(col - 1),
+                                           static_cast<std::size_t>(length));
+    }
+    std::vector<std::string> screen() const {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= console.height(); ++r) rows.push_back(console.rowText(r));
+        return rows;
+    }
+    void expectColours(int row, int col, int length, int fg, int bg) const {
+        for (int c = col; c < col + length; ++c) {
+            EXPECT_EQ(console.cellAt(row, c)->fg, fg) << "row " << row << " col " << c;
+            EXPECT_EQ(console.cellAt(row, c)->bg, bg) << "row " << row << " col " << c;
+        }
+    }
+
+    rvx::Console console{80, 25, true};
+    rvx::ScriptedKeyboard keys;
+    rvx::ErrorState errors;
+    rvx::ErrorTable table;
+    std::string fileName = "NONAME.RVX";
+    std::string path = "63";
+    rvx::Ui ui;
+};
+
+// ---- lineEdit ---------------------------------------------------------------
+
+TEST_F(WidgetTest, LineEditFirstKeysThatReturnAtOnceTouchNothing) {
+    const std::vector<std::string> firstKeys = {
+        k::Enter, k::Tab,   k::Esc, k::Home,      k::Ins,       k::Del,  k::Backspace,
+        k::Left,  k::Right, k::Up,  k::ctrl('S'), k::ctrl('D'), k::F(1), "#"};
+    console.writeAt(3, 18, "old screen text");
+    console.moveCursor(3, 18, true);
+    const auto before = screen();
+    for (const std::string& first : firstKeys) {
+        std::string text = "abc";
+        int cursor = 0, origin = 0;
+        std::string key = first;
+        EXPECT_EQ(rvx::lineEdit(ui, text, 10, 8, cursor, origin, key, "ABC"), first)
+            << k::keyName(first);
+        EXPECT_EQ(key, first);
+        EXPECT_EQ(text, "abc") << k::keyName(first);  // not even blank-filled
+        EXPECT_EQ(cursor, 0);
+        EXPECT_EQ(origin, 0);
+        EXPECT_EQ(screen(), before) << k::keyName(first);
+        EXPECT_EQ(console.cursorRow(), 3);
+        EXPECT_EQ(console.cursorCol(), 18);
+    }
+    EXPECT_EQ(keys.keysRead(), 0u);
+}
+
+struct EditCase {
+    const char* name;
+    std::string text;
+    int maxLength;
+    int cursor;
+    bool overwrite;
+    std::vector<std::string> keys;  // Enter is added
+    std::string after;
+    int cursorAfter;
+};
+
+TEST_F(WidgetTest, LineEditKeysOnTheText) {
+    const std::vector<EditCase> cases = {
+        {"insert at 1 pushes the last character out",
+         "ABCDEFGH",
+         8,
+         1,
+         false,
+         {"x"},
+         "xABCDEFG",
+         2},
+        {"overwrite at 1 replaces the first", "ABCDEFGH", 8, 1, true, {"x"}, "xBCDEFGH", 2},
+        {"typing past the end changes nothing", "ABCDEFGH", 8, 9, false, {"x", "y"}, "ABCDEFGH", 9},
+        {"last column typed, cursor one past it", "ABCDEFGH", 8, 8, true, {"x"}, "ABCDEFGx", 9},
+        {"short text is blank-filled", "AB", 5, 3, false, {"c"}, "ABc  ", 4},
+        {"cursor 0 means 1", "AB", 4, 0, false, {"z"}, "zAB ", 2},
+        {"Del closes the gap with a blank", "ABCDE", 5, 2, false, {k::Del}, "ACDE ", 2},
+        {"Del after the last does nothing", "ABCDE", 5, 6, false, {k::Del}, "ABCDE", 6},
+        {"Backspace removes left of the cursor", "ABCDE", 5, 3, false, {k::Backspace}, "ACDE ", 2},
+        {"Backspace at 1 does nothing", "ABCDE", 5, 1, false, {k::Backspace}, "ABCDE", 1},
+        {"Left and Ctrl+S stop at 1", "ABC", 3, 2, false, {k::Left, k::ctrl('S'), "q"}, "qAB", 2},
+        {"Right and Ctrl+D stop after the end",
+         "ABC",
+         3,
+         2,
+         true,
+         {k::Right, k::ctrl('D'), k::Right, "q"},
+         "ABC",
+         4},
+        {"Home goes to 1", "ABC", 3, 3, true, {k::Home, "q"}, "qBC", 2},
+        {"ignored keys",
+         "ABC",
+         3,
+         1,
+         true,
+         {k::Up, k::Down, k::End, k::PgUp, k::Tab, k::F(5), "#"},
+         "ABC",
+         1},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.overwriteMode = c.overwrite;
+        std::string text = c.text;
+        int cursor = c.cursor, origin = 1;
+        std::string key;
+        keys.add(c.keys);
+        keys.add(k::Enter);
+        console.moveCursor(4, 10);
+        EXPECT_EQ(rvx::lineEdit(ui, text, c.maxLength, c.maxLength, cursor, origin, key,
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ "),
+                  k::Enter);
+        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(cursor, c.cursorAfter);
+        EXPECT_TRUE(keys.empty());
+    }
+}
+
+TEST_F(WidgetTest, LineEditDrawsAtTheCursorWithTheModesShapeAndInsKeepsTheMode) {
+    console.setColours(7, 0);
+    console.writeAt(6, 1, std::string(30, '.'));
+    console.moveCursor(6, 5);
+    std::string text = "ab";
+    int cursor = 3, origin = 1;
+    std::string key = "c";  // a first key that is typing is acted on
+    EXPECT_THROW(rvx::lineEdit(ui, text, 6, 6, cursor, origin, key, kPrintable),
+                 rvx::KeysExhausted);
+    EXPECT_EQ(cells(6, 1, 12), "....abc   ..");
+    EXPECT_TRUE(console.cursorVisible());
+    EXPECT_EQ(console.cursorCol(), 5 + 3);    // after the c
+    EXPECT_EQ(console.cursorFirstLine(), 6);  // insert mode: the lower half block
+    EXPECT_EQ(console.cursorLastLine(), 15);
+
+    keys.add({k::Ins, k::Esc});
+    console.moveCursor(6, 5);
+    key.clear();
+    EXPECT_EQ(rvx::lineEdit(ui, text, 6, 6, cursor, origin, key, kPrintable), k::Esc);
+    EXPECT_EQ(key, k::Esc);
+    EXPECT_TRUE(ui.overwriteMode);
+    EXPECT_EQ(console.cursorFirstLine(), 1);  // overwrite mode: the full block
+    EXPECT_FALSE(console.cursorVisible());
+    EXPECT_EQ(console.cursorRow(), 6);
+    EXPECT_EQ(console.cursorCol(), 5);
+    EXPECT_EQ(text, "abc   ");  // changed in place, Esc or not
+
+    // The mode is kept for the next edit.
+    keys.add({"X", k::Enter});
+    cursor = 1;
+    key.clear();
+    EXPECT_EQ(rvx::lineEdit(ui, text, 6, 6, cursor, origin, key, kPrintable), k::Enter);
+    EXPECT_EQ(text, "Xbc   ");
+}
+
+TEST_F(WidgetTest, LineEditLongTextScrollsOneColumnPerKeyAndHomeShowsTheStart) {
+    std::string full;
+    for (int i = 0; i < 80; ++i) full += static_cast<char>('!' + i);  // 80 different characters
+    console.writeAt(3, 54, "|");                                      // the column after the window
+    std::string text = full;
+    int cursor = 1, origin = 1;
+    std::string key;
+    auto run = [&](const std::vector<std::string>& more) {
+        keys.add(more);
+        console.moveCursor(3, 18);
+        EXPECT_THROW(rvx::lineEdit(ui, text, 80, 36, cursor, origin, key, kPrintable),
+                     rvx::KeysExhausted);
+    };
+    run(std::vector<std::string>(35, k::Right));
+    EXPECT_EQ(cursor, 36);
+    EXPECT_EQ(origin, 1);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(0, 36));
+    EXPECT_EQ(console.cursorCol(), 18 + 35);
+
+    run({k::Right});  // past column 36: the window moves by one
+    EXPECT_EQ(origin, 2);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(1, 36));
+    EXPECT_EQ(console.cursorCol(), 18 + 35);
+    run({k::Right});
+    EXPECT_EQ(origin, 3);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(2, 36));
+
+    run(std::vector<std::string>(50, k::Right));  // to one past the end
+    EXPECT_EQ(cursor, 81);
+    EXPECT_EQ(origin, 45);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(44, 36));
+    EXPECT_EQ(console.cursorCol(), 18 + 36);
+    EXPECT_EQ(cells(3, 54, 1), "|");  // nothing drawn outside the window
+
+    run({k::Left, k::Home});
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(origin, 1);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(0, 36));
+    EXPECT_EQ(console.cursorCol(), 18);
+
+    // Entered with a cursor beyond the window: the window is brought to it.
+    cursor = 60;
+    run({});
+    EXPECT_EQ(origin, 24);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(23, 36));
+}
+
+TEST_F(WidgetTest, LineEditStoresSmallLettersAsTyped) {
+    std::string text;
+    int cursor = 1, origin = 1;
+    std::string key = "a";
+    keys.add({"b", "1", k::Enter});  // 1 is not allowed
+    EXPECT_EQ(rvx::lineEdit(ui, text, 4, 4, cursor, origin, key, "AB"), k::Enter);
+    EXPECT_EQ(text, "ab  ");
+}
+
+// ---- findOption and choiceEdit ------------------------------------------------
+
+TEST(FindOption, ComparesTrimmedAndInCapitals) {
+    struct Case {
+        std::string list, item;
+        int pos;
+    };
+    const std::vector<Case> cases = {
+        {" OFF       ON       ", " OFF      ", 1},
+        {" OFF       ON       ", "on", 0},  // read in steps of two: no piece is "ON"
+        {" OFF       ON       ", "   on     ", 11},
+        {"DUPLEX SIMPLEX", "simplex", 8},
+        {"RX_FRQ.WX    1INHIBIT", "INHIBIT", 15},
+        {"RX_FRQ.WX    1INHIBIT", "WX 1   ", 0},  // blanks inside count
+        {"[108.000] [118.000]  110.000  ", "110.000   ", 21},
+        {"ABCDEF", "", 1},
+        {"", "", 0},
+        {"", "X", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rvx::findOption(c.list, c.item), c.pos)
+            << '"' << c.list << "\" / \"" << c.item << '"';
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::string options, extra, value;
+    bool strict;
+    std::string first;
+    std::vector<std::string> more;
+    std::string valueAfter, keyAfter;
+};
+
+TEST_F(WidgetTest, ChoiceEditSteps) {
+    const std::string onOff = " OFF       ON       ";
+    const std::vector<ChoiceCase> cases = {
+        {"Space OFF to ON",
+         onOff,
+         kPrintable,
+         " OFF      ",
+         true,
+         k::Space,
+         {},
+         " ON       ",
+         k::Space},
+        {"Space ON wraps to OFF",
+         onOff,
+         kPrintable,
+         " ON       ",
+         true,
+         k::Space,
+         {},
+         " OFF      ",
+         k::Space},
+        {"Backspace OFF wraps to ON",
+         onOff,
+         kPrintable,
+         " OFF      ",
+         true,
+         k::Backspace,
+         {},
+         " ON       ",
+         k::Backspace},
+        {"a value not in the list steps from the first",
+         onOff,
+         kPrintable,
+         "??????????",
+         true,
+         k::Space,
+         {},
+         " ON       ",
+         k::Space},
+        {"three items backwards",
+         "RX_FRQ.WX    1INHIBIT",
+         ".0123456789",
+         "RX_FRQ.",
+         false,
+         k::Backspace,
+         {},
+         "INHIBIT",
+         k::Backspace},
+        {"Enter leaves it",
+         onOff,
+         kPrintable,
+         " OFF      ",
+         true,
+         k::Enter,
+         {},
+         " OFF      ",
+         k::Enter},
+        {"Esc leaves it", onOff, kPrintable, " OFF      ", true, k::Esc, {}, " OFF      ", k::Esc},
+        {"an extended key leaves it",
+         onOff,
+         kPrintable,
+         " OFF      ",
+         true,
+         k::Down,
+         {},
+         " OFF      ",
+         k::Down},
+        {"a character not typeable leaves it",
+         "DUPLEX SIMPLEX",
+         ".0123456789",
+         "DUPLEX ",
+         false,
+         "#",
+         {},
+         "DUPLEX ",
+         "#"},
+        {"< picks <", "><", kPrintable, ">", true, "<", {}, "<", "<"},
+        {"> picks >", "><", kPrintable, "<", true, ">", {}, ">", ">"},
+        {"Space switches > to <", "><", kPrintable, ">", true, k::Space, {}, "<", k::Space},
+        {"Backspace switches < to >",
+         "><",
+         kPrintable,
+         "<",
+         true,
+         k::Backspace,
+         {},
+         ">",
+         k::Backspace},
+        {"Space on a blank LOCK-OUT picks L",
+         " L",
+         kPrintable,
+         " ",
+         true,
+         k::Space,
+         {},
+         "L",
+         k::Space},
+        {"a small letter picks its capital", " L", kPrintable, " ", true, "l", {}, "L", "l"},
+        {"strict one-character field keeps its value",
+         "><",
+         kPrintable,
+         ">",
+         true,
+         "q",
+         {},
+         ">",
+         "q"},
+        {"free one-character field takes the capital",
+         "><",
+         kPrintable,
+         ">",
+         false,
+         "q",
+         {},
+         "Q",
+         "q"},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = c.value, key = c.first;
+        keys.add(c.more);
+        console.moveCursor(7, 20);
+        EXPECT_EQ(rvx::choiceEdit(ui, c.options, c.extra, value, key, c.strict), c.keyAfter);
+        EXPECT_EQ(value, c.valueAfter);
+        EXPECT_EQ(key, c.keyAfter);
+        EXPECT_TRUE(keys.empty());
+        EXPECT_EQ(console.cursorRow(), 7);
+        EXPECT_EQ(console.cursorCol(), 20);
+    }
+}
+
+TEST_F(WidgetTest, ChoiceEditFreeEntry) {
+    const std::string comment = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- _";
+    const std::string edges = "[108.000] [118.000]  103.000  ";
+    const std::vector<ChoiceCase> cases = {
+        {"an item in small letters gives the item",
+         "DUPLEX SIMPLEX",
+         ".0123456789",
+         "125.000",
+         false,
+         "s",
+         {"i", "m", "p", "l", "e", "x", k::Enter},
+         "SIMPLEX",
+         k::Enter},
+        {"other blanks give the item as the list spells it",
+         edges,
+         ".0123456789",
+         "[108.000] ",
+         false,
+         "1",
+         {"0", "3", ".", "0", "0", "0", k::Home, " ", " ", k::Enter},
+         " 103.000  ",
+         k::Enter},
+        {"an item typed without its blanks",
+         edges,
+         ".0123456789",
+         "[108.000] ",
+         false,
+         "1",
+         {"0", "3", ".", "0", "0", "0", k::Enter},
+         " 103.000  ",
+         k::Enter},
+        {"free text in capitals, blank-filled",
+         "       [BLANK]",
+         comment,
+         "       ",
+         false,
+         "a",
+         {"b", "c", "-", "d", "e", "f", k::Enter},
+         "ABC-DEF",
+         k::Enter},
+        {"free text with a frequency",
+         "RX_FRQ.WX    1INHIBIT",
+         ".0123456789",
+         "118.000",
+         false,
+         "1",
+         {"1", "8", ".", "5", k::Enter},
+         "118.5  ",
+         k::Enter},
+        {"characters not allowed are not typed",
+         "DUPLEX SIMPLEX",
+         ".0123456789",
+         "DUPLEX ",
+         false,
+         "1",
+         {"#", "2", k::Enter},
+         "12     ",
+         k::Enter},
+        {"Esc puts the old value back",
+         "DUPLEX SIMPLEX",
+         ".0123456789",
+         "125.000",
+         false,
+         "1",
+         {"3", k::Esc},
+         "125.000",
+         k::Esc},
+        {"a strict field takes an item",
+         " OFF       ON       ",
+         kPrintable,
+         " OFF      ",
+         true,
+         "o",
+         {"n", k::Enter},
+         " ON       ",
+         k::Enter},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = c.value, key = c.first;
+        keys.add(c.more);
+        console.moveCursor(9, 30);
+        EXPECT_EQ(rvx::choiceEdit(ui, c.options, c.extra, value, key, c.strict), c.keyAfter);
+        EXPECT_EQ(value, c.valueAfter);
+        EXPECT_EQ(key, c.keyAfter);
+        EXPECT_TRUE(keys.empty());
+        EXPECT_EQ(console.cursorRow(), 9);
+        EXPECT_EQ(console.cursorCol(), 30);
+    }
+}
+
+TEST_F(WidgetTest, ChoiceEditTypingShowsInTheCellAndAStrictMismatchStaysOpen) {
+    console.writeAt(9, 1, std::string(50, '.'));
+    std::string value = " OFF      ", key = "x";
+    keys.add("y");
+    console.moveCursor(9, 30);
+    // Typing happens in the cell, on a blank text.
+    EXPECT_THROW(rvx::choiceEdit(ui, " OFF       ON       ", kPrintable, value, key, true),
+                 rvx::KeysExhausted);
+    EXPECT_EQ(cells(9, 28, 14), "..xy        ..");
+    EXPECT_EQ(console.cursorCol(), 32);
+
+    // Enter on a text that is no item: the old value is shown again and the
+    // field waits; the next Space steps from it.
+    value = " OFF      ";
+    key = "x";
+    keys.add(k::Enter);
+    console.moveCursor(9, 30);
+    EXPECT_THROW(rvx::choiceEdit(ui, " OFF       ON       ", kPrintable, value, key, true),
+                 rvx::KeysExhausted);
+    EXPECT_EQ(value, " OFF      ");
+    EXPECT_EQ(cells(9, 30, 10), " OFF      ");
+
+    key = "x";
+    keys.add({k::Enter, k::Space});
+    console.moveCursor(9, 30);
+    EXPECT_EQ(rvx::choiceEdit(ui, " OFF       ON       ", kPrintable, value, key, true), k::Space);
+    EXPECT_EQ(value, " ON       ");
+    EXPECT_EQ(console.cursorCol(), 30);
+}
+
+// ---- pickList -------------------------------------------------------------------
+
+TEST_F(WidgetTest, PickListWithFewerItemsThanRows) {
+    const std::vector<std::string> items = {"A.RVX   ", "B.RVX   ", "[..]    "};
+    console.setColours(7, 0);
+    console.writeAt(8, 40, "keep");
+    int selected = 1;
+    auto run = [&](const std::vector<std::string>& more) {
+        keys.add(more);
+        console.moveCursor(5, 13);
+        EXPECT_THROW(rvx::pickList(ui, selected, "/home/pilot/*.RVX", items, 5, 3, 1),
+                     rvx::KeysExhausted);
+    };
+    run({});
+    // Frame from (5, 13) to (11, 22), the title cut to fit on its top border.
+    EXPECT_EQ(console.rowUtf8(5).substr(12), "┌[/home/]┐" + std::string(58, ' '));
+    expectColours(5, 14, 8, 3, 1);
+    EXPECT_EQ(cells(6, 13, 10),
+              "\xB3"
+              "A.RVX   \xB3");
+    EXPECT_EQ(cells(8, 13, 10), "\xB3[..]    \xB3");
+    EXPECT_EQ(cells(9, 13, 10), "\xB3        \xB3");  // blank rows below the items
+    EXPECT_EQ(cells(10, 13, 10), "\xB3        \xB3");
+    EXPECT_EQ(cells(11, 13, 10), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(cells(8, 40, 4), "keep");
+    expectColours(6, 14, 8, 1, 3);  // the highlight
+    expectColours(7, 14, 8, 3, 1);
+    EXPECT_FALSE(console.cursorVisible());
+
+    run({k::Down, k::Down, k::Down});  // Down on the last changes nothing
+    EXPECT_EQ(selected, 3);
+    expectColours(8, 14, 8, 1, 3);
+    expectColours(6, 14, 8, 3, 1);
+    EXPECT_EQ(cells(6, 14, 8), "A.RVX   ");  // no scrolling
+
+    run({k::ctrl('E'), k::Up, k::Up});  // Up on the first changes nothing
+    EXPECT_EQ(selected, 1);
+    expectColours(6, 14, 8, 1, 3);
+    expectColours(8, 14, 8, 3, 1);
+
+    keys.add({k::ctrl('X'), "z", k::F(3), k::Enter});
+    console.moveCursor(5, 13, true);
+    EXPECT_EQ(rvx::pickList(ui, selected, "/home/pilot/*.RVX", items, 5, 3, 1), k::Enter);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(console.cursorRow(), 5);
+    EXPECT_EQ(console.cursorCol(), 13);
+    EXPECT_TRUE(console.cursorVisible());
+    keys.add(k::Esc);
+    EXPECT_EQ(rvx::pickList(ui, selected, "", items, 5, 3, 1), k::Esc);
+    EXPECT_EQ(console.rowUtf8(5).substr(12, 9), "┌──");  // no title, no brackets
+}
+
+TEST_F(WidgetTest, PickListScrollsOneRowAtATimePastTheWindow) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= 12; ++i)
+        items.push_back("ITEM" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    console.setColourDisplay(false);
+    int selected = 1;
+    keys.add(std::vector<std::string>(10, k::Down));
+    console.moveCursor(2, 2);
+    EXPECT_THROW(rvx::pickList(ui, selected, "T", items, 10, 7, 0), rvx::KeysExhausted);
+    EXPECT_EQ(selected, 11);
+    EXPECT_EQ(cells(2, 2, 8), "+[T]---+");  // plain glyphs without colour display
+    EXPECT_EQ(cells(3, 2, 8), "|ITEM02|");
+    EXPECT_EQ(cells(12, 2, 8), "|ITEM11|");
+    expectColours(12, 3, 6, 0, 7);
+    keys.add(std::vector<std::string>(10, k::Up));
+    console.moveCursor(2, 2);
+    EXPECT_THROW(rvx::pickList(ui, selected, "T", items, 10, 7, 0), rvx::KeysExhausted);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(cells(3, 2, 8), "|ITEM01|");
+    expectColours(3, 3, 6, 0, 7);
+}
+
+}  // namespace

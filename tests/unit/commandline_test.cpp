@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CommandLine.h"
+
+namespace {
+
+kt::PathTests fakePaths(std::set<std::string> files, std::set<std::string> dirs) {
+    return {[files](const std::string& p) { return files.count(p) > 0; },
+            [dirs](const std::string& p) { return dirs.count(p) > 0; }};
+}
+
+TEST(CommandLine, Cases) {
+    const auto paths = fakePaths({"/home/me/radio.RVX"}, {"/home/me"});
+    const struct {
+        std::vector<std::string> words;
+        bool ok;
+        bool vr40 = false;
+        bool expert = false;
+        const char* image = "";
+        const char* file = "";
+    } cases[] = {
+        {{}, true, false, false, "Air_usa.INI", ""},
+        {{"-v40", "data"}, true, true, false, "Air_usa.INI", "data.RVX"},
+        {{"data.tmp"}, true, false, false, "Air_usa.INI", "data.tmp"},
+        {{"my.dir/data"}, true, false, false, "Air_usa.INI", "my.dir/data.RVX"},
+        {{"/EXPERT", "/v30"}, true, false, true, "Air_usa.INI", ""},
+        {{"/USA", "/OTHER"}, true, false, false, "Air_othr.INI", ""},
+        {{"/OTHER", "/USA"}, true, false, false, "Air_usa.INI", ""},
+        {{"a.RVX", "b.RVX"}, true, false, false, "Air_usa.INI", "b.RVX"},
+        {{"/home/me/radio.RVX"}, true, false, false, "Air_usa.INI", "/home/me/radio.RVX"},
+        {{"/home/me/new"}, true, false, false, "Air_usa.INI", "/home/me/new.RVX"},
+        {{"Radio.Rvx"}, true, false, false, "Air_usa.INI", "Radio.Rvx"},  // names keep their case
+        {{"/V40", "/V30"}, false},
+        {{"/V40", "/V40"}, false},
+        {{"/HELP"}, false},
+        {{"/"}, false},
+        {{"/V40/EXPERT"}, false},
+        {{"-h"}, false},
+        {{"--help"}, false},
+        {{"/V40X"}, false},
+        // Nine words are read; the tenth never is.
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "/XYZ"}, true, false, false, "Air_usa.INI", "9.RVX"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& w : c.words) name += w + " ";
+        const kt::CommandLine cl = kt::parseCommandLine(c.words, paths);
+        EXPECT_EQ(cl.ok, c.ok) << name;
+        if (!c.ok || !cl.ok) continue;
+        EXPECT_EQ(cl.vr40, c.vr40) << name;
+        EXPECT_EQ(cl.expert, c.expert) << name;
+        EXPECT_EQ(cl.defaultImageName, c.image) << name;
+        EXPECT_EQ(cl.file, c.file) << name;
+    }
+}
+
+TEST(SplitPath, Cases) {
+    const struct {
+        const char* path;
+        const char* dir;
+        const char* name;
+    } cases[] = {
+        {"", "", "*.*"},
+        {"/", "/", "*.*"},
+        {"  /a/b/c.RVX ", "/a/b/", "c.RVX"},
+        {"c.RVX", "", "c.RVX"},
+        {"sub/", "sub/", "*.*"},
+        {"my.dir/data", "my.dir/", "data"},
+    };
+    for (const auto& c : cases) {
+        const auto p = kt::splitPath(c.path);
+        EXPECT_EQ(p.drive, "") << c.path;
+        EXPECT_EQ(p.directory, c.dir) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,439 @@
+// The transfer loop against the simulated radio on a line in memory, on the
+// manual clock; the POSIX port on a real pseudo-terminal; the choice of
+// device.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Harness.h"
+#include "SimulatedLine.h"
+#include "TempDir.h"
+#include "console/Keys.h"
+#include "link/CloneTransfer.h"
+#include "link/Frames.h"
+#include "link/PosixSerialPort.h"
+#include "link/SerialDevices.h"
+
+namespace {
+
+using namespace rvx;
+
+MemoryImage patterned(const ImageTables& t) {
+    MemoryImage img;
+    img.create(t.first, t.last);
+    for (std::size_t i = 0; i < img.size(); ++i)
+        img.setByte(static_cast<Address>(t.first + i), static_cast<unsigned char>(i * 13 + 5));
+    return img;
+}
+
+// Gives Esc once the clock has reached a time.
+class EscAt : public Keyboard {
+  public:
+    EscAt(Clock& clock, std::int64_t at) : clock_(clock), at_(at) {}
+    std::string readKey(int) override {
+        if (!given_ && clock_.nowMs() >= at_) {
+            given_ = true;
+            return keys::Esc;
+        }
+        return {};
+    }
+
+  private:
+    Clock& clock_;
+    std::int64_t at_;
+    bool given_ = false;
+};
+
+class Transfer : public ::testing::Test {
+  protected:
+    Transfer() : tables(readImageTables()) { pc.create(tables.first, tables.last); }
+
+    // Runs one transfer against a radio with these options.
+    int run(int direction, radiosim::Options options = {}, Keyboard* keyboard = nullptr) {
+        radio = std::make_unique<radiosim::Radio>(options, tables, patterned(tables));
+        ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+        ports->tracePath = dir.file("trace");
+        ports->readError = readError;
+        ports->readErrorAfterMs = readErrorAfterMs;
+        ports->openError = openError;
+        LinkContext ctx{ports.get(),
+                        clock,
+                        keyboard ? *keyboard : keys,
+                        errors,
+                        pc,
+                        tables,
+                        [this](std::string_view t) { statuses.emplace_back(t); }};
+        const std::int64_t start = clock.now;
+        const int result = runCloneTransfer(ctx, direction, "1541", "0001", 2400, port);
+        elapsedMs = clock.now - start;
+        return result;
+    }
+    std::string trace() const { return test::readFile(dir.file("trace")); }
+    bool blockFromRadio(int k) const {
+        const ImageBlock& b = tables.block(k);
+        return pc.read(b.start, b.length) == radio->image().read(b.start, b.length);
+    }
+    int blocksFromRadio() const {
+        int n = 0;
+        for (int k = 1; k <= tables.blockCount(); ++k) n += blockFromRadio(k);
+        return n;
+    }
+
+    ImageTables tables;
+    MemoryImage pc;
+    test::ManualClock clock;
+    ScriptedKeyboard keys;
+    ErrorState errors;
+    test::TempDir dir;
+    std::unique_ptr<radiosim::Radio> radio;
+    std::unique_ptr<test::SimulatedPorts> ports;
+    std::vector<std::string> statuses;
+    std::int64_t elapsedMs = 0;
+    int port = 1;
+    int openError = 0, readError = 0;
+    std::int64_t readErrorAfterMs = 0;
+};
+
+TEST_F(Transfer, ReceiveGivesTheRadiosImageByteForByte) {
+    EXPECT_EQ(run(link::kReceive), 0);
+    EXPECT_EQ(errors.number(), 0);
+    EXPECT_EQ(pc.bytes(), radio->image().bytes());
+    ASSERT_EQ(statuses.size(), 55u);
+    EXPECT_EQ(statuses.front(), "Receiving " + std::string(27, '.'));
+    EXPECT_EQ(statuses.back(), "Receiving " + std::string(27, 'o'));
+    // The request goes out 20 ms after opening.
+    EXPECT_EQ(ports->written,
+              link::requestFrame(link::kReceive, std::string("\x15\x41\x00\x01", 4)));
+    const std::string t = trace();
+    EXPECT_NE(t.find("begin receive (PC <- TR) on Port #1 (/dev/simulated1), 2400 bit/s"),
+              std::string::npos);
+    EXPECT_NE(t.find("PC>TR FE FE EE EF E2 15 41 00 01 FD"), std::string::npos);
+    EXPECT_NE(t.find("end completed (0)"), std::string::npos);
+}
+
+TEST_F(Transfer, SendGivesTheRadioThePcsImageWithItsPauses) {
+    pc = patterned(tables);
+    for (std::size_t i = 0; i < pc.size(); i += 3)
+        pc.setByte(static_cast<Address>(tables.first + i), 0x5A);
+    const MemoryImage before = pc;
+    EXPECT_EQ(run(link::kSend), 0);
+    MemoryImage stored;
+    ASSERT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), pc.bytes());
+    EXPECT_EQ(pc.bytes(), before.bytes());
+    // 20 ms after opening, 10 ms before each of the 55 blocks and the end.
+    EXPECT_EQ(elapsedMs, 20 + 56 * 10);
+    EXPECT_EQ(statuses.front(), "Sending " + std::string(27, '.'));
+    EXPECT_EQ(statuses.back(), "Sending " + std::string(27, 'o'));
+}
+
+TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
+    radiosim::Options paced;
+    paced.pace = true;
+    int waits = 0;
+    auto countWaits = [&] { ++waits; };
+    // 10 + 55 * 46 + 6 bytes of 10 bits at 2400 bit/s, and 20 ms after opening.
+    const double lineMs = (10 + 55 * 46 + 6) * 10 * 1000.0 / 2400;
+    radio = nullptr;
+    {
+        radio = std::make_unique<radiosim::Radio>(paced, tables, patterned(tables));
+        ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+        ports->onWait = countWaits;
+        LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, {}};
+        const auto start = clock.now;
+        ASSERT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0);
+        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + lineMs, 10);
+        EXPECT_LT(waits, 57 * 6);
+    }
+    waits = 0;
+    {
+        radio = std::make_unique<radiosim::Radio>(paced, tables, patterned(tables));
+        ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+        ports->onWait = countWaits;
+        LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, {}};
+        const auto start = clock.now;
+        ASSERT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), 0);
+        // Each of the 57 echoes may end up to a millisecond late on this clock.
+        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 56 * 10 + lineMs, 60);
+        EXPECT_LT(waits, 57 * 6);
+    }
+}
+
+TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
+    struct Case {
+        const char* fault;
+        int result;
+        int blocks;         // blocks of the radio's image in the PC's afterwards
+        bool timesOut;      // about two seconds after the last frame
+        const char* cause;  // in the trace's end line
+    };
+    const Case cases[] = {
+        {"silent", 77, 0, true, "time-out"},
+        {"no-echo", 77, 0, false, "before the echo of the receive request"},
+        {"bad-checksum=5", 77, 4, false, "checksum"},
+        {"out-of-order=1", 77, 0, false, "wrong block"},
+        {"wrong-length=3", 77, 2, false, "wrong length"},
+        {"lower-case", 0, 55, false, "end of data after 55 blocks"},
+        {"early-end=10", 0, 10, false, "end of data after 10 blocks"},
+        {"split=7", 0, 55, false, "completed"},
+        {"together", 0, 55, false, "completed"},
+        {"noise", 0, 55, false, "completed"},
+        {"drop=20", 77, 20, false, "hang-up"},
+        {"stall=30", 77, 30, true, "waiting for block 31"},
+        {"bad-echo=0", 77, 0, false, "echo mismatch"},
+    };
+    for (const Case& c : cases) {
+        pc.create(tables.first, tables.last);
+        radiosim::Options o;
+        ASSERT_TRUE(radiosim::parseFault(c.fault, o.faults)) << c.fault;
+        std::filesystem::remove(dir.file("trace"));
+        EXPECT_EQ(run(link::kReceive, o), c.result) << c.fault;
+        EXPECT_EQ(errors.number(), c.result) << c.fault;
+        EXPECT_EQ(blocksFromRadio(), c.blocks) << c.fault;
+        if (c.blocks > 0) {
+            EXPECT_TRUE(blockFromRadio(c.blocks)) << c.fault;
+        }
+        const std::string t = trace();
+        const auto end = t.find(" end ");
+        ASSERT_NE(end, std::string::npos) << c.fault;
+        EXPECT_NE(t.find(c.cause, end), std::string::npos) << c.fault << ": " << t.substr(end);
+        if (c.timesOut) {
+            EXPECT_GE(elapsedMs, 2000) << c.fault;
+            EXPECT_LT(elapsedMs, 2600) << c.fault;
+        } else {
+            EXPECT_LT(elapsedMs, 1500) << c.fault;
+        }
+    }
+}
+
+TEST_F(Transfer, SendFaults) {
+    struct Case {
+        const char* fault;
+        bool timesOut;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"silent", true, "waiting for the echo of the send announcement"},
+        {"no-echo", true, "time-out"},
+        {"stall=10", true, "waiting for the echo of block 11"},
+        {"bad-echo=7", false, "echo mismatch"},
+        {"drop=10", false, "hang-up"},
+    };
+    for (const Case& c : cases) {
+        radiosim::Options o;
+        ASSERT_TRUE(radiosim::parseFault(c.fault, o.faults)) << c.fault;
+        std::filesystem::remove(dir.file("trace"));
+        EXPECT_EQ(run(link::kSend, o), 77) << c.fault;
+        MemoryImage stored;
+        EXPECT_FALSE(radio->takeStored(stored)) << c.fault;
+        EXPECT_NE(trace().find(c.cause), std::string::npos) << c.fault << ": " << trace();
+        EXPECT_EQ(c.timesOut, elapsedMs >= 2000) << c.fault << " took " << elapsedMs;
+    }
+}
+
+TEST_F(Transfer, EscDuringAReceiveKeepsTheBlocksSoFar) {
+    radiosim::Options slow;
+    slow.gapMs = 20;
+    EscAt esc(clock, clock.now + 20 + 5 * 20 + 5);
+    EXPECT_EQ(run(link::kReceive, slow, &esc), 1);
+    EXPECT_EQ(errors.number(), 1);
+    const int n = blocksFromRadio();
+    EXPECT_GE(n, 4);
+    EXPECT_LE(n, 7);
+    EXPECT_NE(trace().find("end terminated (1)"), std::string::npos);
+}
+
+TEST_F(Transfer, EscBeforeAnythingAnswersGivesOne) {
+    radiosim::Options o;
+    o.faults.silent = true;
+    keys.addTogether({"x", keys::Esc});
+    keys.readKey(-1);  // "x" read; Esc stays typed ahead
+    EXPECT_EQ(run(link::kReceive, o), 1);
+    EXPECT_LT(elapsedMs, 100);
+}
+
+TEST_F(Transfer, EscDuringASendIsIgnored) {
+    EscAt esc(clock, clock.now + 100);
+    EXPECT_EQ(run(link::kSend, {}, &esc), 0);
+}
+
+TEST_F(Transfer, PortFailures) {
+    openError = err::kDeviceUnavailable;
+    EXPECT_EQ(run(link::kReceive), 77);
+    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_NE(trace().find("port error: the test's device is missing"), std::string::npos);
+    openError = 0;
+
+    readError = err::kDeviceIo;
+    readErrorAfterMs = 100;
+    std::filesystem::remove(dir.file("trace"));
+    radiosim::Options slow;
+    slow.gapMs = 20;
+    EXPECT_EQ(run(link::kReceive, slow), 77);
+    EXPECT_LT(elapsedMs, 200);
+    EXPECT_NE(trace().find("port error: the test's line failed"), std::string::npos);
+}
+
+TEST_F(Transfer, PortTwoOpensTheSecondDevice) {
+    port = 2;
+    EXPECT_EQ(run(link::kReceive), 0);
+    EXPECT_EQ(ports->opened, std::vector<int>{2});
+    EXPECT_NE(trace().find("Port #2 (/dev/simulated2)"), std::string::npos);
+}
+
+TEST_F(Transfer, WithoutSerialPortsEveryTransferFailsAtOnce) {
+    LinkContext ctx{nullptr, clock, keys, errors, pc, tables, {}};
+    EXPECT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), 77);
+    EXPECT_EQ(errors.number(), 77);
+}
+
+TEST(SerialDevices, ConfiguredDeviceElseTheFirstThatExists) {
+    const std::vector<std::string> candidates{"/dev/ttyUSB0", "/dev/ttyS0"};
+    auto only = [](std::string present) {
+        return [present](const std::string& p) { return p == present; };
+    };
+    EXPECT_EQ(chooseSerialDevice("/dev/pts/4", candidates, only("/dev/ttyS0")), "/dev/pts/4");
+    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/ttyS0")), "/dev/ttyS0");
+    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/ttyUSB0")), "/dev/ttyUSB0");
+    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/null")), "");
+}
+
+TEST(SerialDevices, UucpLockFiles) {
+    EXPECT_EQ(uucpLockName("/dev/ttyUSB0"), "LCK..ttyUSB0");
+    EXPECT_EQ(uucpLockPid("      4242\n"), 4242);
+    EXPECT_EQ(uucpLockPid("17"), 17);
+    const int binary = 31337;
+    EXPECT_EQ(uucpLockPid(std::string_view(reinterpret_cast<const char*>(&binary), sizeof binary)),
+              31337);
+    EXPECT_EQ(uucpLockPid(""), 0);
+    EXPECT_EQ(uucpLockPid("none"), 0);
+}
+
+// A pseudo-terminal stands in for the device.
+class PosixPort : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        device = ::ptsname(master);
+        holder = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(holder, 0);
+        termios t{};
+        ASSERT_EQ(::tcgetattr(holder, &t), 0);
+        t.c_lflag |= ICANON | ECHO;
+        t.c_iflag |= IXON | ICRNL;
+        ::cfsetospeed(&t, B9600);
+        ::cfsetispeed(&t, B9600);
+        ASSERT_EQ(::tcsetattr(holder, TCSANOW, &t), 0);
+        ports.lockDirectory = dir.path();
+    }
+    void TearDown() override {
+        ::close(holder);
+        ::close(master);
+    }
+    termios settings() const {
+        termios t{};
+        ::tcgetattr(holder, &t);
+        return t;
+    }
+
+    int master = -1, holder = -1;
+    std::string device;
+    test::TempDir dir;
+    PosixSerialPorts ports{"", ""};
+};
+
+TEST_F(PosixPort, RawWhileOpenAndTheOldSettingsBackAfterwards) {
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+    termios t = settings();
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CLOCAL | CREAD),
+              tcflag_t(CS8 | CLOCAL | CREAD));
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B2400));
+
+    // Bytes pass unchanged both ways; nothing waiting reads as nothing.
+    const std::string all = "\xFE\xFD\r\n\x03\x11\x13\x1A";
+    ASSERT_EQ(port->write(all), 0);
+    char buffer[32];
+    ASSERT_EQ(::read(master, buffer, sizeof buffer), static_cast<ssize_t>(all.size()));
+    EXPECT_EQ(std::string(buffer, all.size()), all);
+    Bytes in;
+    EXPECT_EQ(port->readWaiting(in), 0);
+    EXPECT_TRUE(in.empty());
+    ASSERT_EQ(::write(master, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    const SerialWait w = port->wait(-1, 1000);
+    EXPECT_TRUE(w.port);
+    EXPECT_EQ(port->readWaiting(in), 0);
+    EXPECT_EQ(in, all);
+
+    port.reset();
+    t = settings();
+    EXPECT_NE(t.c_lflag & ICANON, 0u);
+    EXPECT_NE(t.c_iflag & IXON, 0u);
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
+}
+
+TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    PosixSerialPorts missing(dir.file("no-such-tty"));
+    EXPECT_EQ(missing.open(1, 2400, port, reason), err::kDeviceUnavailable);
+    EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
+
+    PosixSerialPorts notTty(dir.write("plain", "x"));
+    EXPECT_NE(notTty.open(1, 2400, port, reason), 0);
+    EXPECT_NE(reason.find("not a serial device"), std::string::npos) << reason;
+
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    std::unique_ptr<SerialPort> first;
+    ASSERT_EQ(p.open(1, 2400, first, reason), 0) << reason;
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
+    EXPECT_NE(reason.find("in use"), std::string::npos) << reason;
+    first.reset();
+    ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+    port.reset();
+
+    // A lock file of a live process (this test's parent) means busy; a dead one does not.
+    dir.write(uucpLockName(device), std::to_string(::getppid()) + "\n");
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
+    EXPECT_NE(reason.find("holds its lock"), std::string::npos) << reason;
+    dir.write(uucpLockName(device), "999999999\n");
+    EXPECT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+}
+
+TEST_F(PosixPort, AHangUpIsAnErrorNotAHang) {
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+    ::close(holder);
+    holder = -1;
+    ::close(master);
+    master = -1;
+    const SerialWait w = port->wait(-1, 1000);
+    EXPECT_TRUE(w.port);
+    Bytes in;
+    EXPECT_EQ(port->readWaiting(in), err::kDeviceIo);
+    EXPECT_NE(port->failure().find(device), std::string::npos);
+}
+
+TEST_F(PosixPort, EnvironmentNamesTheDevices) {
+    ::setenv("KT4820_COM2", device.c_str(), 1);
+    PosixSerialPorts p;
+    EXPECT_EQ(p.deviceName(2), device);
+    ::unsetenv("KT4820_COM2");
+}
+
+}  // namespace
