@@ -3,22 +3,18 @@
 #include "Harness.h"
 #include "boxes/Boxes.h"
 #include "status/Ui.h"
+#include "UiRig.h"
 
 namespace {
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::testing::Test, protected test::UiRig {
 protected:
-    UiTest() : ui(console, keys, errors, table) {
+    UiTest() {
         ui.setTitle("KT-4820(FOR VR-30)");
         ui.bind(fileName, path);
     }
-    rvx::Console console{80, 25, true};
-    rvx::ScriptedKeyboard keys;
-    rvx::ErrorState errors;
-    rvx::ErrorTable table;
     std::string fileName = "radio.rvx";
     std::string path = "63";
-    rvx::Ui ui;
 };
 
 TEST_F(UiTest, StatusLineTextThenBlanksThenTitleEndingInTheColumnBeforeTheLast) {
@@ -152,12 +148,9 @@ TEST(Boxes, ClearAreaAndClearedBox) {
 namespace {
 
 TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
-    rvx::Console console{80, 25, true};
-    rvx::ScriptedKeyboard keys;
-    rvx::ErrorState errors;
-    rvx::ErrorTable table;
+    test::UiRig rig;
+    auto& [console, keys, errors, table, ui] = rig;
     std::string name = "/home/pilot/café.RVX", path = "63";
-    rvx::Ui ui(console, keys, errors, table);
     ui.bind(name, path);
     ui.showStatus(name);
     EXPECT_EQ(console.rowUtf8(25).substr(0, 21), "/home/pilot/café.RVX");

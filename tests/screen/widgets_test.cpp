@@ -9,6 +9,7 @@
 
 #include "console/Keys.h"
 #include "status/Ui.h"
+#include "UiRig.h"
 
 namespace {
 
@@ -20,9 +21,18 @@ const std::string kPrintable = [] {
     return s;
 }();
 
-class WidgetTest : public ::testing::Test {
+struct ChoiceCase {
+    const char* name;
+    std::string options, extra, value;
+    bool strict;
+    std::string first;
+    std::vector<std::string> more;
+    std::string valueAfter, keyAfter;
+};
+
+class WidgetTest : public ::testing::Test, protected test::UiRig {
   protected:
-    WidgetTest() : ui(console, keys, errors, table) {
+    WidgetTest() {
         ui.setTitle("KT-4820(FOR VR-30)");
         ui.bind(fileName, path);
     }
@@ -44,13 +54,26 @@ class WidgetTest : public ::testing::Test {
         }
     }
 
-    rvx::Console console{80, 25, true};
-    rvx::ScriptedKeyboard keys;
-    rvx::ErrorState errors;
-    rvx::ErrorTable table;
+    // Each case: choiceEdit at (row, col) with its first key and the keys
+    // after it; the value and ending key it gives, every key taken, and the
+    // cursor back where the field is.
+    void runChoiceCases(const std::vector<ChoiceCase>& cases, int row, int col) {
+        for (const ChoiceCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::string value = c.value, key = c.first;
+            keys.add(c.more);
+            console.moveCursor(row, col);
+            EXPECT_EQ(rvx::choiceEdit(ui, c.options, c.extra, value, key, c.strict), c.keyAfter);
+            EXPECT_EQ(value, c.valueAfter);
+            EXPECT_EQ(key, c.keyAfter);
+            EXPECT_TRUE(keys.empty());
+            EXPECT_EQ(console.cursorRow(), row);
+            EXPECT_EQ(console.cursorCol(), col);
+        }
+    }
+
     std::string fileName = "NONAME.RVX";
     std::string path = "63";
-    rvx::Ui ui;
 };
 
 // ---- lineEdit ---------------------------------------------------------------
@@ -261,15 +284,6 @@ TEST(FindOption, ComparesTrimmedAndInCapitals) {
             << '"' << c.list << "\" / \"" << c.item << '"';
 }
 
-struct ChoiceCase {
-    const char* name;
-    std::string options, extra, value;
-    bool strict;
-    std::string first;
-    std::vector<std::string> more;
-    std::string valueAfter, keyAfter;
-};
-
 TEST_F(WidgetTest, ChoiceEditSteps) {
     const std::string onOff = " OFF       ON       ";
     const std::vector<ChoiceCase> cases = {
@@ -387,18 +401,7 @@ TEST_F(WidgetTest, ChoiceEditSteps) {
          "Q",
          "q"},
     };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string value = c.value, key = c.first;
-        keys.add(c.more);
-        console.moveCursor(7, 20);
-        EXPECT_EQ(rvx::choiceEdit(ui, c.options, c.extra, value, key, c.strict), c.keyAfter);
-        EXPECT_EQ(value, c.valueAfter);
-        EXPECT_EQ(key, c.keyAfter);
-        EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(console.cursorRow(), 7);
-        EXPECT_EQ(console.cursorCol(), 20);
-    }
+    runChoiceCases(cases, 7, 20);
 }
 
 TEST_F(WidgetTest, ChoiceEditFreeEntry) {
@@ -478,18 +481,7 @@ TEST_F(WidgetTest, ChoiceEditFreeEntry) {
          " ON       ",
          k::Enter},
     };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string value = c.value, key = c.first;
-        keys.add(c.more);
-        console.moveCursor(9, 30);
-        EXPECT_EQ(rvx::choiceEdit(ui, c.options, c.extra, value, key, c.strict), c.keyAfter);
-        EXPECT_EQ(value, c.valueAfter);
-        EXPECT_EQ(key, c.keyAfter);
-        EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(console.cursorRow(), 9);
-        EXPECT_EQ(console.cursorCol(), 30);
-    }
+    runChoiceCases(cases, 9, 30);
 }
 
 TEST_F(WidgetTest, ChoiceEditTypingShowsInTheCellAndAStrictMismatchStaysOpen) {

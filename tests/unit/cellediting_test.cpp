@@ -12,10 +12,10 @@
 #include "FieldChecks.h"
 #include "console/Keyboard.h"
 #include "console/Keys.h"
-#include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
 #include "status/Ui.h"
 #include "TestBytes.h"
+#include "UiRig.h"
 
 namespace {
 
@@ -153,11 +153,8 @@ TEST(EditCell, Cases) {
             for (std::size_t i = 0; i < bytes.size(); ++i)
                 expected[a - 0xE000 + i] = static_cast<std::uint8_t>(bytes[i]);
 
-        rvx::Console console(80, 25, true);
-        rvx::ScriptedKeyboard keys(std::vector<std::string>(c.keys.begin() + 1, c.keys.end()));
-        rvx::ErrorState errors;
-        rvx::ErrorTable table;
-        rvx::Ui ui(console, keys, errors, table);
+        test::UiRig rig(std::vector<std::string>(c.keys.begin() + 1, c.keys.end()));
+        auto& [console, keys, errors, table, ui] = rig;
         int w = width(c.table, c.code);
         std::string text = radio::formatCell(radio, c.table, c.code, c.row, w);
         std::string key = c.keys.front();
@@ -180,9 +177,9 @@ TEST(EditCell, Cases) {
     }
 }
 
-class EditCellTest : public ::testing::Test {
+class EditCellTest : public ::testing::Test, protected test::UiRig {
 protected:
-    EditCellTest() : ui(console, keys, errors, table) {
+    EditCellTest() {
         baseImage(image);
         radio.vr40 = true;
         radio.expert = true;
@@ -199,11 +196,6 @@ protected:
     }
     rvx::MemoryImage image;
     radio::RadioState radio{image};
-    rvx::Console console{80, 25, true};
-    rvx::ScriptedKeyboard keys;
-    rvx::ErrorState errors;
-    rvx::ErrorTable table;
-    rvx::Ui ui;
 };
 
 TEST_F(EditCellTest, EdgeCellsDeriveTheEdgesAgain) {

@@ -7,15 +7,14 @@
 #include "Layouts.h"
 #include "Sheet.h"
 #include "console/Cp437.h"
-#include "console/Keyboard.h"
-#include "errors/ErrorState.h"
 #include "status/Ui.h"
+#include "UiRig.h"
 
 namespace {
 
-class SheetTest : public ::testing::Test {
+class SheetTest : public ::testing::Test, protected test::UiRig {
 protected:
-    SheetTest() : ui(console, keys, errors, table) { ui.setTitle("KT-4820(FOR VR-40)"); }
+    SheetTest() { ui.setTitle("KT-4820(FOR VR-40)"); }
     void read(kt::Table& t, const kt::LayoutDefinition& d, const std::vector<std::string_view>& labels) {
         kt::readLayout(d, true, t.layout, t.fields);
         t.rowLabels = kt::readRowLabels(labels, t.layout.rowCount, true);
@@ -29,11 +28,6 @@ protected:
     };
     std::string line(std::size_t n) const { return rvx::cp437::toUtf8(sheet[n]); }
 
-    rvx::Console console{80, 25, true};
-    rvx::ScriptedKeyboard keys;
-    rvx::ErrorState errors;
-    rvx::ErrorTable table;
-    rvx::Ui ui;
     std::vector<std::string> sheet;
     kt::Table t;
     int formatted = 0;
