@@ -77,6 +77,11 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     check "$WHERE: ... to channel 50, below the window" grep -qF "| 50 | INHIBIT |  -  | [BLANK] |     |     |" "$WORK/printed.txt"
     check "$WHERE: ... with channel 2" grep -qF "|  2 | 121.500 |  -  | [BLANK] |     |     |" "$WORK/printed.txt"
     check "$WHERE: the Print menu still open" wait_for " Current "
+    # Keys typed before the program waits again are not taken: let the
+    # printer command end and the program come back to its key wait.
+    check "$WHERE: the printer command has ended" \
+        bash -c "for i in \$(seq 60); do pgrep -f '^tee $WORK/printed.txt' >/dev/null || exit 0; sleep 0.05; done; exit 1"
+    sleep 0.3
     key_gone Escape " Current "
     key_gone Escape "TOP MENU"
 
