@@ -1,5 +1,5 @@
 // The table screens of the dispatcher: layouts, sheets and the table editor.
-#include "CellEditing.h"
+#include "CellInput.h"
 #include "Cells.h"
 #include "Channel.h"
 #include "LayoutTables.h"
@@ -62,7 +62,7 @@ void Program::tableRow(int tableCode) {
             return radio::formatCell(radio, tableCode, fieldCode, row, width);
         },
         [this, tableCode](int fieldCode, int row, std::string& text, std::string& key) {
-            return radio::editCell(radio, ui, tableCode, fieldCode, row, text, key);
+            return kt::editCell(radio, ui, tableCode, fieldCode, row, text, key);
         }};
     editTable(context, *table);
 }

@@ -77,12 +77,21 @@ int typedKilohertz(std::string_view text) {
 
 }  // namespace
 
+FrequencyCheck checkFrequencyText(std::string_view text, int low, int high) {
+    if (!(low <= high && low > 0 && high > 0)) return {FrequencyCheck::kEdgesUnusable, 0};
+    const int k = typedKilohertz(text);
+    if (k < 0) return {FrequencyCheck::kNotAFrequency, 0};
+    if (k % 25 != 0) return {FrequencyCheck::kOffTheSteps, k};
+    if (k < low) return {FrequencyCheck::kBelowEdge, k};
+    if (k > high) return {FrequencyCheck::kAboveEdge, k};
+    return {FrequencyCheck::kOk, k};
+}
+
 bool storeFrequencyText(rvx::MemoryImage& image, rvx::Address address, std::string_view text,
                         int low, int high) {
-    if (!(low <= high && low > 0 && high > 0)) return false;
-    const int k = typedKilohertz(text);
-    if (k < 0 || k % 25 != 0 || k < low || k > high) return false;
-    image.write(address, frequencyBytes(k));
+    const FrequencyCheck check = checkFrequencyText(text, low, high);
+    if (check.problem != FrequencyCheck::kOk) return false;
+    image.write(address, frequencyBytes(check.kHz));
     return true;
 }
 

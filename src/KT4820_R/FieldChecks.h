@@ -41,6 +41,17 @@ std::string formatFrequency(int value);
 // The six decimal digits of a value 0 to 999999 as three packed-BCD bytes.
 rvx::Bytes frequencyBytes(int kHz);
 
+// A typed frequency in MHz ("118.5", " 118.025 ") checked against low and
+// high: its value in kHz, or what is wrong with it (the first that applies:
+// unusable limits, not a frequency from 100 to 200 MHz, off the 25 kHz
+// raster, below low, above high).
+struct FrequencyCheck {
+    enum Problem { kOk, kEdgesUnusable, kNotAFrequency, kOffTheSteps, kBelowEdge, kAboveEdge };
+    Problem problem = kOk;
+    int kHz = 0;  // the value read, when it is a frequency
+};
+FrequencyCheck checkFrequencyText(std::string_view text, int low, int high);
+
 // Checks a typed frequency in MHz ("118.5", " 118.025 ") and, when it lies on
 // the 25 kHz raster within low to high, writes it as three packed-BCD bytes
 // at the address. False, with the image untouched, otherwise.

@@ -16,6 +16,11 @@
 // moment, so a binding can close one menu and go on in another. The engine
 // never draws menus and never acts on a choice: it changes the current item
 // and the menu path, and the dispatcher draws and acts.
+//
+// The engine reads its keys itself, through Ui::waitKey, rather than being
+// fed them: a menu is a piece of the user interface, and the key wait (with
+// its resize and status-line handling) is the one every input widget uses.
+// Nothing below the program's user interface runs a menu.
 #pragma once
 
 #include <functional>

@@ -30,4 +30,11 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The printable ASCII characters, blank to tilde.
+inline std::string printableCharacters() {
+    std::string s;
+    for (char c = 0x20; c <= 0x7E; ++c) s.push_back(c);
+    return s;
+}
+
 }  // namespace rvx

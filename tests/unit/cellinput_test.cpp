@@ -1,12 +1,13 @@
-// Cell editing: for each case the image bytes before, the cell, the keys, and
-// the image bytes after; every byte not named must stay as it was.
+// Cell input on the screen: for each case the image bytes before, the cell, the
+// keys, and the image bytes after; every byte not named must stay as it was.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "CellEditing.h"
+#include "CellInput.h"
+#include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
@@ -161,7 +162,7 @@ TEST(EditCell, Cases) {
         console.moveCursor(9, 22);
         std::string ended;
         try {
-            ended = radio::editCell(radio, ui, c.table, c.code, c.row, text, key);
+            ended = kt::editCell(radio, ui, c.table, c.code, c.row, text, key);
         } catch (const rvx::KeysExhausted&) {
             ADD_FAILURE() << c.name << ": waited for more keys";
             continue;
@@ -190,7 +191,7 @@ protected:
         std::string text = radio::formatCell(radio, tableCode, code, row, w);
         std::string key = k.front();
         keys.add(std::vector<std::string>(k.begin() + 1, k.end()));
-        radio::editCell(radio, ui, tableCode, code, row, text, key);
+        kt::editCell(radio, ui, tableCode, code, row, text, key);
         w = width(tableCode, code);
         return radio::formatCell(radio, tableCode, code, row, w);
     }
@@ -226,7 +227,7 @@ TEST_F(EditCellTest, FrequencyCellDoesNotOpenWithUnusableReceiveEdges) {
     std::string text = radio::formatCell(radio, kMemory, 90, 0, w);
     EXPECT_EQ(text, "Er:edge");
     std::string key = "1";
-    EXPECT_EQ(radio::editCell(radio, ui, kMemory, 90, 0, text, key), "");
+    EXPECT_EQ(kt::editCell(radio, ui, kMemory, 90, 0, text, key), "");
     EXPECT_EQ(text, "Er:edge");
 }
 

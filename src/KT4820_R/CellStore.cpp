@@ -1,0 +1,320 @@
+#include "CellStore.h"
+
+#include <string_view>
+
+#include "Cells.h"
+#include "Channel.h"
+#include "FieldChecks.h"
+#include "RadioMap.h"
+#include "text/Text.h"
+
+namespace radio {
+namespace {
+
+constexpr std::string_view kFrequencyDigits = ".0123456789";
+constexpr std::string_view kCommentCharacters = "- 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+constexpr std::string_view kCommentTakes = "- 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kTextWidth = 7, kCommonWidth = 10;
+
+StoreResult refused(std::string reason) { return {false, std::move(reason), {}}; }
+StoreResult stored(std::string note = {}) { return {true, {}, std::move(note)}; }
+
+// The item (from 0) of a list of equally wide items that equals text, or -1.
+int itemIndex(std::string_view choices, const std::string& text) {
+    if (text.empty()) return -1;
+    for (std::size_t p = 0; p + text.size() <= choices.size(); p += text.size())
+        if (choices.substr(p, text.size()) == text) return static_cast<int>(p / text.size());
+    return -1;
+}
+
+// The same, comparing without the blanks at the ends.
+int itemIndexTrimmed(std::string_view choices, int width, std::string_view text) {
+    const std::string_view wanted = rvx::trimBlanks(text);
+    const auto w = static_cast<std::size_t>(width);
+    for (std::size_t p = 0; w > 0 && p + w <= choices.size(); p += w)
+        if (rvx::trimBlanks(choices.substr(p, w)) == wanted) return static_cast<int>(p / w);
+    return -1;
+}
+
+// The items of a choice list in words: "ON or OFF".
+std::string itemsInWords(std::string_view choices, int width) {
+    std::string out;
+    const auto w = static_cast<std::size_t>(width);
+    for (std::size_t p = 0; w > 0 && p + w <= choices.size(); p += w) {
+        std::string item(rvx::trimBlanks(choices.substr(p, w)));
+        if (item.empty()) item = "blank";
+        out += (out.empty() ? "" : " or ") + item;
+    }
+    return out;
+}
+
+std::string frequencyReason(const FrequencyCheck& check, int low, int high,
+                            std::string_view edges) {
+    switch (check.problem) {
+        case FrequencyCheck::kOk:
+            return {};
+        case FrequencyCheck::kEdgesUnusable:
+            return "the " + std::string(edges) + " band edges are unusable";
+        case FrequencyCheck::kNotAFrequency:
+            return "not a frequency in MHz";
+        case FrequencyCheck::kOffTheSteps:
+            return "not on the 25 kHz steps";
+        case FrequencyCheck::kBelowEdge:
+            return "below the " + std::string(edges) + " band edge " + formatFrequency(low);
+        case FrequencyCheck::kAboveEdge:
+            return "above the " + std::string(edges) + " band edge " + formatFrequency(high);
+    }
+    return "not a frequency in MHz";
+}
+
+// A text as the cell's input gives it: capitals, as wide as the cell.
+std::string asInput(std::string_view text, int width) {
+    std::string t = rvx::toCapitals(text);
+    if (t.size() < static_cast<std::size_t>(width)) t.resize(static_cast<std::size_t>(width), ' ');
+    return t;
+}
+
+StoreResult storeTwoState(RadioState& radio, const CellLocation& at, std::string_view choices,
+                          int width, const std::string& text) {
+    int b = itemIndex(choices, text);
+    if (b < 0) b = itemIndexTrimmed(choices, width, text);
+    if (b != 0 && b != 1) return refused("not " + itemsInWords(choices, width));
+    radio.image.putBit(at.bit, at.address, b);
+    return stored();
+}
+
+StoreResult storeFrequency(RadioState& radio, rvx::Address a, bool channelOne,
+                           const std::string& t) {
+    rvx::MemoryImage& image = radio.image;
+    const BandEdges& e = radio.edges;
+    int d = map::kDefaultFrequency;
+    if (d < e.rxEdgeLow || d > e.rxEdgeHigh) d = e.rxEdgeLow;
+    const rvx::Address flags = a + map::ch::kFlags, mode = a + map::ch::kMode;
+    if (t == "INHIBIT" && channelOne) return refused("channel 1 cannot be unused");
+    if (t == "INHIBIT" || t == "RX_FRQ.") {
+        image.write(a + map::ch::kRxFrequency, frequencyBytes(d));
+        image.putBit(map::ch::kWxBit, mode, 0);
+        image.putBit(map::ch::kInhibitBit, flags, t == "INHIBIT");
+        return stored();
+    }
+    const std::string lead = t.substr(std::min(t.find_first_not_of(' '), t.size()));
+    if (lead.rfind("WX", 0) == 0) {
+        std::string number = "00" + std::string(rvx::trimBlanks(lead.substr(2)));
+        number = number.substr(number.size() - 2);
+        const bool inRange = number >= "01" && number <= "10" &&
+                             number.find_first_not_of("0123456789") == std::string::npos;
+        if (!inRange) return refused("WX channels are WX 1 to WX 10");
+        image.write(a + map::ch::kRxFrequency, rvx::hexToBytes(number));
+        image.putBit(map::ch::kWxBit, mode, 1);
+        image.putBit(map::ch::kInhibitBit, flags, 0);
+        return stored();
+    }
+    const FrequencyCheck check = checkFrequencyText(t, e.rxEdgeLow, e.rxEdgeHigh);
+    if (check.problem != FrequencyCheck::kOk)
+        return refused(frequencyReason(check, e.rxEdgeLow, e.rxEdgeHigh, "receive"));
+    image.write(a + map::ch::kRxFrequency, frequencyBytes(check.kHz));
+    image.putBit(map::ch::kWxBit, mode, 0);
+    image.putBit(map::ch::kInhibitBit, flags, 0);
+    return stored();
+}
+
+StoreResult storeComment(RadioState& radio, rvx::Address a, std::string t) {
+    rvx::MemoryImage& image = radio.image;
+    ChannelRecord r;
+    decodeChannel(radio, a, r);
+    bool separator = r.separator;
+    std::string c, note;
+    if (t == "[BLANK]") {
+        c = std::string(map::ch::kCommentLength, '\0');
+    } else {
+        for (char& ch : t)
+            if (ch == '_') ch = ' ';
+        if (t.find_first_not_of(kCommentTakes) != std::string::npos)
+            return refused("a comment takes only A to Z, 0 to 9, blank and -");
+        if (t[3] == ' ' || t[3] == '-') {
+            separator = t[3] == '-';
+            c = t.substr(0, 3) + t.substr(4, 3);
+        } else {
+            c = t.substr(0, 6);
+            if (t[6] != ' ') note = std::string(1, t[6]) + " dropped: a comment holds 6 characters";
+        }
+        // A "-" anywhere but between the third and fourth character.
+        if (c.find('-') != std::string::npos)
+            return refused("a comment holds 3 + 3 characters: ABC-DEF or ABC DEF");
+    }
+    image.write(a + map::ch::kComment, c);
+    image.putBit(map::ch::kSeparatorBit, a + map::ch::kMode, separator);
+    return stored(note);
+}
+
+StoreResult storeDupFrequency(RadioState& radio, rvx::Address a, const std::string& t) {
+    rvx::MemoryImage& image = radio.image;
+    const BandEdges& e = radio.edges;
+    const rvx::Address mode = a + map::ch::kMode;
+    if (t == "SIMPLEX") {
+        image.putBit(map::ch::kDuplexBit, mode, 0);
+        return stored();
+    }
+    if (t.find("DUPLEX") != std::string::npos) {
+        image.putBit(map::ch::kDuplexBit, mode, 1);  // the stored duplex frequency stays
+        return stored();
+    }
+    const FrequencyCheck check = checkFrequencyText(t, e.txEdgeLow, e.txEdgeHigh);
+    if (check.problem != FrequencyCheck::kOk)
+        return refused(frequencyReason(check, e.txEdgeLow, e.txEdgeHigh, "transmit"));
+    image.write(a + map::ch::kDupFrequency, frequencyBytes(check.kHz));
+    image.putBit(map::ch::kDuplexBit, mode, 1);
+    return stored();
+}
+
+// The four edge cells: their user-defined bytes, allowed range and what a
+// preset pick or an accepted value does to E360h.
+struct EdgeCell {
+    rvx::Address userBytes;
+    int low, high, fallback;
+    std::string_view presets;
+    int presetIndexBit;  // E360h bit set to the preset's index, or -1
+    bool transmit;
+};
+
+EdgeCell edgeCell(int fieldCode, int row) {
+    const bool lower = fieldCode == fieldcode::kFirstValue;
+    // clang-format off
+    if (row == common::kRxEdge)
+        return lower ? EdgeCell{map::kRxLowEdge, map::kRxUserEdgeMin, map::kUserEdgeMax,
+                                map::kRxUserEdgeMin, "[108.000] [118.000] ", 5, false}
+                     : EdgeCell{map::kRxHighEdge, map::kRxUserEdgeMin, map::kUserEdgeMax,
+                                map::kUserEdgeMax, "[135.975] [136.975] ", 4, false};
+    return lower ? EdgeCell{map::kTxLowEdge, map::kTxUserEdgeMin, map::kUserEdgeMax,
+                            map::kTxUserEdgeMin, "[118.000] ", -1, true}
+                 : EdgeCell{map::kTxHighEdge, map::kTxUserEdgeMin, map::kUserEdgeMax,
+                            map::kUserEdgeMax, "[135.975] [136.975] ", 4, true};
+    // clang-format on
+}
+
+// The choice list of an edge cell: its presets, then the user-defined value.
+std::string edgeChoices(const RadioState& radio, const EdgeCell& cell) {
+    int cur = decodeBcdValue(radio.image.read(cell.userBytes, 3), cell.low, cell.high, 25);
+    if (cur < 0) cur = cell.fallback;
+    return std::string(cell.presets) + " " + formatFrequency(cur) + "  ";
+}
+
+StoreResult storeEdge(RadioState& radio, int fieldCode, int row, const std::string& text) {
+    rvx::MemoryImage& image = radio.image;
+    const EdgeCell cell = edgeCell(fieldCode, row);
+    const std::string choices = edgeChoices(radio, cell);
+    const auto found = choices.find(text);
+    const std::size_t p = found == std::string::npos ? 0 : found + 1;
+    StoreResult result = stored();
+    if (p > 0 && p < cell.presets.size()) {
+        const int index = static_cast<int>((p - 1) / 10);
+        image.putBit(cell.transmit ? 7 : 6, map::kOptions, 0);
+        if (cell.presetIndexBit >= 0) image.putBit(cell.presetIndexBit, map::kOptions, index);
+    } else if (const FrequencyCheck check = checkFrequencyText(text, cell.low, cell.high);
+               check.problem == FrequencyCheck::kOk) {
+        image.write(cell.userBytes, frequencyBytes(check.kHz));
+        image.putBit(6, map::kOptions, 1);
+        if (cell.transmit) image.putBit(7, map::kOptions, 1);
+    } else if (check.problem == FrequencyCheck::kOffTheSteps ||
+               check.problem == FrequencyCheck::kNotAFrequency) {
+        result = refused(frequencyReason(check, cell.low, cell.high, ""));
+    } else {
+        result = refused("a user-defined edge lies from " + formatFrequency(cell.low) + " to " +
+                         formatFrequency(cell.high));
+    }
+    deriveBandEdges(radio);
+    return result;
+}
+
+bool isEdgeCell(int tableCode, int row) {
+    return tableCode == table::kCommon && (row == common::kRxEdge || row == common::kTxEdge);
+}
+
+}  // namespace
+
+bool commonCellOpen(const RadioState& radio, int fieldCode, int row) {
+    if (radio.expert) return true;
+    return fieldCode == fieldcode::kFirstValue &&
+           (row == common::kAnl || row == common::kBeep || row == common::kKeyLock);
+}
+
+std::string closedReason(CellInputSpec::Closed closed) {
+    switch (closed) {
+        case CellInputSpec::kOpen:
+            return {};
+        case CellInputSpec::kDisabled:
+            return "this cell does not apply to this row or model";
+        case CellInputSpec::kNotOnThisModel:
+            return "the VR-30 has no DUP FREQ. column";
+        case CellInputSpec::kExpertOnly:
+            return "only ANL, BEEP and KEY LOCK can be changed without /EXPERT";
+        case CellInputSpec::kEdgesUnusable:
+            return "the receive band edges are unusable: fix them in COMMON first";
+    }
+    return {};
+}
+
+CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row) {
+    CellInputSpec spec;
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency && !radio.vr40) {
+        spec.closed = CellInputSpec::kNotOnThisModel;
+        return spec;
+    }
+    const CellLocation at = locateCell(radio, tableCode, fieldCode, row);
+    if (at.disabled) {
+        spec.closed = CellInputSpec::kDisabled;
+        return spec;
+    }
+    if (tableCode == table::kCommon && !commonCellOpen(radio, fieldCode, row)) {
+        spec.closed = CellInputSpec::kExpertOnly;
+        return spec;
+    }
+    spec.width = kTextWidth;
+    spec.extra = kFrequencyDigits;
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kFrequency) {
+        if (!edgesUsable(radio.edges.rxEdgeLow, radio.edges.rxEdgeHigh))
+            spec.closed = CellInputSpec::kEdgesUnusable;
+        // Channel 1 can never be inhibited.
+        spec.choices = row == 0 ? "RX_FRQ.WX    1" : "RX_FRQ.WX    1INHIBIT";
+    } else if (tableCode == table::kMemory && fieldCode == fieldcode::kComment) {
+        spec.choices = "       [BLANK]";
+        spec.extra = kCommentCharacters;
+    } else if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency) {
+        spec.choices = "DUPLEX SIMPLEX";
+    } else if (isEdgeCell(tableCode, row)) {
+        spec.choices = edgeChoices(radio, edgeCell(fieldCode, row));
+        spec.width = kCommonWidth;
+        spec.typedValueStores = true;
+    } else {
+        spec.choices = choiceString(tableCode, fieldCode, row);
+        spec.extra = rvx::printableCharacters();
+        spec.width = choiceWidth(tableCode);
+        spec.strict = true;
+        spec.typedValueStores = true;
+    }
+    return spec;
+}
+
+StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int row,
+                          std::string_view text) {
+    const CellInputSpec spec = cellInput(radio, tableCode, fieldCode, row);
+    if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(spec.closed));
+    if (spec.choices.empty()) return refused("this cell cannot be changed");
+    if (text.size() > static_cast<std::size_t>(spec.width))
+        return refused("longer than the cell's " + std::to_string(spec.width) + " characters");
+    const std::string t = asInput(text, spec.width);
+    const CellLocation at = locateCell(radio, tableCode, fieldCode, row);
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kFrequency)
+        return storeFrequency(radio, at.address, row == 0, t);
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kComment)
+        return storeComment(radio, at.address, t);
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency)
+        return storeDupFrequency(radio, at.address, t);
+    if (isEdgeCell(tableCode, row)) return storeEdge(radio, fieldCode, row, t);
+    const StoreResult result = storeTwoState(radio, at, spec.choices, spec.width, t);
+    if (result.stored && tableCode == table::kCommon && row == common::kDuplexFunction)
+        readDuplexFunction(radio);
+    return result;
+}
+
+}  // namespace radio

@@ -1,0 +1,144 @@
+// The cell store: for each rule a text, the bytes that change (none when it
+// is refused) and the reason given; every byte not named stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CellStore.h"
+#include "Channel.h"
+#include "FieldChecks.h"
+#include "image/MemoryImage.h"
+#include "TestBytes.h"
+
+namespace {
+
+using rvx::Bytes;
+using test::b;
+using Writes = std::vector<std::pair<rvx::Address, Bytes>>;
+
+constexpr int kMemory = 61, kWx = 62, kCommon = 63;
+
+// Preset edges 108.000-135.975 (E360h = 00h), user-defined edges stored
+// (receive 110.000-130.000, transmit 120.000-125.000), channels 1 to 50 at
+// 120.000 MHz, simplex, duplex frequency 120.000, no comment.
+void baseImage(rvx::MemoryImage& image) {
+    const auto tables = rvx::readImageTables();
+    image.create(tables.first, tables.last);
+    for (int n = 1; n <= 50; ++n)
+        image.write(static_cast<rvx::Address>(0xE000 + 16 * n),
+                    b({0x00, 0x00, 0x12, 0x00, 0x00, 0x12, 0x00, 0x00}));
+    image.write(0xE340, b({0x11, 0x00, 0x00, 0x13, 0x00, 0x00}));
+    image.write(0xE348, b({0x12, 0x00, 0x00, 0x12, 0x50, 0x00}));
+}
+
+struct Case {
+    const char* text;
+    int table, code, row;
+    Writes after;         // the bytes that change; empty: refused
+    const char* reason;   // the reason of a refusal, or the note of a store ("" none)
+    bool vr40 = false, expert = false;
+    Writes before = {};
+};
+
+// clang-format off
+const Case kCases[] = {
+    // FREQUENCY
+    {"118.5", kMemory, 90, 1, {{0xE022, b({0x11, 0x85, 0x00})}}, ""},
+    {" 118.025 ", kMemory, 90, 1, {}, "longer than the cell's 7 characters"},
+    {"118.025", kMemory, 90, 1, {{0xE022, b({0x11, 0x80, 0x25})}}, ""},
+    {"121.51", kMemory, 90, 1, {}, "not on the 25 kHz steps"},
+    {"107.975", kMemory, 90, 1, {}, "below the receive band edge 108.000"},
+    {"137.000", kMemory, 90, 1, {}, "above the receive band edge 135.975"},
+    {"12a", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    {"100", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    {"1.2.3", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    {"inhibit", kMemory, 90, 4, {{0xE050, b({0x40, 0x00, 0x11, 0x80, 0x00})}}, ""},
+    {"INHIBIT", kMemory, 90, 0, {}, "channel 1 cannot be unused"},
+    {"RX_FRQ.", kMemory, 90, 2, {{0xE032, b({0x11, 0x80, 0x00})}}, ""},
+    {"WX 7", kMemory, 90, 2, {{0xE031, b({0x10, 0x07})}}, ""},
+    {"wx10", kMemory, 90, 2, {{0xE031, b({0x10, 0x10})}}, ""},
+    {"WX    1", kMemory, 90, 2, {{0xE031, b({0x10, 0x01})}}, ""},
+    {"WX 11", kMemory, 90, 2, {}, "WX channels are WX 1 to WX 10"},
+    {"WX 0", kMemory, 90, 2, {}, "WX channels are WX 1 to WX 10"},
+    {"WX", kMemory, 90, 2, {}, "WX channels are WX 1 to WX 10"},
+    // COMMENT
+    {"twr-one", kMemory, 91, 3, {{0xE041, b({0x08})}, {0xE048, b({'T', 'W', 'R', 'O', 'N', 'E'})}}, ""},
+    {"ABC DEF", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, ""},
+    {"ABC_DEF", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, ""},
+    {"ATIS", kMemory, 91, 3, {{0xE048, b({'A', 'T', 'I', 'S', ' ', ' '})}}, ""},
+    {"ABCDEFG", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, "G dropped: a comment holds 6 characters"},
+    {"GND", kMemory, 91, 3, {{0xE048, b({'G', 'N', 'D', ' ', ' ', ' '})}}, ""},
+    {"[BLANK]", kMemory, 91, 3, {{0xE048, Bytes(6, '\0')}}, "", false, false, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}},
+    {"AB-CDEF", kMemory, 91, 3, {}, "a comment holds 3 + 3 characters: ABC-DEF or ABC DEF"},
+    {"ABC/DEF", kMemory, 91, 3, {}, "a comment takes only A to Z, 0 to 9, blank and -"},
+    {"TOWER ONE", kMemory, 91, 3, {}, "longer than the cell's 7 characters"},
+    // DUP FREQ.
+    {"125.000", kMemory, 92, 3, {{0xE041, b({0x01})}, {0xE045, b({0x12, 0x50, 0x00})}}, "", true},
+    {"SIMPLEX", kMemory, 92, 3, {{0xE041, b({0x00})}}, "", true, false, {{0xE041, b({0x01})}}},
+    {"DUPLEX", kMemory, 92, 3, {{0xE041, b({0x01})}}, "", true},
+    {"140.000", kMemory, 92, 3, {}, "above the transmit band edge 135.975", true},
+    {"125.000", kMemory, 92, 3, {}, "the VR-30 has no DUP FREQ. column"},
+    {"125.000", kMemory, 92, 3, {}, "this cell does not apply to this row or model", true, false, {{0xE041, b({0x10, 0x05})}}},
+    // Two-state cells
+    {"L", kMemory, 1, 9, {{0xE0A0, b({0x80})}}, ""},
+    {"l", kWx, 1, 9, {{0xE35A, b({0x80})}}, ""},
+    {"", kMemory, 1, 9, {{0xE0A0, b({0x00})}}, "", false, false, {{0xE0A0, b({0x80})}}},
+    {"X", kMemory, 1, 9, {}, "not blank or L"},
+    {"I", kMemory, 2, 9, {{0xE0A0, b({0x20})}}, ""},
+    {"<", kMemory, 0, 9, {{0xE0A0, b({0x10})}}, "", false, false, {{0xE0A8, b({'A'})}}},
+    {"OFF", kCommon, 100, 3, {{0xE334, b({0x10})}}, ""},
+    {" ON       ", kCommon, 100, 2, {{0xE333, b({0x10})}}, ""},
+    {"maybe", kCommon, 100, 2, {}, "not OFF or ON"},
+    {"MEMO ONLY", kCommon, 100, 5, {}, "only ANL, BEEP and KEY LOCK can be changed without /EXPERT"},
+    {"MEMO ONLY", kCommon, 100, 5, {{0xE360, b({0x04})}}, "", false, true},
+    {"DISABLE", kCommon, 100, 8, {{0xE360, b({0x01})}}, "", true, true},
+    // Edge cells
+    {"[118.000]", kCommon, 100, 0, {{0xE360, b({0x20})}}, "", false, true},
+    {"110", kCommon, 100, 0, {{0xE340, b({0x11, 0x00, 0x00})}, {0xE360, b({0x40})}}, "", false, true, {{0xE340, b({0x10, 0x80, 0x00})}}},
+    {"122", kCommon, 100, 1, {{0xE348, b({0x12, 0x20, 0x00})}, {0xE360, b({0xC0})}}, "", false, true},
+    {"200", kCommon, 110, 0, {}, "a user-defined edge lies from 103.000 to 199.975", false, true},
+    {"118.01", kCommon, 110, 0, {}, "not on the 25 kHz steps", false, true},
+    {"118", kCommon, 100, 0, {}, "only ANL, BEEP and KEY LOCK can be changed without /EXPERT"},
+};
+// clang-format on
+
+TEST(StoreCellText, EachRule) {
+    for (const Case& c : kCases) {
+        rvx::MemoryImage image;
+        baseImage(image);
+        for (const auto& [a, bytes] : c.before) image.write(a, bytes);
+        radio::RadioState radio(image);
+        radio.vr40 = c.vr40;
+        radio.expert = c.expert;
+        ASSERT_EQ(radio::validateImage(radio), 0) << c.text;
+        std::vector<std::uint8_t> expected = image.bytes();
+        for (const auto& [a, bytes] : c.after)
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                expected[a - 0xE000 + i] = static_cast<std::uint8_t>(bytes[i]);
+
+        const radio::StoreResult r = radio::storeCellText(radio, c.table, c.code, c.row, c.text);
+        const std::string what = std::string("'") + c.text + "' on " + std::to_string(c.table) +
+                                 "/" + std::to_string(c.code) + "/" + std::to_string(c.row);
+        EXPECT_EQ(image.bytes(), expected) << what;
+        EXPECT_EQ(r.stored, !c.after.empty()) << what;
+        EXPECT_EQ(r.stored ? r.note : r.reason, c.reason) << what;
+    }
+}
+
+TEST(StoreCellText, UnusableReceiveEdgesCloseTheFrequencyCells) {
+    rvx::MemoryImage image;
+    baseImage(image);
+    radio::RadioState radio(image);
+    image.setByte(0xE360, 0x40);
+    image.write(0xE340, b({0x99, 0x99, 0x99}));
+    radio::deriveBandEdges(radio);
+    const auto before = image.bytes();
+    const auto r = radio::storeCellText(radio, kMemory, 90, 3, "120.000");
+    EXPECT_FALSE(r.stored);
+    EXPECT_EQ(r.reason, "the receive band edges are unusable: fix them in COMMON first");
+    EXPECT_EQ(image.bytes(), before);
+}
+
+}  // namespace
