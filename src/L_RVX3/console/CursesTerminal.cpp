@@ -58,6 +58,16 @@ void prepareResetSequence() {
     std::memcpy(gResetSequence, seq.data(), gResetLength);
 }
 
+// Whether poll's answer for the terminal says it has gone: a hang-up or an
+// error (with or without POLLIN), or readable with nothing to read (the end
+// of the input; in raw mode no byte means that).
+bool terminalGone(short revents) {
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    if (!(revents & POLLIN)) return false;
+    int waiting = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
 const CursesCodes& cursesCodes() {
     static const CursesCodes codes{KEY_UP,       KEY_DOWN,  KEY_LEFT, KEY_RIGHT, KEY_HOME,
                                    KEY_END,      KEY_PPAGE, KEY_NPAGE, KEY_IC,   KEY_DC,
@@ -306,17 +316,24 @@ std::string CursesTerminal::readKey(int timeoutMs) {
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - Clock::now()).count();
-            if (left <= 0) return {};
-            wait = static_cast<int>(left);
+            wait = static_cast<int>(std::max<long long>(left, 0));
         }
+        // A quick look (timeout 0) still notices a terminal that has gone.
         struct pollfd p{STDIN_FILENO, POLLIN, 0};
         const int rc = poll(&p, 1, wait);
         if (rc < 0 && errno != EINTR) return {};
-        if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) {
+        if (rc > 0 && terminalGone(p.revents)) {
             // The terminal has gone away: end as on a hang-up.
             gTerminate = SIGHUP;
+            continue;
         }
+        if (rc == 0 && wait == 0) return {};
     }
+}
+
+bool CursesTerminal::hungUp() {
+    struct pollfd p{STDIN_FILENO, 0, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 void CursesTerminal::showTooSmall() {
@@ -338,7 +355,10 @@ bool CursesTerminal::waitForUsableSize() {
         shown = true;
         if (gTerminate) return false;
         struct pollfd p{STDIN_FILENO, POLLIN, 0};
-        poll(&p, 1, 500);
+        if (poll(&p, 1, 500) > 0 && terminalGone(p.revents)) {
+            gTerminate = SIGHUP;
+            return false;
+        }
         wint_t ch = 0;
         const int rc = wget_wch(stdscr, &ch);
         if (rc == OK && ch == 3) return false;

@@ -11,8 +11,10 @@
 // readKey() gives keys::Resize; while the terminal is smaller than the
 // program can draw in, a message says so, nothing else is drawn, and the next
 // readKey() that may wait (a key wait) waits for it to grow.
-// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate. The
-// destructor (and close()) give the terminal back as it was.
+// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate, and so
+// does a terminal that has gone (poll reports a hang-up or an error, or the
+// input has ended), in every wait, a quick look at the keyboard included.
+// The destructor (and close()) give the terminal back as it was.
 //
 // This is the only file that includes curses.
 #pragma once
@@ -60,6 +62,10 @@ public:
     // message, and the next key wait waits for it to grow).
     void suspend();
     void resume();
+
+    // Whether the terminal has hung up (looked at without reading from it,
+    // so it may be asked while another program has the terminal).
+    static bool hungUp();
 
     // Gives the terminal back for good (the destructor does it too).
     void close();
