@@ -37,11 +37,14 @@ void Program::loadRow() {
 void Program::saveRow() {
     std::string name = settings.currentFileName;
     if (fileDialog(name) != 0) return;
+    rvx::CloneFileReport report;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
-                              [this](std::string_view t) { ui.showStatus(t); }};
+                              [this](std::string_view t) { ui.showStatus(t); }, &report};
     if (rvx::saveCloneFile(ctx, name, settings.modelCode, settings.modelSubCode) == 0) {
         settings.currentFileName = name;
         validateImage();
+        if (!report.ownerKept)
+            ui.setNotice(rvx::saveOwnerNotice(name));
     }
 }
 

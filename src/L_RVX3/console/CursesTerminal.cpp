@@ -50,6 +50,8 @@ void prepareResetSequence() {
     std::string seq;
     if (const char* s = tigetstr(const_cast<char*>("rmcup")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
+    if (const char* s = tigetstr(const_cast<char*>("rmkx")); s && s != reinterpret_cast<char*>(-1))
+        seq += s;
     if (const char* s = tigetstr(const_cast<char*>("cnorm")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
     if (const char* s = tigetstr(const_cast<char*>("sgr0")); s && s != reinterpret_cast<char*>(-1))
@@ -117,11 +119,26 @@ void installTerminalSignalHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // Every other signal that ends the program by default and can be
+    // caught gives the terminal back first and then ends it as it would
+    // have.
     struct sigaction crash {};
     crash.sa_handler = onCrash;
     sigemptyset(&crash.sa_mask);
     crash.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
+        sigaction(sig, &crash, nullptr);
+#ifdef __linux__
+    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) sigaction(sig, &crash, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &crash, nullptr);
+#endif
+    // A file larger than the process may write (ulimit -f) then fails with
+    // EFBIG, which a save reports, instead of killing the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool terminationRequested() { return gTerminate != 0; }

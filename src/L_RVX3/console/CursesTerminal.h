@@ -84,7 +84,10 @@ private:
 };
 
 // Installs the handlers for SIGTERM, SIGHUP and SIGINT (the key wait sees them)
-// and for crashes (the terminal's modes are put back before the program dies).
+// and for crashes and every other signal whose default ends the program and
+// that can be caught (the terminal's modes are put back, then the signal
+// ends the program as it would have); SIGXFSZ is ignored, so that writing
+// past the file size limit fails with EFBIG.
 void installTerminalSignalHandlers();
 bool terminationRequested();
 // The termination signal that arrived, or 0.
