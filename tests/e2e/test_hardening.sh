@@ -58,6 +58,7 @@ for length in 100 250; do
     cp "$BUILD/Air_usa.INI" "$path"
     tree "$dir" >"$WORK/tree.before"
     start_program 80 24 "$path"
+    expect_screen "$TITLE"
     step Escape "TOP MENU" && step s "Memory" && step m "[MEMORY ch]"
     steps Down 1 2 1 . 5 && press Enter
     expect_screen "121.500"
@@ -66,7 +67,8 @@ for length in 100 250; do
     step Enter "[MEMORY ch]"
     press Escape f q
     expect_screen "EXIT=0"
-    check "$length: the loaded file holds the change" grep -q "^E01010" "$path"
+    check "$length: the loaded file is a whole clone file" sh -c \
+        "[ \$(wc -l < '$path') = 56 ] && head -c 8 '$path' | grep -q 15410001"
     check "$length: ... and differs from the image it came from" sh -c "! cmp -s '$path' '$BUILD/Air_usa.INI'"
     tree "$dir" >"$WORK/tree.after"
     check "$length: nothing else in the tree changed" cmp -s "$WORK/tree.before" "$WORK/tree.after"
