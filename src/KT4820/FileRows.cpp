@@ -1,9 +1,11 @@
 // The File and Print actions of the dispatcher: Load, Save, Dos, Print.
 #include "Program.h"
 #include "clonefile/CloneFile.h"
+#include "console/Keys.h"
 #include "filedialog/FileDialog.h"
 #include "os/Shell.h"
 #include "printing/PrintSheet.h"
+#include "text/Text.h"
 
 namespace kt {
 
@@ -35,11 +37,14 @@ void Program::loadRow() {
 void Program::saveRow() {
     std::string name = settings.currentFileName;
     if (fileDialog(name) != 0) return;
+    rvx::CloneFileReport report;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
-                              [this](std::string_view t) { ui.showStatus(t); }};
+                              [this](std::string_view t) { ui.showStatus(t); }, &report};
     if (rvx::saveCloneFile(ctx, name, settings.modelCode, settings.modelSubCode) == 0) {
         settings.currentFileName = name;
         validateImage();
+        if (!report.ownerKept)
+            ui.setNotice(rvx::saveOwnerNotice(name));
     }
 }
 
@@ -69,7 +74,38 @@ void Program::dosRow() {
 }
 
 void Program::printRow() {
-    rvx::printSheet(tables.sheet, platform.printer, errors);
+    rvx::PrintSpooler* printer = platform.printer;
+    // While the printer is waited for, the status line says so, Esc stops
+    // the waiting (the command is ended), and Ctrl+C ends the program once
+    // the command has gone.
+    bool quit = false;
+    if (printer) {
+        printer->keepWaiting = [this, &quit] {
+            const std::string k = ui.keyboard().readKey(0);
+            if (k == rvx::keys::Resize) {
+                ui.terminalResized();
+                console.present();
+            }
+            if (k == rvx::keys::CtrlC) quit = true;
+            // A termination request stays with the keyboard: the next key
+            // wait ends the program.
+            return k != rvx::keys::Esc && k != rvx::keys::Terminate && !quit;
+        };
+    }
+    ui.showStatus("Printing ...");
+    console.present();
+    rvx::printSheet(tables.sheet, printer, errors);
+    if (printer) {
+        printer->keepWaiting = nullptr;
+        if (errors.number() != 0) {
+            // The command's own words, as plain printable text.
+            std::string said = printer->failureText();
+            for (char& c : said)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+            ui.setErrorDetail(std::string(rvx::trimBlanks(said)));
+        }
+    }
+    if (quit) quitProgram();
 }
 
 }  // namespace kt

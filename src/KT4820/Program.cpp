@@ -52,9 +52,14 @@ void Program::readMenus() {
 }
 
 int Program::loadFile(const std::string& path) {
+    rvx::CloneFileReport report;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
-                              [this](std::string_view t) { ui.showStatus(t); }};
-    return rvx::loadCloneFile(ctx, path, settings.modelCode, settings.modelSubCode);
+                              [this](std::string_view t) { ui.showStatus(t); }, &report};
+    const int e = rvx::loadCloneFile(ctx, path, settings.modelCode, settings.modelSubCode);
+    // A file that ends early or holds stray characters loads, but the user
+    // is told.
+    if (e == 0) ui.setNotice(rvx::loadNotice(path, report));
+    return e;
 }
 
 void Program::startUp() {

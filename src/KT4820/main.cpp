@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     rvx::SteadyClock clock;
     rvx::CommandPrinter printer(rvx::printCommandWords(std::getenv("KT4820_PRINT_COMMAND")));
     rvx::PosixShell shell;
+    // A hang-up or a termination signal while the shell runs ends the shell,
+    // and then the program.
+    shell.endRequested = [] { return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp(); };
     rvx::PosixSerialPorts serial;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};

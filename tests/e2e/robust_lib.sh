@@ -19,8 +19,7 @@ SHELL_PROMPT="dos-shell>"
 start_robust_program() {
     start_session 80 24 "cd $WORK; stty -g > $WORK/stty.before; \
         SHELL=/bin/sh PS1=\"$SHELL_PROMPT \" KT4820_COM1=$WORK/line KT4820_TRACE=$WORK/trace \
-        $BIN; echo EXIT=\$?; \
-        stty -g > $WORK/stty.after; sleep 600"
+        $BIN; s=\$?; stty -g > $WORK/stty.after; echo EXIT=\$s; sleep 600"
     wait_for "NONAME.RVX" 5
 }
 

@@ -306,13 +306,15 @@ TEST_F(FilesTest, QuitAndCtrlCPutTheStartDirectoryBack) {
     }
 }
 
-TEST_F(FilesTest, APathLongerThanTheFieldIsPickedByItsName) {
+TEST_F(FilesTest, APathLongerThanTheVisibleFieldIsPickedWhole) {
+    // Longer than 80 characters too: the name field holds it all.
     const std::string deep = root + "/" + std::string(60, 'd');
     fs::create_directories(deep);
     std::ofstream(deep + "/deep.RVX", std::ios::binary) << cloneFile("F6");
     fs::current_path(deep);
     h.run({Esc, "F", "L", Enter, Enter, Enter});
-    EXPECT_EQ(fileName(), "deep.RVX");
+    EXPECT_GT(fileName().size(), 80u);
+    EXPECT_EQ(fileName(), fs::canonical(deep).string() + "/deep.RVX");
     EXPECT_EQ(firstByte(), 0xF6u);
     EXPECT_EQ(cwd(), deep);
 }

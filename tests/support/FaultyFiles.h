@@ -35,6 +35,7 @@ private:
     public:
         Output(std::unique_ptr<rvx::OutputFile> inner, FaultyFileSystem& fs)
             : inner_(std::move(inner)), fs_(fs) {}
+        bool ownerKept() const override { return inner_->ownerKept(); }
         int write(std::string_view bytes) override {
             if (fs_.failWrite) {
                 const std::size_t room = fs_.failWriteAfter > written_ ? fs_.failWriteAfter - written_ : 0;

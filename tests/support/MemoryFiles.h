@@ -18,7 +18,8 @@ public:
     int openRead(const std::string& path, std::unique_ptr<rvx::InputFile>& file) override {
         auto it = files.find(path);
         if (it == files.end()) return rvx::err::kFileNotFound;
-        file = std::make_unique<Input>(it->second);
+        // The program's own line reader, over the bytes.
+        file = rvx::memoryInputFile(it->second);
         return 0;
     }
     int openWrite(const std::string& path, std::unique_ptr<rvx::OutputFile>& file) override {
@@ -30,34 +31,6 @@ public:
     bool isDirectory(const std::string&) override { return false; }
 
 private:
-    class Input : public rvx::InputFile {
-    public:
-        explicit Input(std::string text) : text_(std::move(text)) {}
-        Read readLine(std::string& line, std::size_t maxLength) override {
-            line.clear();
-            if (pos_ >= text_.size() || text_[pos_] == '\x1A') return Read::End;
-            while (pos_ < text_.size()) {
-                const char c = text_[pos_++];
-                if (c == '\x1A') {
-                    pos_ = text_.size();
-                    break;
-                }
-                if (c == '\n') {
-                    if (!line.empty() && line.back() == '\r') line.pop_back();
-                    return Read::Line;
-                }
-                if (line.size() >= maxLength + 1) return Read::TooLong;
-                line.push_back(c);
-            }
-            return Read::Line;
-        }
-        int error() const override { return 0; }
-
-    private:
-        std::string text_;
-        std::size_t pos_ = 0;
-    };
-
     class Output : public rvx::OutputFile {
     public:
         Output(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}

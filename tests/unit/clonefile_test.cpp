@@ -198,6 +198,94 @@ TEST_F(CloneFileTest, SaveKeepsPermissionsAndFollowsSymbolicLinks) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(CloneFileTest, LoadsThatLeaveTheImageOtherThanTheFileAreReported) {
+    const auto withData = [](int block, const std::string& digits) {
+        std::string t = cloneText();
+        t.replace(t.find(dataLine(block, "")) + 6, digits.size(), digits);
+        return t;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int blocksRead;
+        int badDigitsLine;
+        std::string notice;
+    } cases[] = {
+        {"complete", cloneText(), 55, 0, ""},
+        {"blocks 1 to 10 only", cloneText(10), 10, 0,
+         "f.RVX: 10 of 55 blocks; the rest kept from before"},
+        {"G in block 6", withData(5, "0G"), 55, 7,
+         "f.RVX: line 7 holds characters that are not hexadecimal digits"},
+        {"NUL", withData(5, std::string("0\0", 2)), 55, 7,
+         "f.RVX: line 7 holds characters that are not hexadecimal digits"},
+        {"tab", withData(20, "\t5"), 55, 22,
+         "f.RVX: line 22 holds characters that are not hexadecimal digits"},
+        {"FFh", withData(54, "\xff\xff"), 55, 56,
+         "f.RVX: line 56 holds characters that are not hexadecimal digits"},
+    };
+    for (const auto& c : cases) {
+        rvx::CloneFileReport report;
+        report.badDigitsLine = -1;
+        ctx.report = &report;
+        ASSERT_EQ(loadText(c.text), 0) << c.name;
+        EXPECT_EQ(report.blocksRead, c.blocksRead) << c.name;
+        EXPECT_EQ(report.blocksTotal, 55) << c.name;
+        EXPECT_EQ(report.badDigitsLine, c.badDigitsLine) << c.name;
+        EXPECT_EQ(report.imageDiffersFromFile(), !c.notice.empty()) << c.name;
+        EXPECT_EQ(rvx::loadNotice(dir.file("f.RVX"), report), c.notice) << c.name;
+    }
+}
+
+TEST_F(CloneFileTest, OneLineLimitForLfAndCrLf) {
+    // A data line padded with blanks to the limit, and one past it.
+    for (const std::string eol : {"\n", "\r\n"}) {
+        for (const std::size_t length : {rvx::kMaxCloneLine, rvx::kMaxCloneLine + 1}) {
+            std::string text = cloneText(1, eol);
+            const std::string line = dataLine(1, std::string(32, '1'));
+            text += line + std::string(length - line.size(), ' ') + eol;
+            const int expected = length <= rvx::kMaxCloneLine ? 0 : 78;
+            EXPECT_EQ(loadText(text), expected) << length << (eol == "\n" ? " LF" : " CR LF");
+        }
+    }
+}
+
+TEST_F(CloneFileTest, SaveUnderTheLongestNameTheSystemAllows) {
+    const std::string name = std::string(251, 'n') + ".RVX";
+    ASSERT_EQ(name.size(), 255u);
+    ASSERT_EQ(save(dir.file(name)), 0);
+    EXPECT_EQ(readFile(dir.file(name)).substr(0, 10), "15410001\r\n");
+    // Nothing else is left in the directory.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(CloneFileTest, SaveToASymbolicLinkLoopChangesNothing) {
+    const std::string a = dir.file("a.RVX"), b = dir.file("b.RVX");
+    ASSERT_EQ(::symlink("b.RVX", a.c_str()), 0);
+    ASSERT_EQ(::symlink("a.RVX", b.c_str()), 0);
+    EXPECT_EQ(save(a), 75);
+    EXPECT_TRUE(std::filesystem::is_symlink(a));
+    EXPECT_TRUE(std::filesystem::is_symlink(b));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(CloneFileTest, SaveKeepsTheReplacedFilesOwnerAndGroup) {
+    const std::string target = dir.write("theirs.RVX", "old");
+    if (::chown(target.c_str(), 4321, 4321) != 0) GTEST_SKIP() << "needs the right to chown";
+    rvx::CloneFileReport report;
+    ctx.report = &report;
+    ASSERT_EQ(save(target), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_TRUE(report.ownerKept);
+    EXPECT_EQ(readFile(target).substr(0, 10), "15410001\r\n");
+}
+
 TEST_F(CloneFileTest, SaveIntoAMissingDirectoryGives76) {
     EXPECT_EQ(save(dir.file("no/such/dir/x.RVX")), 76);
 }
@@ -209,7 +297,7 @@ TEST(ErrnoMap, Table) {
     } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 75}, {EPERM, 75}, {EISDIR, 75},
                  {EROFS, 70},  {ENAMETOOLONG, 64}, {EMFILE, 67}, {ENFILE, 67}, {ENOSPC, 61},
                  {EDQUOT, 61}, {EIO, 57},     {ENXIO, 68},  {ENODEV, 68}, {EBUSY, 75},
-                 {EINVAL, 57}};
+                 {EINVAL, 57}, {ELOOP, 75},  {EFBIG, 61}};
     for (const auto& c : cases) EXPECT_EQ(rvx::errnoToError(c.e), c.n) << c.e;
     EXPECT_EQ(rvx::errnoToError(ENOENT, true), 76);
 }

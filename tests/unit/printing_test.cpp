@@ -2,8 +2,12 @@
 // failures.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "TempDir.h"
 #include "console/Cp437.h"
@@ -113,13 +117,14 @@ TEST(PrintCommandWords, SplitOnBlanksWithAFallback) {
 class CommandPrinterTest : public ::testing::Test {
   protected:
     int print(std::vector<std::string> words, std::vector<std::string> lines, int writeMs = 10000,
-              int endMs = 30000) {
+              int endMs = 30000, std::function<bool()> keepWaiting = {}) {
         rvx::CommandPrinter printer(std::move(words), writeMs, endMs);
+        printer.keepWaiting = std::move(keepWaiting);
         int e = printer.begin();
         for (const auto& l : lines)
             if (!e) e = printer.sendLine(l);
         const int ended = printer.end();
-        output = printer.output();
+        output = printer.failureText();
         return e ? e : ended;
     }
     test::TempDir dir;
@@ -130,8 +135,8 @@ TEST_F(CommandPrinterTest, TheCommandGetsTheLinesOnItsStandardInput) {
     const std::string out = dir.file("printed.txt");
     EXPECT_EQ(print({"tee", out}, {"+[MEMORY ch]---+", "| 1 |", ""}), 0);
     EXPECT_EQ(test::readFile(out), "+[MEMORY ch]---+\n| 1 |\n\n");
-    // What tee echoed went to the captured output, not to the terminal.
-    EXPECT_EQ(output, "+[MEMORY ch]---+\n| 1 |\n\n");
+    // What tee echoed went nowhere: not to the terminal, not kept.
+    EXPECT_EQ(output, "");
 }
 
 TEST_F(CommandPrinterTest, FailuresMapToDeviceErrors) {
@@ -139,8 +144,9 @@ TEST_F(CommandPrinterTest, FailuresMapToDeviceErrors) {
     const std::vector<std::string> many(100, big);
     EXPECT_EQ(print({"/nonexistent/lp"}, {"a"}), 68);
     EXPECT_EQ(print({"no-such-printer-command-kt4820"}, {"a"}), 68);
-    EXPECT_EQ(print({"sh", "-c", "cat >/dev/null; echo jammed >&2; exit 3"}, {"a"}), 57);
-    EXPECT_EQ(output, "jammed\n");
+    EXPECT_EQ(print({"sh", "-c", "cat >/dev/null; echo jammed >&2; echo more >&2; exit 3"}, {"a"}),
+              57);
+    EXPECT_EQ(output, "jammed");
     EXPECT_EQ(print({"sh", "-c", "kill -TERM $$"}, {"a"}), 57);
     // Ends without reading: the pipe breaks, and the program lives on.
     EXPECT_EQ(print({"true"}, many), 57);
@@ -153,6 +159,48 @@ TEST_F(CommandPrinterTest, AStuckCommandTimesOutAndIsKilled) {
     const std::vector<std::string> many(100, std::string(4000, 'x'));
     EXPECT_EQ(print({"sleep", "30"}, many, 200, 300), 24);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+}
+
+TEST_F(CommandPrinterTest, WhatTheCommandStartedEndsWithIt) {
+    // A printer script that leaves a child behind: the whole group goes.
+    const std::string pidFile = dir.file("child.pid");
+    EXPECT_EQ(print({"sh", "-c", "sleep 30 & echo $! > " + pidFile + "; wait"}, {"a"}, 200, 300),
+              24);
+    const pid_t child = static_cast<pid_t>(std::stol(test::readFile(pidFile)));
+    // Killed and reaped by init: gone, or a zombie for a moment.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = ::kill(child, 0) != 0 ||
+               test::readFile("/proc/" + std::to_string(child) + "/stat").find(") Z") !=
+                   std::string::npos;
+        if (!gone) ::usleep(20000);
+    }
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(CommandPrinterTest, StoppingTheWaitEndsTheCommandAtOnce) {
+    const auto t0 = std::chrono::steady_clock::now();
+    int asked = 0;
+    EXPECT_EQ(print({"sleep", "30"}, {"a"}, 10000, 30000, [&] { return ++asked < 5; }), 24);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_GE(asked, 5);
+}
+
+TEST_F(CommandPrinterTest, ATalkativeCommandIsHeardOnlyAsFarAsShown) {
+    // 64 MB on each of standard output and error: nothing stored anywhere,
+    // the first line of the errors kept.
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    EXPECT_EQ(print({"sh", "-c",
+                     "cat >/dev/null; echo 'paper jam'; echo 'out of paper' >&2; "
+                     "head -c 67108864 /dev/zero; head -c 67108864 /dev/zero >&2; exit 1"},
+                    {"a"}),
+              57);
+    if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(output, "out of paper");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

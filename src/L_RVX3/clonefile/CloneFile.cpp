@@ -1,5 +1,6 @@
 #include "clonefile/CloneFile.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "image/Bytes.h"
@@ -23,7 +24,33 @@ bool dataLineMatches(std::string_view line, const ImageTables& tables, int n) {
            line.size() - 6 == 2u * block.length;
 }
 
+bool allHexDigits(std::string_view text) {
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string loadNotice(const std::string& path, const CloneFileReport& report) {
+    const std::string name = fileNameOf(path);
+    if (!report.complete())
+        return name + ": " + std::to_string(report.blocksRead) + " of " +
+               std::to_string(report.blocksTotal) + " blocks; the rest kept from before";
+    if (report.badDigitsLine != 0)
+        return name + ": line " + std::to_string(report.badDigitsLine) +
+               " holds characters that are not hexadecimal digits";
+    return {};
+}
+
+std::string saveOwnerNotice(const std::string& path) {
+    return fileNameOf(path) + " saved; its owner and group are now yours";
+}
 
 int openFileByMode(FileSystem& files, ErrorState& errors, const std::string& path,
                    std::string_view mode, OpenFile& file) {
@@ -41,6 +68,8 @@ int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
     if (openFileByMode(ctx.files, errors, path, "I", file) != 0) return errors.number();
     if (ctx.showStatus) ctx.showStatus("Loading ...");
     const std::string identity = std::string(modelCode) + std::string(modelSubCode);
+    CloneFileReport report;
+    report.blocksTotal = ctx.tables.blockCount();
     int lineCounter = 0;
     std::string raw;
     while (errors.number() == 0) {
@@ -62,9 +91,13 @@ int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
             break;
         }
         const ImageBlock& block = ctx.tables.block(lineCounter);
+        if (report.badDigitsLine == 0 && !allHexDigits(line.substr(6)))
+            report.badDigitsLine = lineCounter + 1;
         ctx.image.write(block.start, hexToBytes(line.substr(6)));
         ++lineCounter;
+        ++report.blocksRead;
     }
+    if (ctx.report) *ctx.report = report;
     return errors.number();
 }
 
@@ -82,6 +115,10 @@ int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
     }
     errors.trap(file.output->write(text));
     if (errors.number() == 0) errors.trap(file.output->commit());
+    if (ctx.report) {
+        *ctx.report = CloneFileReport{};
+        ctx.report->ownerKept = file.output->ownerKept();
+    }
     return errors.number();
 }
 

@@ -7,6 +7,10 @@
 // either case and blanks around a line, and refuses (78) a line that does not
 // match its block, a line after the last block, and a line longer than the
 // format allows. A load that fails part-way keeps the blocks already stored.
+// A file that ends before its last block, or whose data holds characters
+// that are not hexadecimal digits (read as the value of the digits before
+// them), still loads, as stored files may rely on it; the load's report says
+// so, and loadNotice words it for the status line.
 // Saving replaces the file safely (os/Files.h): a failed save leaves the old
 // file as it was.
 #pragma once
@@ -22,6 +26,20 @@
 
 namespace rvx {
 
+// What a load or a save found beyond its error number.
+struct CloneFileReport {
+    int blocksRead = 0;     // load: data lines stored
+    int blocksTotal = 0;    // load: the data lines of a whole file
+    int badDigitsLine = 0;  // load: the first line (from 1) with characters
+                            // that are not hexadecimal digits in its data; 0: none
+    bool ownerKept = true;  // save: the replaced file's owner and group stayed
+
+    bool complete() const { return blocksRead == blocksTotal; }
+    // The image is not what the file holds (blocks kept from before, digits
+    // read as something else): a change that a save would write.
+    bool imageDiffersFromFile() const { return !complete() || badDigitsLine != 0; }
+};
+
 struct CloneFileContext {
     FileSystem& files;
     MemoryImage& image;
@@ -29,7 +47,17 @@ struct CloneFileContext {
     ErrorState& errors;
     // Shows a progress text on the status line ("Loading ...", "Saving ...").
     std::function<void(std::string_view)> showStatus;
+    // Filled by a load or a save when given.
+    CloneFileReport* report = nullptr;
 };
+
+// The status line's words for a load that succeeded but left the image other
+// than the file (see CloneFileReport), named by the file's name; empty when
+// the load was whole.
+std::string loadNotice(const std::string& path, const CloneFileReport& report);
+// The status line's words for a save that could not keep the replaced
+// file's owner and group.
+std::string saveOwnerNotice(const std::string& path);
 
 // The longest line the loader reads: a data line with room for blanks around it.
 inline constexpr std::size_t kMaxCloneLine = 256;

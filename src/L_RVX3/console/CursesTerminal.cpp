@@ -50,12 +50,24 @@ void prepareResetSequence() {
     std::string seq;
     if (const char* s = tigetstr(const_cast<char*>("rmcup")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
+    if (const char* s = tigetstr(const_cast<char*>("rmkx")); s && s != reinterpret_cast<char*>(-1))
+        seq += s;
     if (const char* s = tigetstr(const_cast<char*>("cnorm")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
     if (const char* s = tigetstr(const_cast<char*>("sgr0")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
     gResetLength = std::min(seq.size(), sizeof gResetSequence);
     std::memcpy(gResetSequence, seq.data(), gResetLength);
+}
+
+// Whether poll's answer for the terminal says it has gone: a hang-up or an
+// error (with or without POLLIN), or readable with nothing to read (the end
+// of the input; in raw mode no byte means that).
+bool terminalGone(short revents) {
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    if (!(revents & POLLIN)) return false;
+    int waiting = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 const CursesCodes& cursesCodes() {
@@ -107,11 +119,26 @@ void installTerminalSignalHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // Every other signal that ends the program by default and can be
+    // caught gives the terminal back first and then ends it as it would
+    // have.
     struct sigaction crash {};
     crash.sa_handler = onCrash;
     sigemptyset(&crash.sa_mask);
     crash.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
+        sigaction(sig, &crash, nullptr);
+#ifdef __linux__
+    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) sigaction(sig, &crash, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &crash, nullptr);
+#endif
+    // A file larger than the process may write (ulimit -f) then fails with
+    // EFBIG, which a save reports, instead of killing the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool terminationRequested() { return gTerminate != 0; }
@@ -306,17 +333,24 @@ std::string CursesTerminal::readKey(int timeoutMs) {
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - Clock::now()).count();
-            if (left <= 0) return {};
-            wait = static_cast<int>(left);
+            wait = static_cast<int>(std::max<long long>(left, 0));
         }
+        // A quick look (timeout 0) still notices a terminal that has gone.
         struct pollfd p{STDIN_FILENO, POLLIN, 0};
         const int rc = poll(&p, 1, wait);
         if (rc < 0 && errno != EINTR) return {};
-        if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) {
+        if (rc > 0 && terminalGone(p.revents)) {
             // The terminal has gone away: end as on a hang-up.
             gTerminate = SIGHUP;
+            continue;
         }
+        if (rc == 0 && wait == 0) return {};
     }
+}
+
+bool CursesTerminal::hungUp() {
+    struct pollfd p{STDIN_FILENO, 0, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 void CursesTerminal::showTooSmall() {
@@ -338,7 +372,10 @@ bool CursesTerminal::waitForUsableSize() {
         shown = true;
         if (gTerminate) return false;
         struct pollfd p{STDIN_FILENO, POLLIN, 0};
-        poll(&p, 1, 500);
+        if (poll(&p, 1, 500) > 0 && terminalGone(p.revents)) {
+            gTerminate = SIGHUP;
+            return false;
+        }
         wint_t ch = 0;
         const int rc = wget_wch(stdscr, &ch);
         if (rc == OK && ch == 3) return false;

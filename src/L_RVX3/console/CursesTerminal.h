@@ -11,8 +11,10 @@
 // readKey() gives keys::Resize; while the terminal is smaller than the
 // program can draw in, a message says so, nothing else is drawn, and the next
 // readKey() that may wait (a key wait) waits for it to grow.
-// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate. The
-// destructor (and close()) give the terminal back as it was.
+// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate, and so
+// does a terminal that has gone (poll reports a hang-up or an error, or the
+// input has ended), in every wait, a quick look at the keyboard included.
+// The destructor (and close()) give the terminal back as it was.
 //
 // This is the only file that includes curses.
 #pragma once
@@ -61,6 +63,10 @@ public:
     void suspend();
     void resume();
 
+    // Whether the terminal has hung up (looked at without reading from it,
+    // so it may be asked while another program has the terminal).
+    static bool hungUp();
+
     // Gives the terminal back for good (the destructor does it too).
     void close();
 
@@ -78,7 +84,10 @@ private:
 };
 
 // Installs the handlers for SIGTERM, SIGHUP and SIGINT (the key wait sees them)
-// and for crashes (the terminal's modes are put back before the program dies).
+// and for crashes and every other signal whose default ends the program and
+// that can be caught (the terminal's modes are put back, then the signal
+// ends the program as it would have); SIGXFSZ is ignored, so that writing
+// past the file size limit fails with EFBIG.
 void installTerminalSignalHandlers();
 bool terminationRequested();
 // The termination signal that arrived, or 0.

@@ -1,5 +1,7 @@
 #include "filedialog/FileDialog.h"
 
+#include <climits>
+
 #include "boxes/Boxes.h"
 #include "console/Keys.h"
 #include "filedialog/DirectoryList.h"
@@ -11,7 +13,9 @@ namespace rvx {
 namespace {
 
 constexpr int kNameRow = 3, kLabelCol = 12, kFieldCol = 18;
-constexpr int kFieldWidth = 36, kMaxName = 80;
+// The field shows 36 columns of a name as long as the system accepts a path:
+// a name is never cut before it is used.
+constexpr int kFieldWidth = 36, kMaxName = PATH_MAX - 1;
 constexpr int kListRow = 5, kListCol = 13, kListRows = 10;
 constexpr std::size_t kTitleRoom = 28;  // the pick list shows this much of its title
 

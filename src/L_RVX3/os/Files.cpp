@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -21,11 +23,6 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool directoryMissing(const std::string& path) {
     struct stat st {};
     return stat(directoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
@@ -35,66 +32,41 @@ int errorForPath(int e, const std::string& path) {
     return errnoToError(e, e == ENOENT && directoryMissing(path));
 }
 
-class PosixInputFile : public InputFile {
+class PosixInputFile : public LineReader {
 public:
     explicit PosixInputFile(int fd) : fd_(fd) {}
     ~PosixInputFile() override { ::close(fd_); }
 
-    Read readLine(std::string& line, std::size_t maxLength) override {
-        line.clear();
-        if (ended_) return Read::End;
-        bool any = false;
+protected:
+    long fill(char* buffer, std::size_t size) override {
         for (;;) {
-            if (pos_ == len_) {
-                if (!fill()) {
-                    if (failed_) return Read::Failed;
-                    ended_ = true;
-                    return any ? Read::Line : Read::End;
-                }
-            }
-            const char c = buffer_[pos_++];
-            if (c == '\x1A') {
-                ended_ = true;
-                return any ? Read::Line : Read::End;
-            }
-            any = true;
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                return Read::Line;
-            }
-            // CR LF: the CR is part of the limit's slack, not of the line.
-            if (line.size() >= maxLength + 1) {
-                ended_ = true;
-                return Read::TooLong;
-            }
-            line.push_back(c);
+            const ssize_t n = ::read(fd_, buffer, size);
+            if (n >= 0) return static_cast<long>(n);
+            if (errno == EINTR) continue;
+            error_ = errnoToError(errno);
+            return -1;
         }
     }
-
-    int error() const override { return error_; }
 
 private:
-    bool fill() {
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
-            if (n > 0) {
-                pos_ = 0;
-                len_ = static_cast<std::size_t>(n);
-                return true;
-            }
-            if (n == 0) return false;
-            if (errno == EINTR) continue;
-            failed_ = true;
-            error_ = errnoToError(errno);
-            return false;
-        }
+    int fd_;
+};
+
+class MemoryInputFile : public LineReader {
+public:
+    explicit MemoryInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+protected:
+    long fill(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, bytes_.size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<long>(n);
     }
 
-    int fd_;
-    char buffer_[4096];
-    std::size_t pos_ = 0, len_ = 0;
-    bool ended_ = false, failed_ = false;
-    int error_ = 0;
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
 };
 
 class PosixOutputFile : public OutputFile {
@@ -118,6 +90,8 @@ public:
         return 0;
     }
 
+    bool ownerKept() const override { return !ownerChanged; }
+
     int commit() override {
         if (::fchmod(fd_, mode_) != 0) return errnoToError(errno);
         if (::fsync(fd_) != 0) return errnoToError(errno);
@@ -134,6 +108,8 @@ public:
         return 0;
     }
 
+    bool ownerChanged = false;
+
 private:
     int fd_;
     std::string temp_;
@@ -143,21 +119,75 @@ private:
 };
 
 // The file a save really replaces: the end of a chain of symbolic links.
-std::string resolveTarget(const std::string& path) {
+// 0, or ELOOP for a chain that does not end (a loop, or too long).
+int resolveTarget(const std::string& path, std::string& target) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st {};
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = current;
+            return 0;
+        }
         std::vector<char> buf(PATH_MAX);
         const ssize_t n = readlink(current.c_str(), buf.data(), buf.size() - 1);
-        if (n <= 0) return current;
+        if (n <= 0) {
+            target = current;
+            return 0;
+        }
         std::string link(buf.data(), static_cast<std::size_t>(n));
         current = (link[0] == '/') ? link : directoryOf(current) + "/" + link;
     }
-    return current;
+    return ELOOP;
+}
+}  // namespace
+
+InputFile::Read LineReader::readLine(std::string& line, std::size_t maxLength) {
+    line.clear();
+    if (ended_) return Read::End;
+    bool any = false;
+    for (;;) {
+        if (pos_ == len_ && !refill()) {
+            if (failed_) return Read::Failed;
+            ended_ = true;
+            if (!any) return Read::End;
+            return line.size() > maxLength ? Read::TooLong : Read::Line;
+        }
+        const char c = buffer_[pos_++];
+        if (c == '\x1A') {
+            ended_ = true;
+            if (!any) return Read::End;
+            return line.size() > maxLength ? Read::TooLong : Read::Line;
+        }
+        any = true;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() <= maxLength) return Read::Line;
+            ended_ = true;
+            return Read::TooLong;
+        }
+        // One character past the limit may still be the CR of a CR LF.
+        if (line.size() > maxLength) {
+            ended_ = true;
+            return Read::TooLong;
+        }
+        line.push_back(c);
+    }
 }
 
-}  // namespace
+bool LineReader::refill() {
+    const long n = fill(buffer_, sizeof buffer_);
+    if (n > 0) {
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+        return true;
+    }
+    if (n < 0) failed_ = true;
+    return false;
+}
+
+std::unique_ptr<InputFile> memoryInputFile(std::string bytes) {
+    return std::make_unique<MemoryInputFile>(std::move(bytes));
+}
 
 int errnoToError(int e, bool pathDirectoryMissing) {
     switch (e) {
@@ -170,9 +200,11 @@ int errnoToError(int e, bool pathDirectoryMissing) {
         case EBUSY: return err::kPathAccess;
         case EROFS: return err::kPermissionDenied;
         case ENAMETOOLONG: return err::kBadFileName;
+        case ELOOP: return err::kPathAccess;
         case EMFILE:
         case ENFILE: return err::kTooManyFiles;
         case ENOSPC:
+        case EFBIG:  // beyond the size limit the process may write (ulimit -f)
 #ifdef EDQUOT
         case EDQUOT:
 #endif
@@ -206,24 +238,38 @@ int PosixFileSystem::openRead(const std::string& path, std::unique_ptr<InputFile
 
 int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) {
     if (path.empty() || path.back() == '/') return err::kBadFileName;
-    const std::string target = resolveTarget(path);
+    std::string target;
+    if (resolveTarget(path, target) != 0) return errnoToError(ELOOP);
     mode_t mode = 0666;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    const bool replacing = ::stat(target.c_str(), &st) == 0;
+    if (replacing) {
         if (S_ISDIR(st.st_mode)) return err::kPathAccess;
         if (!S_ISREG(st.st_mode)) return err::kPathAccess;
         if (::access(target.c_str(), W_OK) != 0) return errnoToError(errno);
         mode = st.st_mode & 07777;
     } else {
+        if (errno != ENOENT) return errorForPath(errno, target);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    std::string temp = directoryOf(target) + "/." + nameOf(target) + ".XXXXXX";
+    // A short name of its own, so that a target whose name is as long as
+    // the system allows can still be saved.
+    std::string temp = directoryOf(target) + "/.kt4820.XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errorForPath(errno, target);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    file = std::make_unique<PosixOutputFile>(fd, temp, target, mode);
+    auto out = std::make_unique<PosixOutputFile>(fd, temp, target, mode);
+    if (replacing) {
+        // The replaced file's owner and group stay where the system lets
+        // the program keep them (the group, when the user is in it).
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && (now.st_uid != st.st_uid || now.st_gid != st.st_gid))
+            out->ownerChanged = true;
+    }
+    file = std::move(out);
     return 0;
 }
 

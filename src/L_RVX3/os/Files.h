@@ -6,8 +6,10 @@
 //
 // Writing never destroys the file it replaces: an OutputFile writes a
 // temporary file in the target's directory; commit() flushes it to disk and
-// renames it over the target, keeping the old file's permissions (a symbolic
-// link is followed and its target replaced). An OutputFile dropped without a
+// renames it over the target, keeping the old file's permissions and, where
+// the system lets the program, its owner and group (a symbolic link is
+// followed and its target replaced; a chain of links that never ends is
+// refused with 75 and nothing changes). An OutputFile dropped without a
 // successful commit() removes its temporary file and leaves the target as it
 // was.
 #pragma once
@@ -37,6 +39,31 @@ public:
     virtual int error() const = 0;
 };
 
+// The line reader of every InputFile the program opens: lines end at LF or
+// CR LF and may hold at most maxLength characters either way (the line end
+// not counted). Subclasses give the bytes.
+class LineReader : public InputFile {
+public:
+    Read readLine(std::string& line, std::size_t maxLength) override;
+    int error() const override { return error_; }
+
+protected:
+    // Puts up to size bytes into buffer: their number, 0 at the end, or -1
+    // with error_ set.
+    virtual long fill(char* buffer, std::size_t size) = 0;
+    int error_ = 0;
+
+private:
+    bool refill();
+    char buffer_[4096];
+    std::size_t pos_ = 0, len_ = 0;
+    bool ended_ = false, failed_ = false;
+};
+
+// An InputFile over bytes held in memory, read by the same line reader
+// (tests and fuzzing read clone files through it).
+std::unique_ptr<InputFile> memoryInputFile(std::string bytes);
+
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -44,6 +71,9 @@ public:
     virtual int write(std::string_view bytes) = 0;
     // Puts the written file in the target's place; the error number.
     virtual int commit() = 0;
+    // False when the file replaced had another owner or group that the new
+    // one could not be given.
+    virtual bool ownerKept() const { return true; }
 };
 
 class FileSystem {

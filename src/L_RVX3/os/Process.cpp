@@ -1,7 +1,7 @@
 #include "os/Process.h"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -11,68 +11,67 @@
 #include <cstdlib>
 #include <string_view>
 
+extern char** environ;
+
 namespace rvx {
 namespace {
 
-void closeQuietly(int fd) {
-    if (fd >= 0) ::close(fd);
-}
+// The signals the program may ignore or catch for a while; the child gets
+// their defaults (a caught one gets its default at exec anyway, an ignored
+// one would stay ignored).
+constexpr int kResetSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGTERM, SIGHUP,
+                                 SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ};
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execChild(char* const argv[], const ChildFds& fds, int report) {
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
-        ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (fds.in >= 0) ::dup2(fds.in, STDIN_FILENO);
-    if (fds.out >= 0) ::dup2(fds.out, STDOUT_FILENO);
-    if (fds.err >= 0) ::dup2(fds.err, STDERR_FILENO);
-    for (int fd : {fds.in, fds.out, fds.err})
-        if (fd > STDERR_FILENO) ::close(fd);
-    ::execvp(argv[0], argv);
-    const int e = errno;
-    ssize_t ignored = ::write(report, &e, sizeof e);
-    (void)ignored;
-    ::_exit(127);
-}
+// Frees the spawn attributes and file actions on every path out.
+struct SpawnSetup {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    bool haveAttr = false, haveActions = false;
+    ~SpawnSetup() {
+        if (haveActions) posix_spawn_file_actions_destroy(&actions);
+        if (haveAttr) posix_spawnattr_destroy(&attr);
+    }
+};
 
 }  // namespace
 
+// posix_spawnp gives everything the program needs of a child: the search in
+// PATH, the process group (POSIX_SPAWN_SETPGROUP), signal defaults and an
+// empty mask, the standard descriptors (dup2 file actions; every other
+// descriptor of the program is close-on-exec), and the errno of a failed
+// exec as its answer.
 int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_t& pid) {
     if (argv.empty() || argv[0].empty()) return ENOENT;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    // The child reports a failed exec through this pipe; a successful exec
-    // closes it (close-on-exec), so the parent reads nothing.
-    int report[2];
-    if (::pipe(report) != 0) return errno;
-    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
-    ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
+    SpawnSetup s;
+    if (int e = posix_spawnattr_init(&s.attr)) return e;
+    s.haveAttr = true;
+    if (int e = posix_spawn_file_actions_init(&s.actions)) return e;
+    s.haveActions = true;
 
-    const pid_t child = ::fork();
-    if (child < 0) {
-        const int e = errno;
-        closeQuietly(report[0]);
-        closeQuietly(report[1]);
-        return e;
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : kResetSignals) sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (fds.ownGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&s.attr, 0);
     }
-    if (child == 0) execChild(args.data(), fds, report[1]);
+    posix_spawnattr_setsigdefault(&s.attr, &defaults);
+    posix_spawnattr_setsigmask(&s.attr, &none);
+    posix_spawnattr_setflags(&s.attr, flags);
+    const int targets[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+    const int sources[] = {fds.in, fds.out, fds.err};
+    for (int i = 0; i < 3; ++i)
+        if (sources[i] >= 0) posix_spawn_file_actions_adddup2(&s.actions, sources[i], targets[i]);
 
-    ::close(report[1]);
-    int childErrno = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &childErrno, sizeof childErrno);
-    } while (n < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (n == static_cast<ssize_t>(sizeof childErrno)) {
-        int status = 0;
-        waitProcess(child, status);
-        return childErrno != 0 ? childErrno : ENOENT;
-    }
+    pid_t child = -1;
+    const int e = posix_spawnp(&child, args[0], &s.actions, &s.attr, args.data(), environ);
+    if (e != 0) return e;
     pid = child;
     return 0;
 }

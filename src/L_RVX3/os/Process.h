@@ -2,9 +2,11 @@
 //
 // startProcess runs a program (searched in PATH when its name holds no "/")
 // with the given standard input, output and error (-1 keeps the program's
-// own), the signals it may have changed put back to their defaults. It
-// answers only once the program is running, or with the errno that stopped
-// it from starting. waitProcess waits for the end, retrying on EINTR;
+// own), the signals it may have changed put back to their defaults, in the
+// program's process group or in a new one of its own (ownGroup: its process
+// id is then the group's, so the whole group can be ended). It answers only
+// once the program is running, or with the errno that stopped it from
+// starting. waitProcess waits for the end, retrying on EINTR;
 // waitProcessFor gives up after a time and says so.
 #pragma once
 
@@ -17,6 +19,7 @@ namespace rvx {
 
 struct ChildFds {
     int in = -1, out = -1, err = -1;
+    bool ownGroup = false;
 };
 
 // 0 and the process id, or the errno of the failed start (ENOENT when the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/Process.h"
+#include "os/Signals.h"
 
 #ifdef __APPLE__
 #include <libproc.h>
@@ -44,13 +45,24 @@ void reclaimTerminal() {
     if (!::isatty(STDIN_FILENO)) return;
     const pid_t group = ::getpgrp();
     if (::tcgetpgrp(STDIN_FILENO) == group) return;
-    struct sigaction ignore {
-    }, saved{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGTTOU, &ignore, &saved);
+    const ScopedSignal quietTtou(SIGTTOU, SIG_IGN);
     ::tcsetpgrp(STDIN_FILENO, group);
-    ::sigaction(SIGTTOU, &saved, nullptr);
+}
+
+// Ends a shell the program must not wait for any longer: a hang-up to the
+// shell and to its process group when it made one of its own (a job-control
+// shell does), then, after a short grace, SIGKILL.
+void endShell(pid_t pid, int& status) {
+    const bool ownGroup = ::getpgid(pid) == pid;
+    const auto signalShell = [&](int sig) {
+        if (ownGroup) ::killpg(pid, sig);
+        ::kill(pid, sig);
+    };
+    signalShell(SIGHUP);
+    signalShell(SIGCONT);
+    if (waitProcessFor(pid, status, 300, [] {})) return;
+    signalShell(SIGKILL);
+    waitProcess(pid, status);
 }
 
 }  // namespace
@@ -65,29 +77,29 @@ std::string shellProgram() {
 }
 
 bool PosixShell::run(std::string& endDirectory) {
-    struct sigaction ignore {
-    }, savedInt{}, savedQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &savedInt);
-    ::sigaction(SIGQUIT, &ignore, &savedQuit);
-
-    pid_t pid = -1;
-    const bool started = startProcess({shellProgram()}, {}, pid) == 0;
-    if (started) {
-        // Polled, because once the shell has ended its directory is gone.
-        std::string last;
-        int status = 0;
-        const bool waited = waitProcessFor(pid, status, -1, [&] {
-            std::string d;
-            if (processDirectory(pid, d)) last = d;
-        });
-        if (!waited) waitProcess(pid, status);
-        if (!last.empty()) endDirectory = last;
+    bool started = false;
+    {
+        const ScopedSignal quietInt(SIGINT, SIG_IGN), quietQuit(SIGQUIT, SIG_IGN);
+        pid_t pid = -1;
+        started = startProcess({shellProgram()}, {}, pid) == 0;
+        if (started) {
+            // Polled, because once the shell has ended its directory is gone.
+            std::string last;
+            int status = 0;
+            bool abandoned = false;
+            const bool waited = waitProcessFor(pid, status, -1, [&] {
+                std::string d;
+                if (processDirectory(pid, d)) last = d;
+                if (!abandoned && endRequested && endRequested()) {
+                    abandoned = true;
+                    endShell(pid, status);
+                }
+            });
+            if (!waited && !abandoned) waitProcess(pid, status);
+            if (!last.empty()) endDirectory = last;
+        }
     }
     reclaimTerminal();
-    ::sigaction(SIGINT, &savedInt, nullptr);
-    ::sigaction(SIGQUIT, &savedQuit, nullptr);
     return started;
 }
 

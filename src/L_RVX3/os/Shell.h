@@ -7,9 +7,12 @@
 // directory the shell was last in is read while it runs (from /proc/PID/cwd
 // on Linux) and given back when it ends, so the next shell can start there.
 // When the terminal's foreground process group was left to another group,
-// it is taken back.
+// it is taken back. When endRequested() turns true while the shell runs (the
+// terminal hung up, a termination signal came), the shell is ended (a
+// hang-up to it and its process group, then SIGKILL) and run() returns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace rvx {
@@ -25,6 +28,8 @@ class CommandProcessor {
 class PosixShell : public CommandProcessor {
   public:
     bool run(std::string& endDirectory) override;
+    // Looked at about every 20 ms while the shell runs; may be empty.
+    std::function<bool()> endRequested;
 };
 
 // The shell to start: $SHELL when set and not blank, else /bin/sh.

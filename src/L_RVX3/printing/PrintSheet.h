@@ -9,6 +9,7 @@
 // and stays in the error state for the status line. The sheet is not changed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ class PrintSpooler {
     virtual int sendLine(std::string_view line) = 0;
     // Ends the job (the printer has taken or refused it); the error number.
     virtual int end() = 0;
+    // After a failed job: what the printer said about it (for the status
+    // line), or nothing.
+    virtual std::string failureText() const { return {}; }
+
+    // Looked at about every 20 ms while the printer is waited for (to take
+    // a line, or to end the job); false stops the waiting, and the job then
+    // fails with 24 "Device timeout". May be empty.
+    std::function<bool()> keepWaiting;
 };
 
 // With no printer at all the answer is 68 "Device unavailable".

@@ -49,9 +49,24 @@ void Ui::showStatus(std::string_view text) {
     const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
     const int keepFg = console_.foreground(), keepBg = console_.background();
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
-        writeStatusLine(0, 15, table_.statusText(errors_.number()));
+        std::string message = table_.statusText(errors_.number());
+        // The detail as far as it fits before the title.
+        const std::size_t room = static_cast<std::size_t>(
+            std::max(console_.width() - static_cast<int>(title_.size()) - 2, 0));
+        if (!errorDetail_.empty() && message.size() + 6 < room) {
+            const std::size_t left = room - message.size() - 2;
+            std::string detail = cp437::fromUtf8(errorDetail_);
+            if (detail.size() > left) detail = detail.substr(0, left - 3) + "...";
+            message += ": " + detail;
+        }
+        errorDetail_.clear();
+        writeStatusLine(0, 15, message);
         errors_.setShown(errors_.number());
         errors_.clear();
+    } else if (equalsIgnoringCase(text, *fileName_) && !notice_.empty()) {
+        writeStatusLine(7, 0, cp437::fromUtf8(notice_));
+        notice_.clear();
+        noticeShown_ = true;
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
         writeStatusLine(7, 0, cp437::fromUtf8(text));
@@ -197,7 +212,8 @@ std::string Ui::wait(bool resizeEnds) {
             if (!key.empty()) break;
         }
     }
-    if (key != keys::Resize && errors_.shown() != 0) {
+    if (key != keys::Resize && (errors_.shown() != 0 || noticeShown_)) {
+        noticeShown_ = false;
         showStatus(*fileName_);
         errors_.setShown(0);
     }

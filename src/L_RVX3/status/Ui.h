@@ -65,8 +65,16 @@ public:
 
     void writeStatusLine(int fg, int bg, std::string_view text);
     void showStatus(std::string_view text);
-    // The status line with the current file name (or the pending error).
+    // The status line with the current file name (or the pending error, or
+    // the pending notice).
     void refreshStatus() { showStatus(currentFileName()); }
+    // A note shown once in the file name's place, at the next status line
+    // with the file name, until the next key ("tower.RVX: 10 of 55 blocks;
+    // the rest kept from before"). A pending error goes first.
+    void setNotice(std::string text) { notice_ = std::move(text); }
+    // Words put after the next error message shown, where they fit (what a
+    // printer command said about its failure).
+    void setErrorDetail(std::string text) { errorDetail_ = std::move(text); }
     // The status line again as it stands (a shown error stays), and the
     // TOP MENU hint when the path holds one code: after the rows above it
     // were drawn anew.
@@ -114,6 +122,8 @@ private:
     const std::string* fileName_ = &noName_;
     const std::string* menuPath_ = &noPath_;
     int invertRow_ = 0, invertCol_ = 0, invertLength_ = 0;
+    std::string notice_, errorDetail_;
+    bool noticeShown_ = false;
     // What the status line shows, to draw it again after a resize.
     std::string statusText_;
     Colours statusColours_{7, 0};
