@@ -80,9 +80,14 @@ std::string at(int line, std::string_view column, std::string_view value) {
     return "line " + std::to_string(line) + ", " + std::string(column) + " " + shown(value) + ": ";
 }
 
-// A frequency in MHz with more than three decimals that are zeros loses them
-// ("121.5000" is "121.500"), so that the store judges the value itself.
+// A frequency in MHz as a spreadsheet may write it: a decimal comma is a
+// point ("121,5" of a semicolon list), and decimals past the third that are
+// zeros go ("121.5000" is "121.500"), so that the store judges the value itself.
 std::string frequencyText(std::string value) {
+    if (const auto comma = value.find(','); comma != std::string::npos &&
+                                            value.find_first_of(".,", comma + 1) == std::string::npos &&
+                                            value.find('.') == std::string::npos)
+        value[comma] = '.';
     const auto point = value.find('.');
     if (point == std::string::npos || value.find_first_not_of(".0123456789") != std::string::npos)
         return value;

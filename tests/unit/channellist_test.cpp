@@ -199,6 +199,7 @@ TEST(ChannelListImport, TolerantReader) {
     const std::vector<std::pair<const char*, std::string>> forms = {
         {"plain", "channel,frequency,comment,lockout\n5,121.5,TWR-ONE,L\n"},
         {"semicolon", "channel;frequency;comment;lockout\n5;121.5;TWR-ONE;L\n"},
+        {"semicolon, decimal comma", "channel;frequency;comment;lockout\n5;121,500;TWR-ONE;L\n"},
         {"semicolon, commas in a quoted field", "Kanal;frequency;comment;lockout\n\"x,y\";121.5;TWR-ONE;yes\n"},
         {"byte-order mark, CR LF", "\xEF\xBB\xBF" "channel,frequency,comment,lockout\r\n5,121.5,TWR-ONE,L\r\n"},
         {"quotes", "\"channel\",\"frequency\",\"comment\",\"lockout\"\n\"5\",\"121.500\",\"TWR-ONE\",\"x\"\n"},
