@@ -1,4 +1,5 @@
 // The File and Print actions of the dispatcher: Load, Save, Dos, Print.
+#include "ChannelListActions.h"
 #include "Program.h"
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
@@ -17,6 +18,7 @@ int Program::fileDialog(std::string& name) {
 void Program::loadRow() {
     std::string name = "*.RVX";
     if (fileDialog(name) != 0) return;
+    if (isChannelListName(name)) return loadChannelListRow(*this, name);
     // A name the dialog gave ".RVX" may exist with the extension in small letters.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".RVX") == 0 &&
         !platform.files.exists(name)) {
@@ -37,6 +39,7 @@ void Program::loadRow() {
 void Program::saveRow() {
     std::string name = settings.currentFileName;
     if (fileDialog(name) != 0) return;
+    if (isChannelListName(name)) return saveChannelListRow(*this, name);
     rvx::CloneFileReport report;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
                               [this](std::string_view t) { ui.showStatus(t); }, &report};

@@ -71,11 +71,18 @@ std::vector<std::string> helpText(int number) {
     };
     switch (number) {
         case 0: return with({"TOP MENU: the program's commands."}, topKeys);
-        case 1: return with({"File: load or save a clone file (.RVX),", "leave for the shell, or quit."}, topKeys);
+        case 1: return with({"File: load or save a clone file (.RVX) or a channel", "list (.CSV), leave for the shell, or quit."}, topKeys);
         case 2: return with({"Screen: show the COMMON settings, the 50", "MEMORY channels or the 10 WX channels."}, topKeys);
         case 3: return with({"Clone: write the image to the radio (PC -> TR),", "read the radio (PC <- TR), choose the port."}, topKeys);
         case 4: return with({"Print: print the table on the screen."}, topKeys);
-        case 10: return with({"Load: read a clone file.  Save: write one.", "Dos: a shell (exit comes back).  Quit: end."}, pullKeys);
+        case 10: return with({"Load: read a clone file.  Save: write one.",
+                              "Dos: a shell (exit comes back).  Quit: end.",
+                              "A name ending in .CSV loads or saves the channels",
+                              "as a list; a bad line changes nothing. list.csv:",
+                              "  channel,frequency,comment,lockout",
+                              "  1,121.500,TWR-ONE,L",
+                              "  2,WX 7,,"},
+                             pullKeys);
         case 20: return with({"Common: settings.  Memory ch: channels 1-50.", "WX ch: the lock-outs of the WX channels."}, pullKeys);
         case 30: return with({"PC -> TR: write the image to the radio.", "PC <- TR: read the radio.  RS-232C: the port."}, pullKeys);
         case 40: return with({"Current: print the whole table on the screen."}, pullKeys);

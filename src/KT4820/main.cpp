@@ -2,10 +2,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "cli/ChannelListCommands.h"
 #include "Program.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
@@ -19,6 +21,7 @@
 int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (kt::isChannelListCommand(words)) return kt::runChannelListCommand(words, std::cout, std::cerr);
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};

@@ -1,0 +1,105 @@
+#include "ChannelListActions.h"
+
+#include <vector>
+
+#include "ChannelList.h"
+#include "Program.h"
+#include "boxes/Boxes.h"
+#include "csv/Csv.h"
+#include "text/Text.h"
+
+namespace kt {
+namespace {
+
+constexpr int kBoxTop = 2, kBoxLeft = 3, kBoxWidth = 74;
+constexpr std::size_t kTextWidth = kBoxWidth - 4;
+
+// A message cut into lines of the box's width, at blanks where it can.
+std::vector<std::string> wrapped(const std::string& message) {
+    std::vector<std::string> out;
+    std::string rest = message;
+    while (rest.size() > kTextWidth) {
+        std::size_t cut = rest.rfind(' ', kTextWidth);
+        if (cut == std::string::npos || cut < kTextWidth / 2) cut = kTextWidth;
+        out.push_back(rest.substr(0, cut));
+        rest = "  " + std::string(rvx::trimBlanks(rest.substr(cut)));
+    }
+    out.push_back(rest);
+    return out;
+}
+
+// The box of messages, as many as the screen holds, until the next key.
+void showMessages(Program& p, const std::string& title, const std::vector<std::string>& messages) {
+    rvx::Console& console = p.console;
+    const int room = console.height() - 1 - kBoxTop - 4;  // frame, a blank row and the key hint
+    std::vector<std::string> lines;
+    std::size_t shown = 0;
+    for (; shown < messages.size(); ++shown) {
+        const std::vector<std::string> w = wrapped(messages[shown]);
+        const bool last = shown + 1 == messages.size();
+        if (static_cast<int>(lines.size() + w.size()) > room - (last ? 0 : 1)) break;
+        lines.insert(lines.end(), w.begin(), w.end());
+    }
+    if (shown < messages.size())
+        lines.push_back("and " + std::to_string(messages.size() - shown) + " more");
+    const int keepFg = console.foreground(), keepBg = console.background();
+    console.setColours(7, 0);
+    const int height = static_cast<int>(lines.size()) + 3;
+    rvx::drawClearedBox(console, kBoxTop, kBoxLeft, height, kBoxWidth);
+    console.writeAt(kBoxTop, kBoxLeft + 1, title);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        console.writeAt(kBoxTop + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i]);
+    console.writeAt(kBoxTop + 2 + static_cast<int>(lines.size()), kBoxLeft + 2, "Press any key.");
+    p.ui.waitKey();
+    console.setColours(keepFg, keepBg);
+}
+
+std::string plural(std::size_t n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool isChannelListName(std::string_view name) {
+    return name.size() > 4 && rvx::equalsIgnoringCase(name.substr(name.size() - 4), ".CSV");
+}
+
+void saveChannelListRow(Program& p, const std::string& name) {
+    p.errors.clear();
+    p.ui.showStatus("Saving ...");
+    const std::string text = radio::exportChannelList(p.radio);
+    std::unique_ptr<rvx::OutputFile> file;
+    p.errors.trap(p.platform.files.openWrite(name, file));
+    if (p.errors.number() == 0) p.errors.trap(file->write(text));
+    if (p.errors.number() == 0) p.errors.trap(file->commit());
+}
+
+void loadChannelListRow(Program& p, const std::string& name) {
+    p.errors.clear();
+    std::string text;
+    bool tooBig = false;
+    const rvx::CsvLimits limits;
+    p.errors.trap(rvx::readTextFile(p.platform.files, name, limits.maxBytes, text, tooBig));
+    if (p.errors.number() != 0) return;
+    const radio::ChannelListReport report =
+        tooBig ? radio::ChannelListReport{{"the file is larger than 1024 KiB"}, {}, {}}
+               : radio::importChannelList(p.radio, text);
+    if (!report.ok()) {
+        const std::size_t n = report.errors.size();
+        const std::string status =
+            (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + report.errors.front();
+        const int room = p.console.width() - 2 - static_cast<int>(p.ui.title().size());
+        p.ui.writeStatusLine(0, 15, status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+        showMessages(p, "NOT IMPORTED: " + plural(report.errors.size(), "error"), report.errors);
+        return;
+    }
+    p.validateImage();
+    p.settings.menuPath.replace(0, 2, std::to_string(code::kMemory));
+    if (report.warnings.empty()) return;
+    p.console.clearAboveStatus();
+    p.buildSheet(code::kMemory);
+    p.drawTable(code::kMemory);
+    showMessages(p, "IMPORTED: " + plural(report.channels.size(), "channel"), report.warnings);
+}
+
+}  // namespace kt

@@ -1,0 +1,26 @@
+// The channel list in the full screen: File > Load and File > Save with a
+// name ending in ".CSV" (any case) import into or export from the MEMORY
+// channels of the image (KT4820_R/ChannelList.h) instead of a clone file.
+//
+// Save writes the file safely (os/Files.h) and keeps the current file name:
+// the image was not saved as a clone file. Load changes the image only when
+// every line of the file is good; it then shows the MEMORY table. On any
+// error the image stays as it was, the status line shows the first error in
+// words with the number of errors, and a box lists them all (a screenful,
+// then "and N more") until the next key. Warnings of a good import (columns
+// ignored, rows skipped) are shown in the same box.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kt {
+
+class Program;
+
+bool isChannelListName(std::string_view name);
+
+void saveChannelListRow(Program& program, const std::string& name);
+void loadChannelListRow(Program& program, const std::string& name);
+
+}  // namespace kt

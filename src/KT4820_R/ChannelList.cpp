@@ -1,0 +1,424 @@
+#include "ChannelList.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "CellStore.h"
+#include "Cells.h"
+#include "Channel.h"
+#include "RadioMap.h"
+#include "csv/Csv.h"
+#include "text/Text.h"
+
+namespace radio {
+namespace {
+
+// The columns of the list, in the order export writes them and import
+// stores them (the frequency first: it decides which other cells apply).
+enum Column { kChannel, kFrequency, kComment, kDisplay, kLockOut, kTxInhibit, kDuplex, kColumns };
+
+struct ColumnInfo {
+    std::string_view name;  // as export writes it
+    int fieldCode;
+    std::string_view aliases;  // further header names, "|" between them
+};
+
+// clang-format off
+constexpr std::array<ColumnInfo, kColumns> kColumnInfo = {{
+    {"channel", -1, "ch|chan|channel number"},
+    {"frequency", fieldcode::kFrequency, "freq|rx frequency|frequency_mhz"},
+    {"comment", fieldcode::kComment, "name"},
+    {"display", fieldcode::kDisplaySelect, "disp sel.|disp sel|display select"},
+    {"lockout", fieldcode::kLockOut, "lock-out|lock out|skip"},
+    {"tx_inhibit", fieldcode::kTxInhibit, "tx inh|tx inh.|tx inhibit"},
+    {"duplex_frequency", fieldcode::kDupFrequency, "dup freq.|dup freq|duplex"},
+}};
+constexpr Column kExportOrder[] = {kChannel, kFrequency, kDisplay, kComment, kLockOut, kTxInhibit, kDuplex};
+// clang-format on
+
+// The flag words a spreadsheet may hold, and the cell item each stands for.
+constexpr std::string_view kFlagOn[] = {"yes", "y", "1", "x", "true", "on"};
+constexpr std::string_view kFlagOff[] = {"", "no", "n", "0", "false", "off"};
+
+constexpr int kUnusedProbeRow = map::kChannelCount - 1;
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
+}
+
+std::optional<Column> columnNamed(std::string_view header) {
+    const std::string h = lower(trimmed(header));
+    for (int c = 0; c < kColumns; ++c) {
+        const ColumnInfo& info = kColumnInfo[static_cast<std::size_t>(c)];
+        if (h == info.name) return static_cast<Column>(c);
+        std::string_view rest = info.aliases;
+        while (!rest.empty()) {
+            const auto bar = rest.find('|');
+            if (h == rest.substr(0, bar)) return static_cast<Column>(c);
+            rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string shown(std::string_view value) {
+    return value.empty() ? "(empty)" : std::string(value);
+}
+
+std::string at(int line, std::string_view column, std::string_view value) {
+    return "line " + std::to_string(line) + ", " + std::string(column) + " " + shown(value) + ": ";
+}
+
+// A frequency in MHz as a spreadsheet may write it: a decimal comma is a
+// point ("121,5" of a semicolon list), and decimals past the third that are
+// zeros go ("121.5000" is "121.500"), so that the store judges the value itself.
+std::string frequencyText(std::string value) {
+    if (const auto comma = value.find(','); comma != std::string::npos &&
+                                            value.find_first_of(".,", comma + 1) == std::string::npos &&
+                                            value.find('.') == std::string::npos)
+        value[comma] = '.';
+    const auto point = value.find('.');
+    if (point == std::string::npos || value.find_first_not_of(".0123456789") != std::string::npos)
+        return value;
+    while (value.size() > point + 4 && value.back() == '0') value.pop_back();
+    return value;
+}
+
+// The cell's value as export writes it.
+std::string exportedCell(RadioState& radio, int fieldCode, int row) {
+    int width = 7;
+    if (locateCell(radio, table::kMemory, fieldCode, row).disabled) return {};
+    std::string text = trimmed(formatCell(radio, table::kMemory, fieldCode, row, width));
+    if (text.find_first_not_of('-') == std::string::npos) return {};
+    if (fieldCode == fieldcode::kComment && text == "[BLANK]") return {};
+    if (fieldCode == fieldcode::kFrequency && text.rfind("WX", 0) == 0)
+        text = "WX " + trimmed(text.substr(2));
+    return text;
+}
+
+// One import in progress: a working copy of the image that becomes the image
+// only when no line had an error.
+class Import {
+public:
+    Import(RadioState& radio, ChannelListReport& report)
+        : working_(radio.image), state_(working_), probeImage_(radio.image), probe_(probeImage_),
+          report_(report) {
+        for (RadioState* s : {&state_, &probe_}) {
+            s->vr40 = radio.vr40;
+            s->expert = radio.expert;
+            s->edges = radio.edges;
+        }
+        for (int row = 0; row < map::kChannelCount; ++row) {
+            ChannelRecord r;
+            decodeChannel(state_, map::channel(row + 1), r);
+            if (r.inhibit) unused_.push_back(row);
+        }
+    }
+
+    void error(std::string text) { report_.errors.push_back(std::move(text)); }
+    void warning(std::string text) { report_.warnings.push_back(std::move(text)); }
+    bool vr40() const { return state_.vr40; }
+
+    // The next unused channel's row, or -1 when none is left (the line is then
+    // tried on a probe channel so that its own errors are found too).
+    int takeUnused() {
+        ++needed_;
+        return next_ < unused_.size() ? unused_[next_++] : -1;
+    }
+    // Gives back the channel takeUnused() gave last (its line was skipped).
+    void giveBack() {
+        --needed_;
+        if (needed_ < static_cast<int>(unused_.size())) --next_;
+    }
+    // The state a line stores into: the working image, or for row -1 a probe.
+    RadioState& target(int& row) {
+        if (row >= 0) return state_;
+        probeImage_ = working_;
+        storeCellText(probe_, table::kMemory, fieldcode::kFrequency, kUnusedProbeRow, "INHIBIT");
+        row = kUnusedProbeRow;
+        return probe_;
+    }
+
+    bool store(RadioState& s, int row, Column column, std::string_view text, int line,
+               std::string_view value, std::string_view columnName = {}) {
+        const ColumnInfo& info = kColumnInfo[column];
+        const StoreResult r = storeCellText(s, table::kMemory, info.fieldCode, row, text);
+        const std::string name(columnName.empty() ? info.name : columnName);
+        if (!r.stored) error(at(line, name, value) + r.reason);
+        if (!r.note.empty()) warning(at(line, name, value) + r.note);
+        return r.stored;
+    }
+
+    void finish(RadioState& radio) {
+        if (needed_ > static_cast<int>(unused_.size()))
+            error(std::to_string(needed_) + " channels needed, " +
+                  std::to_string(unused_.size()) + " unused");
+        if (report_.errors.empty()) radio.image = working_;
+        else report_.channels.clear();
+    }
+
+    std::vector<int>& channels() { return report_.channels; }
+
+private:
+    rvx::MemoryImage working_;
+    RadioState state_;
+    rvx::MemoryImage probeImage_;
+    RadioState probe_;
+    ChannelListReport& report_;
+    std::vector<int> unused_;
+    std::size_t next_ = 0;
+    int needed_ = 0;
+};
+
+using Values = std::array<std::optional<std::string>, kColumns>;
+
+// Stores one line's values into the channel of the row.
+void storeLine(Import& import, RadioState& s, int row, const Values& v, int line) {
+    for (int c = kFrequency; c < kColumns; ++c) {
+        const auto column = static_cast<Column>(c);
+        if (!v[column] || (column == kDuplex && !import.vr40())) continue;
+        const std::string& value = *v[column];
+        const ColumnInfo& info = kColumnInfo[column];
+        const bool disabled = locateCell(s, table::kMemory, info.fieldCode, row).disabled;
+        std::string text = value;
+        switch (column) {
+            case kFrequency:
+                text = value.empty() ? "INHIBIT" : frequencyText(value);
+                break;
+            case kComment:
+                if (value.empty()) {
+                    if (disabled) continue;
+                    text = "[BLANK]";
+                }
+                break;
+            case kDisplay:
+            case kDuplex:
+                if (value.empty()) continue;
+                break;
+            case kLockOut:
+            case kTxInhibit: {
+                const std::string word = lower(value);
+                const std::string mark = column == kLockOut ? "l" : "i";
+                bool on = word == mark, off = false;
+                for (std::string_view w : kFlagOn) on = on || word == w;
+                for (std::string_view w : kFlagOff) off = off || word == w;
+                if (off && disabled) continue;
+                if (!on && !off) {
+                    import.error(at(line, info.name, value) + "not " + rvx::toCapitals(mark) +
+                                 " or empty (yes or no, 1 or 0, x or empty)");
+                    continue;
+                }
+                text = on ? rvx::toCapitals(mark) : " ";
+                break;
+            }
+            default:
+                break;
+        }
+        import.store(s, row, column, text, line, value);
+    }
+}
+
+// The channel number of a line: 1 to 50, or 0 after an error.
+int channelNumber(Import& import, const std::string& value, int line) {
+    int n = 0;
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) n = std::stoi(value);
+    if (!digits || n < 1 || n > map::kChannelCount) {
+        import.error(at(line, "channel", value) + "not a channel number 1 to 50");
+        return 0;
+    }
+    return n;
+}
+
+void importChannelRows(Import& import, const rvx::CsvText& csv,
+                       const std::vector<std::optional<Column>>& columns) {
+    const std::size_t width = columns.size();
+    bool haveChannel = false;
+    for (const auto& c : columns) haveChannel = haveChannel || c == kChannel;
+    std::map<int, int> lineOfChannel;
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        const rvx::CsvRecord& rec = csv.records[i];
+        std::size_t count = rec.fields.size();
+        while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
+        if (count != width) {
+            import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
+                         " fields, the header line has " + std::to_string(width));
+            continue;
+        }
+        Values v;
+        for (std::size_t f = 0; f < width; ++f)
+            if (columns[f]) v[*columns[f]] = trimmed(rec.fields[f]);
+        int row = -1;
+        if (haveChannel) {
+            const int n = channelNumber(import, *v[kChannel], rec.line);
+            if (n == 0) continue;
+            if (const auto seen = lineOfChannel.find(n); seen != lineOfChannel.end()) {
+                import.error(at(rec.line, "channel", *v[kChannel]) + "channel " +
+                             std::to_string(n) + " is already on line " +
+                             std::to_string(seen->second));
+                continue;
+            }
+            lineOfChannel[n] = rec.line;
+            row = n - 1;
+        } else {
+            row = import.takeUnused();
+        }
+        if (row >= 0) import.channels().push_back(row + 1);
+        RadioState& s = import.target(row);
+        storeLine(import, s, row, v, rec.line);
+    }
+}
+
+// The OurAirports layout: "SFO-TWR" from KSFO and TWR.
+std::string airportComment(std::string_view ident, std::string_view type) {
+    auto radioCharacters = [](std::string_view s) {
+        std::string out;
+        for (char c : rvx::toCapitals(s))
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
+        return out;
+    };
+    std::string place = radioCharacters(ident), kind = radioCharacters(type);
+    if (place.size() > 3) place = place.substr(place.size() - 3);
+    kind = kind.substr(0, 3);
+    if (kind.empty()) return place;
+    place.resize(3, ' ');
+    return place + "-" + kind;
+}
+
+void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t identAt,
+                       std::size_t typeAt, std::size_t frequencyAt,
+                       const ChannelListOptions& options) {
+    std::set<std::string> wanted, found;
+    for (const std::string& a : options.airports) wanted.insert(rvx::toCapitals(trimmed(a)));
+    std::set<std::pair<std::string, std::string>> seen;
+    const std::size_t width = csv.records[0].fields.size();
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        const rvx::CsvRecord& rec = csv.records[i];
+        std::size_t count = rec.fields.size();
+        while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
+        if (count != width) {
+            import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
+                         " fields, the header line has " + std::to_string(width));
+            continue;
+        }
+        const std::string ident = rvx::toCapitals(trimmed(rec.fields[identAt]));
+        if (!wanted.empty() && !wanted.count(ident)) continue;
+        found.insert(ident);
+        const std::string type = trimmed(rec.fields[typeAt]);
+        const std::string mhz = trimmed(rec.fields[frequencyAt]);
+        int row = import.takeUnused();
+        const bool probe = row < 0;
+        RadioState& s = import.target(row);
+        // A row the radio cannot hold is skipped: tried on its channel, which
+        // stays unused when the store refuses it.
+        const StoreResult r = storeCellText(s, table::kMemory, fieldcode::kFrequency, row,
+                                            frequencyText(mhz));
+        if (!r.stored) {
+            import.warning(at(rec.line, "frequency_mhz", mhz) + r.reason + " (" + ident + " " +
+                           type + "), skipped");
+            import.giveBack();
+            continue;
+        }
+        int width7 = 7;
+        const std::string key = trimmed(formatCell(s, table::kMemory, fieldcode::kFrequency, row, width7));
+        if (!seen.insert({ident, key}).second) {
+            import.warning(at(rec.line, "frequency_mhz", mhz) + "the same frequency of " + ident +
+                           " is already a channel, skipped");
+            storeCellText(s, table::kMemory, fieldcode::kFrequency, row, "INHIBIT");
+            import.giveBack();
+            continue;
+        }
+        if (!probe) import.channels().push_back(row + 1);
+        const std::string comment = airportComment(ident, type);
+        import.store(s, row, kComment, comment.empty() ? "[BLANK]" : comment, rec.line, comment,
+                     "comment");
+    }
+    for (const std::string& a : wanted)
+        if (!found.count(a)) import.error("airport " + a + ": not in the file");
+}
+
+}  // namespace
+
+std::string exportChannelList(RadioState& radio) {
+    std::vector<std::string> header;
+    for (Column c : kExportOrder)
+        if (c != kDuplex || radio.vr40) header.emplace_back(kColumnInfo[c].name);
+    std::string out = rvx::csvLine(header);
+    for (int row = 0; row < map::kChannelCount; ++row) {
+        std::vector<std::string> fields;
+        for (Column c : kExportOrder) {
+            if (c == kChannel) fields.push_back(std::to_string(row + 1));
+            else if (c != kDuplex || radio.vr40)
+                fields.push_back(exportedCell(radio, kColumnInfo[c].fieldCode, row));
+        }
+        out += rvx::csvLine(fields);
+    }
+    return out;
+}
+
+ChannelListReport importChannelList(RadioState& radio, std::string_view text,
+                                    const ChannelListOptions& options) {
+    ChannelListReport report;
+    const rvx::CsvText csv = rvx::readCsv(text);
+    if (!csv.refusal.empty()) {
+        report.errors.push_back(csv.refusal);
+        return report;
+    }
+    if (csv.records.empty()) {
+        report.errors.push_back("the file holds no header line");
+        return report;
+    }
+    const rvx::CsvRecord& header = csv.records[0];
+    const std::string head = "line " + std::to_string(header.line) + ": ";
+    Import import(radio, report);
+
+    // The OurAirports layout, known by its header.
+    std::map<std::string, std::size_t> named;
+    for (std::size_t f = 0; f < header.fields.size(); ++f)
+        named.emplace(lower(trimmed(header.fields[f])), f);
+    if (named.count("airport_ident") && named.count("frequency_mhz") && named.count("type")) {
+        importAirportRows(import, csv, named["airport_ident"], named["type"],
+                          named["frequency_mhz"], options);
+        import.finish(radio);
+        return report;
+    }
+    if (!options.airports.empty()) {
+        report.errors.push_back(head + "not an OurAirports frequency list (no airport_ident, "
+                                       "type and frequency_mhz columns)");
+        return report;
+    }
+
+    std::vector<std::optional<Column>> columns;
+    std::array<bool, kColumns> have{};
+    std::string unknown;
+    for (const std::string& name : header.fields) {
+        const std::optional<Column> c = columnNamed(name);
+        if (c && have[*c]) import.error(head + "the column " + trimmed(name) + " is there twice");
+        if (c) have[*c] = true;
+        if (!c) unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));
+        columns.push_back(c);
+    }
+    if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
+    if (have[kDuplex] && !radio.vr40)
+        import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
+    if (!have[kChannel] && !have[kFrequency])
+        import.error(head + "neither a channel nor a frequency column (the header line names "
+                            "the columns: channel,frequency,display,comment,...)");
+    if (report.errors.empty()) importChannelRows(import, csv, columns);
+    import.finish(radio);
+    return report;
+}
+
+}  // namespace radio

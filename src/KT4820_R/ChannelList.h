@@ -1,0 +1,54 @@
+// The channel list: the MEMORY table as CSV text and back.
+//
+// Export writes a header line, then channels 1 to 50, one a line, in the
+// columns channel,frequency,display,comment,lockout,tx_inhibit and, for the
+// VR-40, duplex_frequency. Each value is the text the table shows in that
+// cell with its blanks trimmed ("121.500", "WX 7", "INHIBIT", "TWR-ONE",
+// "L"); a cell that shows dashes, and a channel without comment, is empty.
+//
+// Import reads such a file (the tolerant reader of csv/Csv.h: comma or
+// semicolon, quotes, a byte-order mark; header names in any case, the
+// table's headings and a few spreadsheet names as aliases, columns in any
+// order) and stores every value through the cell store, exactly as if it had
+// been typed into its cell. With a channel column each line goes to that
+// channel; without one the lines fill the unused (INHIBIT) channels from the
+// lowest up. A column the file does not have leaves its cells as they are.
+//
+// The OurAirports layout (airport-frequencies.csv: airport_ident, type,
+// frequency_mhz) is recognised by its header: each row, or each row of the
+// airports asked for, becomes a channel in the next unused place with the
+// comment "SFO-TWR" (the ident's last three characters, the type's first
+// three). Rows the radio cannot hold are skipped with a warning; rows of the
+// same airport and frequency become one channel.
+//
+// All or nothing: when the report holds an error the image is byte for byte
+// as it was. Errors and warnings name their line and column: "line 7,
+// frequency 121.51: not on the 25 kHz steps". The band edges of the state
+// must be current (validateImage) before an import.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RadioState.h"
+
+namespace radio {
+
+std::string exportChannelList(RadioState& radio);
+
+struct ChannelListOptions {
+    std::vector<std::string> airports;  // OurAirports idents to keep; empty: every row
+};
+
+struct ChannelListReport {
+    std::vector<std::string> errors;  // not empty: nothing was changed
+    std::vector<std::string> warnings;
+    std::vector<int> channels;  // the channels written, from 1, in the file's order
+    bool ok() const { return errors.empty(); }
+};
+
+ChannelListReport importChannelList(RadioState& radio, std::string_view text,
+                                    const ChannelListOptions& options = {});
+
+}  // namespace radio

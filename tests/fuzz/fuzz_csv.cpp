@@ -1,0 +1,59 @@
+// Any bytes as a channel list: the CSV reader gives records whose lines rise
+// and lie within the text, and an import either succeeds or leaves the image
+// byte for byte as it was; what it leaves exports and imports back unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "ChannelList.h"
+#include "Channel.h"
+#include "clonefile/CloneFile.h"
+#include "csv/Csv.h"
+#include "image/MemoryImage.h"
+#include "os/Files.h"
+
+namespace {
+
+// The shipped default image, which validates: the list starts from it.
+const rvx::MemoryImage& defaultImage(const rvx::ImageTables& tables) {
+    static const rvx::MemoryImage image = [&] {
+        rvx::MemoryImage m;
+        m.create(tables.first, tables.last);
+        rvx::PosixFileSystem files;
+        rvx::ErrorState errors;
+        rvx::CloneFileContext ctx{files, m, tables, errors, nullptr};
+        if (rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001") != 0)
+            std::abort();
+        return m;
+    }();
+    return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const rvx::ImageTables tables = rvx::readImageTables();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const rvx::CsvText csv = rvx::readCsv(text);
+    int last = 0;
+    for (const rvx::CsvRecord& r : csv.records) {
+        if (r.line < last || r.line < 1 || static_cast<std::size_t>(r.line) > size + 1) std::abort();
+        last = r.line;
+    }
+    if (!csv.refusal.empty() && !csv.records.empty()) std::abort();
+
+    rvx::MemoryImage image = defaultImage(tables);
+    radio::RadioState radio(image);
+    radio.vr40 = size % 2 == 1;
+    if (radio::validateImage(radio) != 0) std::abort();
+    const auto before = image.bytes();
+    const radio::ChannelListReport report = radio::importChannelList(radio, text, {});
+    if (!report.ok() && image.bytes() != before) std::abort();
+    if (image.size() != 880) std::abort();
+
+    const std::string exported = radio::exportChannelList(radio);
+    const auto now = image.bytes();
+    if (!radio::importChannelList(radio, exported).ok() || image.bytes() != now) std::abort();
+    return 0;
+}
