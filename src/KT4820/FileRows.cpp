@@ -13,6 +13,7 @@ int Program::fileDialog(std::string& name) {
 }
 
 void Program::loadRow() {
+    if (!changesMayGo()) return;
     std::string name = "*.RVX";
     if (fileDialog(name) != 0) return;
     // A name the dialog gave ".RVX" may exist with the extension in small letters.
@@ -27,6 +28,7 @@ void Program::loadRow() {
     if (loadFile(name) == 0) {
         settings.currentFileName = name;
         validateImage();
+        history.begin(image);
     } else {
         image = before;
     }
@@ -35,11 +37,14 @@ void Program::loadRow() {
 void Program::saveRow() {
     std::string name = settings.currentFileName;
     if (fileDialog(name) != 0) return;
+    if (name != settings.currentFileName && platform.files.exists(name) && !confirmReplace(name))
+        return;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
                               [this](std::string_view t) { ui.showStatus(t); }};
     if (rvx::saveCloneFile(ctx, name, settings.modelCode, settings.modelSubCode) == 0) {
         settings.currentFileName = name;
         validateImage();
+        history.markClean(image);
     }
 }
 

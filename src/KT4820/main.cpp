@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "backup/Backups.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     settings.expert = cl.expert;
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
+    settings.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
         [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });

@@ -52,9 +52,11 @@ void Ui::showStatus(std::string_view text) {
         writeStatusLine(0, 15, table_.statusText(errors_.number()));
         errors_.setShown(errors_.number());
         errors_.clear();
+    } else if (equalsIgnoringCase(text, *fileName_) && !notice_.empty()) {
+        writeStatusLine(7, 0, notice_);
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
-        writeStatusLine(7, 0, cp437::fromUtf8(text));
+        writeStatusLine(7, 0, cp437::fromUtf8(text) + (modified && modified() ? " [modified]" : ""));
     } else {
         writeStatusLine(7, 0, text);
     }
@@ -172,7 +174,10 @@ std::string Ui::wait(bool resizeEnds) {
     for (;;) {
         const std::string k = keyboard_.readKey(0);
         if (k.empty()) break;
-        if (k == keys::Terminate) endProgram();
+        if (k == keys::Terminate) {
+            if (terminating) terminating();
+            endProgram();
+        }
         if (k == keys::Resize) {
             terminalResized();
             resized = true;
@@ -188,6 +193,8 @@ std::string Ui::wait(bool resizeEnds) {
             wholeWidth_ = console_.width();
             wholeHeight_ = console_.height();
             key = keyboard_.readKey(-1);
+            if (key == keys::Terminate && terminating) terminating();
+            if (key == keys::CtrlC && confirmQuit && !confirmQuit()) continue;
             if (key == keys::Terminate || key == keys::CtrlC) endProgram();
             if (key == keys::Resize) {
                 terminalResized();
@@ -196,6 +203,10 @@ std::string Ui::wait(bool resizeEnds) {
             }
             if (!key.empty()) break;
         }
+    }
+    if (key != keys::Resize && !notice_.empty()) {
+        notice_.clear();
+        if (errors_.shown() == 0) showStatus(*fileName_);
     }
     if (key != keys::Resize && errors_.shown() != 0) {
         showStatus(*fileName_);

@@ -54,6 +54,17 @@ public:
     // Ends the program (restores directories, clears the screen, throws
     // ProgramEnd). Called for Ctrl+C and termination signals in a key wait.
     std::function<void()> quit;
+    // Asked on Ctrl+C before the program ends; false goes on waiting (the
+    // user chose to stay). Not set: Ctrl+C ends at once.
+    std::function<bool()> confirmQuit;
+    // Called on a termination signal before the program ends (it cannot ask).
+    std::function<void()> terminating;
+    // True while the image has changes that are not saved: the status line
+    // shows " [modified]" after the file name.
+    std::function<bool()> modified;
+    // A message shown in the file name's place until the next key.
+    void setNotice(std::string text) { notice_ = std::move(text); }
+
     // Draws the table and the open menus the menu path names over the grid,
     // without clearing it and without waiting (a resize fills the new rows
     // with it).
@@ -122,6 +133,7 @@ private:
     // after a resize was dealt with).
     int wholeWidth_ = 0, wholeHeight_ = 0;
     bool resized_ = false;
+    std::string notice_;
 };
 
 }  // namespace rvx
