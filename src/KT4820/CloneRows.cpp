@@ -37,8 +37,14 @@ void Program::sendRow() {
 }
 void Program::receiveRow() {
     if (!changesMayGo()) return;
+    // A receive that fails part-way would leave the image half the radio's:
+    // the image the user had is put back.
+    const rvx::MemoryImage kept = image;
     runLink(*this, rvx::link::kReceive);
-    if (errors.number() != 0) return;
+    if (errors.number() != 0) {
+        image = kept;
+        return;
+    }
     // The image as the radio gave it, then as the program keeps it: a new
     // history begins with it.
     backUpImage("read");
