@@ -41,9 +41,9 @@ while read -r fault status blocks cause; do
     n=$((n + 1))
     check "$fault: the send-back ends" wait_ends "$n" 4
     for i in $(seq 50); do [ -s "$WORK/back.RVX" ] && break; sleep 0.02; done
-    mixed_image "$IMAGE_V" "$blocks" "$IMAGE_A" "$WORK/expected.RVX"
-    check "$fault: blocks 1 to $blocks are the radio's, the rest as they were" \
-        cmp -s "$WORK/back.RVX" "$WORK/expected.RVX"
+    # A read that fails puts the image the user had back ($blocks blocks had
+    # come in): nothing half the radio's is left to be taken for a whole read.
+    check "$fault: the image is as it was before the read" cmp -s "$WORK/back.RVX" "$IMAGE_A"
 done <<'CASES'
 silent          error 0  time-out: no complete frame for 2 s, waiting for the echo of the receive request
 no-echo         error 0  data frame before the echo of the receive request
