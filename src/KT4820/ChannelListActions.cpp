@@ -79,11 +79,13 @@ void loadChannelListRow(Program& p, const std::string& name) {
     std::string text;
     bool tooBig = false;
     const rvx::CsvLimits limits;
+    const rvx::MemoryImage before = p.image;
     p.errors.trap(rvx::readTextFile(p.platform.files, name, limits.maxBytes, text, tooBig));
     if (p.errors.number() != 0) return;
     const radio::ChannelListReport report =
         tooBig ? radio::ChannelListReport{{"the file is larger than 1024 KiB"}, {}, {}}
                : radio::importChannelList(p.radio, text);
+    if (report.ok()) p.recordStep(before, {code::kMemory, 0, 1});
     if (!report.ok()) {
         const std::size_t n = report.errors.size();
         const std::string status =

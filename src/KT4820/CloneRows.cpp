@@ -31,9 +31,25 @@ void runLink(Program& p, int direction) {
 
 void Program::sendRow() {
     runLink(*this, rvx::link::kSend);
+    if (errors.number() != 0) return;
+    backUpImage("written");
+    history.markClean(image);
 }
 void Program::receiveRow() {
+    if (!changesMayGo()) return;
+    // A receive that fails part-way would leave the image half the radio's:
+    // the image the user had is put back.
+    const rvx::MemoryImage kept = image;
     runLink(*this, rvx::link::kReceive);
+    if (errors.number() != 0) {
+        image = kept;
+        return;
+    }
+    // The image as the radio gave it, then as the program keeps it: a new
+    // history begins with it.
+    backUpImage("read");
+    validateImage();
+    history.begin(image);
 }
 
 }  // namespace kt

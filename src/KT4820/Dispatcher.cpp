@@ -71,7 +71,11 @@ void Program::dispatchPass() {
                 keepFirstCode(settings.menuPath);
                 redrawNow = true;
                 break;
-            case code::kQuit: quitProgram();
+            case code::kQuit:
+                if (changesMayGo()) quitProgram();
+                settings.menuPath.resize(settings.menuPath.size() - 2);
+                redrawNow = true;
+                break;
             case code::kSend:
                 errors.set(validateImage());
                 if (errors.number() == 0) sendRow();

@@ -18,7 +18,10 @@ int Program::fileDialog(std::string& name) {
 void Program::loadRow() {
     std::string name = "*.RVX";
     if (fileDialog(name) != 0) return;
+    // A channel list goes into the image as one step that can be undone; a
+    // clone file replaces the image, so unsaved changes are asked about first.
     if (isChannelListName(name)) return loadChannelListRow(*this, name);
+    if (!changesMayGo()) return;
     // A name the dialog gave ".RVX" may exist with the extension in small letters.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".RVX") == 0 &&
         !platform.files.exists(name)) {
@@ -31,6 +34,7 @@ void Program::loadRow() {
     if (loadFile(name) == 0) {
         settings.currentFileName = name;
         validateImage();
+        history.begin(image);
     } else {
         image = before;
     }
@@ -39,6 +43,8 @@ void Program::loadRow() {
 void Program::saveRow() {
     std::string name = settings.currentFileName;
     if (fileDialog(name) != 0) return;
+    if (name != settings.currentFileName && platform.files.exists(name) && !confirmReplace(name))
+        return;
     if (isChannelListName(name)) return saveChannelListRow(*this, name);
     rvx::CloneFileReport report;
     rvx::CloneFileContext ctx{platform.files, image, imageTables, errors,
@@ -46,8 +52,8 @@ void Program::saveRow() {
     if (rvx::saveCloneFile(ctx, name, settings.modelCode, settings.modelSubCode) == 0) {
         settings.currentFileName = name;
         validateImage();
-        if (!report.ownerKept)
-            ui.setNotice(rvx::saveOwnerNotice(name));
+        history.markClean(image);
+        if (!report.ownerKept) ui.setNotice(rvx::saveOwnerNotice(name));
     }
 }
 

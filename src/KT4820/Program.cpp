@@ -28,6 +28,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     ui.setTitle(settings.title());
     ui.bind(settings.currentFileName, settings.menuPath);
     ui.quit = [this] { quitProgram(); };
+    ui.confirmQuit = [this] { return changesMayGo(); };
+    ui.terminating = [this] {
+        if (imageModified()) backUpImage("unsaved");
+    };
+    ui.modified = [this] { return imageModified(); };
     ui.drawScreen = [this] { drawScreen(); };
     menuEngine.help = [this](int number) { showHelp(number); };
     radio.vr40 = settings.vr40;
@@ -118,6 +123,7 @@ void Program::startUp() {
     }
 
     validateImage();
+    history.begin(image);
     console.clearAboveStatus();
     settings.menuPath = "63";
     buildSheet(code::kCommon);

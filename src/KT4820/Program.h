@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Platform.h"
 #include "Settings.h"
@@ -24,6 +25,7 @@
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
+#include "history/EditHistory.h"
 #include "image/MemoryImage.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
@@ -31,6 +33,8 @@
 #include "status/Ui.h"
 
 namespace kt {
+
+struct KeyBinding;
 
 // Start-up could not load the default image: "FILE ERROR:" and the path.
 struct StartupFailure : std::runtime_error {
@@ -87,6 +91,22 @@ public:
     // The last code of the menu path as a number.
     int lastCode() const;
 
+    // Changes and their guard (Changes.cpp). One undo step from before to
+    // the image as it is now, made at a place of a table (a cell input, a
+    // channel operation, an import).
+    void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place);
+    bool imageModified() const { return history.modified(image); }
+    // True when the image may be replaced or dropped: it has no unsaved
+    // changes, or the user saved or discarded them in the guard box.
+    bool changesMayGo();
+    // "Replace NAME? (Y/N)": true for Y.
+    bool confirmReplace(const std::string& name);
+    // A backup of the image ("read", "written", "unsaved"); a failure is
+    // shown on the status line, never an error.
+    void backUpImage(const char* kind);
+    // The keys the table editor binds on a table (TableKeys.cpp).
+    std::vector<KeyBinding> tableKeys(int tableCode);
+
     Settings settings;
     rvx::ErrorTable errorTable;
     rvx::ErrorState errors;
@@ -100,6 +120,9 @@ public:
     radio::RadioState radio;
     TableState tables;
     rvx::DriveTable drives;  // built at start-up and after every shell
+    rvx::EditHistory history;  // begun at start-up, Load and every receive
+    rvx::Bytes copiedChannel;  // F5 on MEMORY
+    int copiedLockOut = -1;    // F5 on WX: the lock-out bit, -1 none yet
 
 private:
     void readMenus();
@@ -108,6 +131,8 @@ private:
     void printBanner();
     int loadFile(const std::string& path);
     int fileDialog(std::string& name);
+    char askInBox(const std::vector<std::string>& lines);
+    bool guardOpen_ = false;  // the guard box waits: Ctrl+C does nothing more
 };
 
 }  // namespace kt

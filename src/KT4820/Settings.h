@@ -24,6 +24,7 @@ struct Settings {
     std::string printableSet;  // characters accepted when typing a file name
     std::string startDirectory;
     std::string workingDirectory;
+    std::string backupDirectory;  // empty: no automatic backups
 
     std::string title() const { return vr40 ? "KT-4820(FOR VR-40)" : "KT-4820(FOR VR-30)"; }
 };

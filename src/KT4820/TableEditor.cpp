@@ -73,6 +73,11 @@ class Editor {
                 const std::string& p = c_.menuPath;
                 c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
                 return key;
+            } else if (const KeyBinding* bound = binding(key)) {
+                const KeyReaction reaction = bound->handle(rowIndex(), l_.cursorField);
+                redraw = react(reaction);
+                if (reaction.leave) return key;
+                continue;
             } else if (isExtended(key) || key.size() != 1) {
                 return key;
             } else {
@@ -138,7 +143,52 @@ class Editor {
             redraw = Redraw::WholeTable;
         }
         console_.setColours(7, 0);
+        c_.ui.refreshStatus();  // " [modified]" at once after a change
         return redraw;
+    }
+
+    const KeyBinding* binding(const std::string& key) const {
+        for (const KeyBinding& b : c_.keys)
+            if (b.key == key) return &b;
+        return nullptr;
+    }
+
+    // After a bound key: the changed rows formatted again, the current cell
+    // moved, and what is on the screen drawn again (the changed rows, or the
+    // whole table when it scrolled).
+    Redraw react(const KeyReaction& r) {
+        if (r.message.empty())
+            c_.ui.refreshStatus();
+        else
+            c_.ui.showStatus(r.message);
+        if (r.leave) return Redraw::None;
+        std::vector<int> rows = r.rows;
+        if (r.wholeTable) {
+            rows.clear();
+            for (int i = 0; i < l_.rowCount; ++i) rows.push_back(i);
+        }
+        for (int i : rows) {
+            if (i < 0 || i >= l_.rowCount) continue;
+            for (int field = 1; field <= l_.fieldCount; ++field)
+                formatSheetCell(c_.sheet, t_, i + 1, field, c_.formatCell);
+        }
+        const int oldLine = l_.cursorLine;
+        if (r.cursorRow >= 0)
+            l_.cursorLine = l_.headerLines + 1 + std::clamp(r.cursorRow, 0, std::max(l_.rowCount - 1, 0));
+        if (r.cursorField > 0) l_.cursorField = std::clamp(r.cursorField, 1, std::max(l_.fieldCount, 1));
+        const int left = l_.leftColumn, top = l_.topLine;
+        keepCurrentCellVisible();
+        if (r.wholeTable || l_.leftColumn != left || l_.topLine != top) return Redraw::WholeTable;
+        console_.setColours(7, 0);
+        rows.push_back(oldLine - l_.headerLines - 1);
+        for (int i : rows) {
+            const int line = l_.headerLines + 1 + i;
+            if (i < 0 || i >= l_.rowCount || line < l_.topLine + l_.headerLines ||
+                line > l_.topLine + l_.bodyLines || line + rowOffset() > console_.height() - 1)
+                continue;
+            drawSheetLine(console_, c_.sheet, l_, line, line + rowOffset());
+        }
+        return Redraw::CurrentLine;
     }
 
     Redraw move(int rows, int columns) {

@@ -6,8 +6,10 @@
 // dashes never opens); after an input it formats the affected cells from the
 // image again (the row after a FREQUENCY, COMMENT or DUP FREQ. input, the
 // whole table after a COMMON input) and redraws them. Esc puts the table's
-// code and "00" (the TOP MENU) in the menu path and returns; any other
-// extended key returns as it is, so the dispatcher draws the table again and
+// code and "00" (the TOP MENU) in the menu path and returns. A key of the
+// context's key table runs its handler, which changes the image and tells
+// which rows to format and draw again and where the current cell goes; any
+// other extended key returns as it is, so the dispatcher draws the table again and
 // calls the editor once more at the same cell: the cursor and the scroll
 // origins stay in the layout. A change of the terminal's size draws the
 // table anew at once, the current cell in view and highlighted.
@@ -31,12 +33,33 @@ namespace kt {
 using CellEditor =
     std::function<std::string(int code, int row, std::string& text, std::string& key)>;
 
+// What a bound key did: the rows (index from 0) whose cells are to be formatted
+// from the image and drawn again, or the whole table; where the current cell
+// goes; a message for the status line (else the file name); and whether the
+// editor returns to the dispatcher (the menu path names another table).
+struct KeyReaction {
+    std::vector<int> rows;
+    bool wholeTable = false;
+    int cursorRow = -1;   // -1: the current row stays
+    int cursorField = 0;  // 0: the current field stays
+    std::string message;
+    bool leave = false;
+};
+
+// A key of the table and its handler, given the current row (index from 0)
+// and field (from 1).
+struct KeyBinding {
+    std::string key;
+    std::function<KeyReaction(int row, int field)> handle;
+};
+
 struct TableEditorContext {
     rvx::Ui& ui;
     std::vector<std::string>& sheet;
     std::string& menuPath;
     CellFormatter formatCell;
     CellEditor editCell;
+    std::vector<KeyBinding> keys = {};
 };
 
 // Gives the key that ended it: Esc, or an extended key it does not handle.

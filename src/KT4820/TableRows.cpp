@@ -61,9 +61,14 @@ void Program::tableRow(int tableCode) {
         [this, tableCode](int fieldCode, int row, int& width) {
             return radio::formatCell(radio, tableCode, fieldCode, row, width);
         },
-        [this, tableCode](int fieldCode, int row, std::string& text, std::string& key) {
-            return kt::editCell(radio, ui, tableCode, fieldCode, row, text, key);
-        }};
+        [this, tableCode, table](int fieldCode, int row, std::string& text, std::string& key) {
+            const rvx::MemoryImage before = image;
+            radio::StoreResult result;
+            std::string ended = kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
+            if (result.stored) recordStep(before, {tableCode, row, table->layout.cursorField});
+            return ended;
+        },
+        tableKeys(tableCode)};
     editTable(context, *table);
 }
 

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "cli/ChannelListCommands.h"
 #include "Program.h"
+#include "backup/Backups.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     settings.expert = cl.expert;
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
+    settings.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
         [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });

@@ -73,6 +73,17 @@ last_end() { grep ' end ' "$TRACE" | tail -1; }
 end_ms() { last_end | sed -n 's/.* after \([0-9]*\) ms:.*/\1/p'; }
 
 status_row() { pane_row 24; }
+# eventually COMMAND...: true once COMMAND succeeds (within 5 s): the program
+# may still be writing its backup when the trace has the end.
+eventually() {
+    local i=0
+    while [ "$i" -lt 100 ]; do
+        "$@" && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
 status_is() { [ "$(status_row)" = "$(printf '%-61s%s' "$1" "$TITLE")" ]; }
 
 # A clone file made of the header and blocks 1..K of one file and K+1..55 of

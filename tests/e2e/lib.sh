@@ -17,6 +17,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 TERM_TYPE=${E2E_TERM:-tmux-256color}
 infocmp "$TERM_TYPE" >/dev/null 2>&1 || TERM_TYPE=screen-256color
 FAILED=0
+# Backups of the program under test go to the test's own directory, never
+# into the real home.
+BACKUPS="$WORK/backups"
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -36,7 +39,7 @@ start_session() {
         tmx -u new-session -d -s keeper -x 20 -y 5 "sleep 100000"
     tmx kill-session -t main >/dev/null 2>&1
     tmx -u new-session -d -s main -x "$w" -y "$h" \
-        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL bash --norc --noprofile -c '$*'"
+        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS bash --norc --noprofile -c '$*'"
     tmx set-option -t main remain-on-exit on >/dev/null
 }
 

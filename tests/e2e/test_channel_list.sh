@@ -99,5 +99,7 @@ press Enter
 check "the image unchanged by the bad file" wait_for_file after.csv
 check "... byte for byte the edited list" cmp -s after.csv edited.csv
 press Escape f q
+check "Quit asks about the imported channels" wait_for "not saved"
+press d
 check "the program ends" wait_for "EXIT=0"
 finish

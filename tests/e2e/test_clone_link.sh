@@ -24,7 +24,7 @@ check "the bar is 27 places of o and . ($during)" \
     bash -c '[[ "$1" =~ ^Receiving\ (o+)(\.+)\ +KT-4820 ]] && [ $(( ${#BASH_REMATCH[1]} + ${#BASH_REMATCH[2]} )) = 27 ]' _ "$during"
 check "receive ends" wait_ends 2
 check "receive completed" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0).*after 55 blocks'"
-check "status line after the receive shows the file name" status_is "NONAME.RVX"
+check "status line after the receive shows the file name" eventually status_is "NONAME.RVX"
 check "no menu left open after the receive" bash -c "! tmux -L '$SOCKET' capture-pane -p -t main | grep -q 'PC <- TR'"
 
 # Sending it back shows that the receive took the radio's image byte for byte.

@@ -26,7 +26,7 @@ while read -r fault status blocks cause; do
     took=$(end_ms)
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
     if [ "$status" = ok ]; then
-        check "$fault: status line shows the file name" status_is "NONAME.RVX"
+        check "$fault: status line shows the file name" eventually status_is "NONAME.RVX"
     else
         check "$fault: status line shows CLONE error" status_is "ERROR: CLONE error"
         press x
@@ -41,8 +41,14 @@ while read -r fault status blocks cause; do
     n=$((n + 1))
     check "$fault: the send-back ends" wait_ends "$n" 4
     for i in $(seq 50); do [ -s "$WORK/back.RVX" ] && break; sleep 0.02; done
-    mixed_image "$IMAGE_V" "$blocks" "$IMAGE_A" "$WORK/expected.RVX"
-    check "$fault: blocks 1 to $blocks are the radio's, the rest as they were" \
+    # A read that fails puts the image the user had back (after $blocks
+    # blocks): nothing half the radio's is left to be taken for a whole read.
+    if [ "$status" = ok ]; then
+        mixed_image "$IMAGE_V" "$blocks" "$IMAGE_A" "$WORK/expected.RVX"
+    else
+        cp "$IMAGE_A" "$WORK/expected.RVX"
+    fi
+    check "$fault: the radio's blocks after a read that ended well, else the image as it was" \
         cmp -s "$WORK/back.RVX" "$WORK/expected.RVX"
 done <<'CASES'
 silent          error 0  time-out: no complete frame for 2 s, waiting for the echo of the receive request

@@ -36,7 +36,10 @@ check "status line on the last row" test "$(pane_row 24 | cut -c1-10)" = "NONAME
 press PageUp PageUp
 expect_screen "║  2 ║ 118.500 │  >  │ ABC-DEF │"
 
+# The edits are not saved: Quit asks first, and D lets them go.
 press Escape f q
+expect_screen "The image has changes that are not saved."
+press d
 expect_screen "EXIT=0"
 check "terminal modes restored" terminal_restored
 finish

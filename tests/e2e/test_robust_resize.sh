@@ -58,7 +58,9 @@ check "the cell input is finished and stored" wait_for "║  2 ║ 118.500 │"
 n=$(ends)
 step Escape "TOP MENU"
 step c "PC <- TR"
-step t "Receiving o"
+# The channel typed above is not saved: the read asks first, D lets it go.
+step t "The image has changes that are not saved."
+step d "Receiving o"
 resize 60 15
 check "receive: too small says so" wait_for "$TOO_SMALL"
 resize 80 24

@@ -34,7 +34,10 @@ for setup in "vt100 C" "xterm-256color C.UTF-8"; do
     press Escape
     check "$1: Esc still cancels the box" wait_gone "FILE:" 3
     check "$1: nothing saved" test ! -e "$WORK/NAME.RVX"
+    # The stepped channels are not saved: Ctrl+C asks, D lets them go.
     press C-c
+    expect_screen "The image has changes that are not saved."
+    press d
     expect_screen "EXIT=0"
     check "$1: terminal modes restored" terminal_restored
 done

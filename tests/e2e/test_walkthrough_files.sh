@@ -53,7 +53,8 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     # places to jump to; into sub and out again, then pick tower.RVX.
     key Escape "TOP MENU"
     key f "Quit"
-    key l "FILE: *.RVX"
+    key l "The image has changes that are not saved."
+    key d "FILE: *.RVX"
     key Enter "[-~-]"
     check "$WHERE: the list: tower.RVX, .., sub, [-/-], [-~-]" test "$(list_rows)" = "6 7 8 9 10"
     key_at Down 7

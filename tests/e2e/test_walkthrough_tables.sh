@@ -90,10 +90,12 @@ for setup in "xterm-256color C.UTF-8 24" "vt100 C 25"; do
     check "$WHERE: 121.51 is not stored" wait_for "$(frame "║  3 ║ INHIBIT │")"
     check "$WHERE: ... and channel 2 kept its values" wait_for "$(frame "║  2 ║ 121.500 │  >  │ TWR-ONE │")"
 
-    # 8. Quit: Esc, f, q ends the program and gives the terminal back.
+    # 8. Quit: Esc, f, q asks about the edits that are not saved; D ends
+    # the program and gives the terminal back.
     key Escape "TOP MENU"
     key f "Quit"
-    key q "EXIT=0"
+    key q "The image has changes that are not saved."
+    key d "EXIT=0"
     check "$WHERE: terminal modes restored" terminal_restored
 done
 

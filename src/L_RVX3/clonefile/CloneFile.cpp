@@ -101,6 +101,16 @@ int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
     return errors.number();
 }
 
+std::string cloneFileText(const MemoryImage& image, const ImageTables& tables,
+                          std::string_view modelCode, std::string_view modelSubCode) {
+    std::string text = std::string(modelCode) + std::string(modelSubCode) + "\r\n";
+    for (const ImageBlock& block : tables.blocks) {
+        text += hex(block.start, 4) + hex(block.length, 2) +
+                bytesToHex(image.read(block.start, block.length)) + "\r\n";
+    }
+    return text;
+}
+
 int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
                   std::string_view modelSubCode) {
     ErrorState& errors = ctx.errors;
@@ -108,12 +118,7 @@ int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
     if (ctx.showStatus) ctx.showStatus("Saving ...");
     OpenFile file;
     if (openFileByMode(ctx.files, errors, path, "O", file) != 0) return errors.number();
-    std::string text = std::string(modelCode) + std::string(modelSubCode) + "\r\n";
-    for (const ImageBlock& block : ctx.tables.blocks) {
-        text += hex(block.start, 4) + hex(block.length, 2) +
-                bytesToHex(ctx.image.read(block.start, block.length)) + "\r\n";
-    }
-    errors.trap(file.output->write(text));
+    errors.trap(file.output->write(cloneFileText(ctx.image, ctx.tables, modelCode, modelSubCode)));
     if (errors.number() == 0) errors.trap(file.output->commit());
     if (ctx.report) {
         *ctx.report = CloneFileReport{};

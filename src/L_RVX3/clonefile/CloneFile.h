@@ -66,6 +66,9 @@ int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
                   std::string_view modelSubCode);
 int saveCloneFile(CloneFileContext& ctx, const std::string& path, std::string_view modelCode,
                   std::string_view modelSubCode);
+// The whole text of a clone file of the image, as saveCloneFile writes it.
+std::string cloneFileText(const MemoryImage& image, const ImageTables& tables,
+                          std::string_view modelCode, std::string_view modelSubCode);
 
 // An open file of either direction.
 struct OpenFile {

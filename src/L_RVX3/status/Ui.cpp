@@ -65,11 +65,10 @@ void Ui::showStatus(std::string_view text) {
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && !notice_.empty()) {
         writeStatusLine(7, 0, cp437::fromUtf8(notice_));
-        notice_.clear();
         noticeShown_ = true;
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
-        writeStatusLine(7, 0, cp437::fromUtf8(text));
+        writeStatusLine(7, 0, cp437::fromUtf8(text) + (modified && modified() ? " [modified]" : ""));
     } else {
         writeStatusLine(7, 0, text);
     }
@@ -187,7 +186,10 @@ std::string Ui::wait(bool resizeEnds) {
     for (;;) {
         const std::string k = keyboard_.readKey(0);
         if (k.empty()) break;
-        if (k == keys::Terminate) endProgram();
+        if (k == keys::Terminate) {
+            if (terminating) terminating();
+            endProgram();
+        }
         if (k == keys::Resize) {
             terminalResized();
             resized = true;
@@ -203,6 +205,8 @@ std::string Ui::wait(bool resizeEnds) {
             wholeWidth_ = console_.width();
             wholeHeight_ = console_.height();
             key = keyboard_.readKey(-1);
+            if (key == keys::Terminate && terminating) terminating();
+            if (key == keys::CtrlC && confirmQuit && !confirmQuit()) continue;
             if (key == keys::Terminate || key == keys::CtrlC) endProgram();
             if (key == keys::Resize) {
                 terminalResized();
@@ -213,6 +217,7 @@ std::string Ui::wait(bool resizeEnds) {
         }
     }
     if (key != keys::Resize && (errors_.shown() != 0 || noticeShown_)) {
+        if (noticeShown_) notice_.clear();
         noticeShown_ = false;
         showStatus(*fileName_);
         errors_.setShown(0);

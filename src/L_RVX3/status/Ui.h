@@ -54,6 +54,15 @@ public:
     // Ends the program (restores directories, clears the screen, throws
     // ProgramEnd). Called for Ctrl+C and termination signals in a key wait.
     std::function<void()> quit;
+    // Asked on Ctrl+C before the program ends; false goes on waiting (the
+    // user chose to stay). Not set: Ctrl+C ends at once.
+    std::function<bool()> confirmQuit;
+    // Called on a termination signal before the program ends (it cannot ask).
+    std::function<void()> terminating;
+    // True while the image has changes that are not saved: the status line
+    // shows " [modified]" after the file name.
+    std::function<bool()> modified;
+
     // Draws the table and the open menus the menu path names over the grid,
     // without clearing it and without waiting (a resize fills the new rows
     // with it).
@@ -68,9 +77,9 @@ public:
     // The status line with the current file name (or the pending error, or
     // the pending notice).
     void refreshStatus() { showStatus(currentFileName()); }
-    // A note shown once in the file name's place, at the next status line
-    // with the file name, until the next key ("tower.RVX: 10 of 55 blocks;
-    // the rest kept from before"). A pending error goes first.
+    // A note shown in the file name's place from the next status line with
+    // the file name until the next key after it ("tower.RVX: 10 of 55
+    // blocks; the rest kept from before"). A pending error goes first.
     void setNotice(std::string text) { notice_ = std::move(text); }
     // Words put after the next error message shown, where they fit (what a
     // printer command said about its failure).

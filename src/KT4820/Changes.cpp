@@ -1,0 +1,128 @@
+// The changes to the image: undo steps, the unsaved-changes guard, the
+// question before a save replaces another file, and the automatic backups.
+#include <ctime>
+
+#include "Program.h"
+#include "backup/Backups.h"
+#include "boxes/Boxes.h"
+#include "clonefile/CloneFile.h"
+#include "console/Keys.h"
+#include "text/Text.h"
+
+namespace kt {
+namespace {
+
+// The screen as it was, put back when the scope ends.
+class KeptScreen {
+public:
+    explicit KeptScreen(rvx::Console& console)
+        : console_(console),
+          row_(console.cursorRow()),
+          col_(console.cursorCol()),
+          visible_(console.cursorVisible()),
+          fg_(console.foreground()),
+          bg_(console.background()) {
+        for (int r = 1; r <= console.height(); ++r)
+            for (int c = 1; c <= console.width(); ++c) cells_.push_back(*console.cellAt(r, c));
+        height_ = console.height();
+        width_ = console.width();
+    }
+    ~KeptScreen() {
+        std::size_t i = 0;
+        for (int r = 1; r <= height_; ++r)
+            for (int c = 1; c <= width_; ++c, ++i)
+                if (r <= console_.height() && c <= console_.width()) console_.putCell(r, c, cells_[i]);
+        console_.setColours(fg_, bg_);
+        console_.moveCursor(row_, col_, visible_);
+    }
+    KeptScreen(const KeptScreen&) = delete;
+    KeptScreen& operator=(const KeptScreen&) = delete;
+
+private:
+    rvx::Console& console_;
+    std::vector<rvx::Cell> cells_;
+    int height_ = 0, width_ = 0, row_, col_;
+    bool visible_;
+    int fg_, bg_;
+};
+
+const std::vector<std::string> kGuardLines = {
+    "The image has changes that are not saved.",
+    "",
+    "S  save them first",
+    "D  discard them and go on",
+    "Esc  go back",
+};
+
+// Sets a flag for as long as the scope lasts, and puts the old value back.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Raised() { flag_ = was_; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+void Program::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
+    history.record(before, image, place);
+}
+
+char Program::askInBox(const std::vector<std::string>& lines) {
+    std::size_t width = 0;
+    for (const std::string& l : lines) width = std::max(width, l.size());
+    const int w = static_cast<int>(width) + 3, h = static_cast<int>(lines.size()) + 1;
+    const int top = std::max(2, (console.height() - h) / 2), left = std::max(1, (console.width() - w) / 2);
+    console.setColours(7, 0);
+    rvx::drawClearedBox(console, top, left, h, w);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        console.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
+    console.moveCursor(top + 1, left + 2 + static_cast<int>(lines[0].size()), false);
+    std::string key;
+    {
+        const Raised open(guardOpen_);
+        key = ui.waitKey();
+    }
+    if (key.size() != 1) return 0;
+    return rvx::toCapitals(key)[0];
+}
+
+bool Program::changesMayGo() {
+    if (guardOpen_) return false;
+    if (!imageModified()) return true;
+    char answer = 0;
+    {
+        KeptScreen kept(console);
+        answer = askInBox(kGuardLines);
+    }
+    if (answer == 'D') return true;
+    if (answer != 'S') return false;
+    {
+        KeptScreen kept(console);
+        const Raised open(guardOpen_);  // no second guard from within the Save dialog
+        saveRow();
+    }
+    return !imageModified();
+}
+
+bool Program::confirmReplace(const std::string& name) {
+    KeptScreen kept(console);
+    return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
+}
+
+void Program::backUpImage(const char* kind) {
+    if (settings.backupDirectory.empty()) return;
+    const std::string text =
+        rvx::cloneFileText(image, imageTables, settings.modelCode, settings.modelSubCode);
+    const rvx::BackupResult r = rvx::writeBackup(
+        settings.backupDirectory,
+        rvx::backupName(std::time(nullptr), kind, settings.vr40 ? "VR40" : "VR30"), text);
+    if (!r.reason.empty()) ui.setNotice("backup not saved: " + r.reason);
+}
+
+}  // namespace kt

@@ -1,0 +1,147 @@
+// The keys the table editor binds beyond moving and typing: the channel
+// operations on MEMORY, the lock-out copy on WX, undo and redo, and help.
+#include <functional>
+
+#include "ChannelOps.h"
+#include "FieldChecks.h"
+#include "Program.h"
+#include "RadioMap.h"
+#include "TableEditor.h"
+#include "console/Keys.h"
+
+namespace kt {
+namespace {
+
+namespace map = radio::map;
+
+// The rows of a table that show a difference between two images: on MEMORY
+// the channels whose bytes differ, unless something outside the channels
+// changed (it can change how every channel shows); on WX and COMMON the
+// whole table.
+KeyReaction changedRows(const rvx::MemoryImage& a, const rvx::MemoryImage& b, int tableCode) {
+    KeyReaction r;
+    if (tableCode != code::kMemory) {
+        r.wholeTable = true;
+        return r;
+    }
+    const auto& x = a.bytes();
+    const auto& y = b.bytes();
+    const std::size_t first = map::channel(1) - a.firstAddress();
+    const std::size_t end = map::channel(map::kChannelCount + 1) - a.firstAddress();
+    const std::size_t zero = map::kChannel0 - a.firstAddress();
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        if (i >= first && i < end) {
+            const int row = static_cast<int>((i - first) / map::kChannelSize);
+            if (r.rows.empty() || r.rows.back() != row) r.rows.push_back(row);
+        } else if (i < zero || i >= first) {
+            r.wholeTable = true;
+        }
+    }
+    return r;
+}
+
+using ChannelOp = std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>;
+
+struct ChannelKey {
+    std::string key;
+    ChannelOp op;
+};
+
+}  // namespace
+
+std::vector<KeyBinding> Program::tableKeys(int tableCode) {
+    std::vector<KeyBinding> keys;
+    using namespace rvx::keys;
+
+    // A change of the image as one undo step, and the rows it shows on.
+    auto change = [this, tableCode](int row, int field, const ChannelOp& op) {
+        const rvx::MemoryImage before = image;
+        const radio::ChannelOpResult done = op(radio, row + 1);
+        if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
+        recordStep(before, {tableCode, row, field});
+        KeyReaction r = changedRows(before, image, tableCode);
+        r.cursorRow = done.channel - 1;
+        return r;
+    };
+    auto bind = [&keys](std::string key, std::function<KeyReaction(int, int)> handle) {
+        keys.push_back({std::move(key), std::move(handle)});
+    };
+
+    if (tableCode == code::kMemory) {
+        const std::vector<ChannelKey> ops = {
+            {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
+            {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
+            {F(6), [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel); }},
+            {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
+            {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
+            {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
+        };
+        for (const ChannelKey& k : ops)
+            bind(k.key, [change, op = k.op](int row, int field) { return change(row, field, op); });
+        bind(F(5), [this](int row, int) {
+            copiedChannel = radio::channelBytes(image, row + 1);
+            KeyReaction r;
+            r.message = "Channel " + std::to_string(row + 1) + " copied: F6 pastes it";
+            return r;
+        });
+    }
+    if (tableCode == code::kWx) {
+        const auto lockOut = [](int row) {
+            return static_cast<rvx::Address>(map::kWxChannel1 + row);
+        };
+        bind(F(5), [this, lockOut](int row, int) {
+            copiedLockOut = image.getBit(7, lockOut(row));
+            KeyReaction r;
+            r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
+            return r;
+        });
+        bind(F(6), [this, change, lockOut](int row, int field) {
+            if (copiedLockOut < 0) return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
+            return change(row, field, [this, lockOut, row](radio::RadioState& r, int) {
+                r.image.putBit(7, lockOut(row), copiedLockOut);
+                return radio::ChannelOpResult{true, {}, row + 1};
+            });
+        });
+    }
+
+    // Undo and redo: the image of the step in place, the cursor at the cell
+    // it changed (on its own table: the editor leaves for it).
+    auto travel = [this, tableCode](bool forward) {
+        const rvx::EditStep* step = forward ? history.redo() : history.undo();
+        KeyReaction r;
+        if (!step) {
+            r.message = forward ? "Nothing to redo" : "Nothing to undo";
+            return r;
+        }
+        const rvx::MemoryImage before = image;
+        image = forward ? step->after : step->before;
+        radio::readDuplexFunction(radio);
+        radio::deriveBandEdges(radio);
+        const rvx::EditPlace at = step->place;
+        if (at.table != tableCode && tables.byCode(at.table)) {
+            Table& other = *tables.byCode(at.table);
+            other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
+            other.layout.cursorField = at.field;
+            settings.menuPath = std::to_string(at.table);
+            r.leave = true;
+            return r;
+        }
+        r = changedRows(before, image, tableCode);
+        r.cursorRow = at.row;
+        r.cursorField = at.field;
+        return r;
+    };
+    bind(ctrl('Z'), [travel](int, int) { return travel(false); });
+    bind(ctrl('Y'), [travel](int, int) { return travel(true); });
+
+    bind(F(1), [this, tableCode](int, int) {
+        showHelp(tableCode);
+        KeyReaction r;
+        r.wholeTable = true;
+        return r;
+    });
+    return keys;
+}
+
+}  // namespace kt

@@ -1,0 +1,134 @@
+#include "ChannelOps.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "FieldChecks.h"
+#include "RadioMap.h"
+
+namespace radio {
+namespace {
+
+constexpr unsigned char kInhibit = 1u << map::ch::kInhibitBit;
+constexpr unsigned char kWx = 1u << map::ch::kWxBit;
+const char* const kChannelOneUnused = "channel 1 cannot be unused";
+
+bool inUse(const rvx::Bytes& channel) {
+    return (rvx::byteAt(channel, map::ch::kFlags) & kInhibit) == 0;
+}
+
+int defaultFrequency(const BandEdges& e) {
+    const int d = map::kDefaultFrequency;
+    return d < e.rxEdgeLow || d > e.rxEdgeHigh ? e.rxEdgeLow : d;
+}
+
+// Channel 1 in use again, as choosing RX_FRQ. makes it: the default
+// frequency, no WX, not inhibited; its other bytes stay.
+void keepChannelOneInUse(RadioState& radio) {
+    rvx::Bytes one = channelBytes(radio.image, 1);
+    if (inUse(one)) return;
+    one.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(radio.edges)));
+    one[map::ch::kMode] = static_cast<char>(rvx::byteAt(one, map::ch::kMode) & ~kWx);
+    one[map::ch::kFlags] = static_cast<char>(rvx::byteAt(one, map::ch::kFlags) & ~kInhibit);
+    putChannel(radio.image, 1, one);
+}
+
+ChannelOpResult refused(std::string reason) { return {false, std::move(reason), 0}; }
+
+bool validChannel(int n) { return n >= 1 && n <= map::kChannelCount; }
+
+// The sort's order: its class first (0 frequency, 1 WX, 2 no valid value,
+// 3 unused), then the frequency or WX number.
+std::pair<int, int> sortKey(const rvx::Bytes& c, const BandEdges& e) {
+    if (!inUse(c)) return {3, 0};
+    if (rvx::byteAt(c, map::ch::kMode) & kWx) {
+        const int wx = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 1), 1, 10, 1);
+        return wx > 0 ? std::pair{1, wx} : std::pair{2, 0};
+    }
+    const int kHz = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 3),
+                                   e.rxEdgeLow, e.rxEdgeHigh, 25);
+    return kHz >= 0 ? std::pair{0, kHz} : std::pair{2, 0};
+}
+
+}  // namespace
+
+rvx::Bytes channelBytes(const rvx::MemoryImage& image, int n) {
+    return image.read(map::channel(n), map::kChannelSize);
+}
+
+void putChannel(rvx::MemoryImage& image, int n, const rvx::Bytes& bytes) {
+    image.write(map::channel(n), std::string_view(bytes).substr(0, map::kChannelSize));
+}
+
+bool channelInUse(const rvx::MemoryImage& image, int n) { return inUse(channelBytes(image, n)); }
+
+rvx::Bytes unusedChannel(const BandEdges& edges) {
+    rvx::Bytes c(map::kChannelSize, '\0');
+    c[map::ch::kFlags] = static_cast<char>(kInhibit);
+    c.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(edges)));
+    c.replace(map::ch::kDupFrequency, 3, frequencyBytes(std::max(edges.txEdgeLow, 0)));
+    return c;
+}
+
+ChannelOpResult insertChannel(RadioState& radio, int n) {
+    if (!validChannel(n)) return refused("no such channel");
+    if (channelInUse(radio.image, map::kChannelCount))
+        return refused("channel 50 is in use: delete a channel first");
+    for (int k = map::kChannelCount; k > n; --k)
+        putChannel(radio.image, k, channelBytes(radio.image, k - 1));
+    putChannel(radio.image, n, unusedChannel(radio.edges));
+    keepChannelOneInUse(radio);
+    return {true, {}, n};
+}
+
+ChannelOpResult deleteChannel(RadioState& radio, int n) {
+    if (!validChannel(n)) return refused("no such channel");
+    for (int k = n; k < map::kChannelCount; ++k)
+        putChannel(radio.image, k, channelBytes(radio.image, k + 1));
+    putChannel(radio.image, map::kChannelCount, unusedChannel(radio.edges));
+    keepChannelOneInUse(radio);
+    return {true, {}, n};
+}
+
+ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
+    const int other = n + by;
+    if (!validChannel(n) || !validChannel(other)) return refused("no channel to swap with");
+    const rvx::Bytes a = channelBytes(radio.image, n), b = channelBytes(radio.image, other);
+    if ((n == 1 && !inUse(b)) || (other == 1 && !inUse(a))) return refused(kChannelOneUnused);
+    putChannel(radio.image, n, b);
+    putChannel(radio.image, other, a);
+    return {true, {}, other};
+}
+
+ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) {
+    if (!validChannel(n)) return refused("no such channel");
+    if (bytes.size() != static_cast<std::size_t>(map::kChannelSize))
+        return refused("nothing copied yet: F5 copies a channel");
+    if (n == 1 && !inUse(bytes)) return refused(kChannelOneUnused);
+    putChannel(radio.image, n, bytes);
+    return {true, {}, n};
+}
+
+ChannelOpResult sortChannels(RadioState& radio, int current) {
+    struct Entry {
+        std::pair<int, int> key;
+        int from;
+        rvx::Bytes bytes;
+    };
+    std::vector<Entry> entries;
+    for (int k = 1; k <= map::kChannelCount; ++k) {
+        rvx::Bytes c = channelBytes(radio.image, k);
+        entries.push_back({sortKey(c, radio.edges), k, std::move(c)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    ChannelOpResult result{true, {}, current};
+    for (int k = 1; k <= map::kChannelCount; ++k) {
+        const Entry& e = entries[static_cast<std::size_t>(k - 1)];
+        putChannel(radio.image, k, e.bytes);
+        if (e.from == current) result.channel = k;
+    }
+    return result;
+}
+
+}  // namespace radio

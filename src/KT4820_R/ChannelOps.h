@@ -1,0 +1,52 @@
+// Channel operations on the image: insert, delete, move, copy and paste, and
+// sort the memory channels 1 to 50.
+//
+// A channel always moves as its whole 16 bytes, including the bits no cell
+// shows; the work record (channel 0), the WX table and COMMON are never
+// touched. Channel 1 is never left unused: an operation that would leave it
+// so either gives it the default frequency (as choosing RX_FRQ. does) or is
+// refused. A refused operation leaves the image as it was and says why.
+//
+// Order of calls: the band edges of the state are current (validateImage or
+// a store did it); then any operation, with channel numbers 1 to 50.
+#pragma once
+
+#include <string>
+
+#include "RadioState.h"
+#include "image/Bytes.h"
+
+namespace radio {
+
+struct ChannelOpResult {
+    bool done = false;
+    std::string reason;  // why not, in words, when refused
+    int channel = 0;     // where the current channel is now (the highlight follows it)
+};
+
+// The 16 bytes of channel n, and writing them back.
+rvx::Bytes channelBytes(const rvx::MemoryImage& image, int n);
+void putChannel(rvx::MemoryImage& image, int n, const rvx::Bytes& bytes);
+// False for an unused channel (INHIBIT).
+bool channelInUse(const rvx::MemoryImage& image, int n);
+// The bytes of a new, unused channel: INHIBIT, the default frequency, the
+// transmit lower edge as its duplex frequency, no comment.
+rvx::Bytes unusedChannel(const BandEdges& edges);
+
+// A new unused channel at n; n and every channel below move down one.
+// Refused when channel 50 is in use. At channel 1 the new channel gets the
+// default frequency.
+ChannelOpResult insertChannel(RadioState& radio, int n);
+// Removes channel n; the channels below move up one and channel 50 becomes
+// unused.
+ChannelOpResult deleteChannel(RadioState& radio, int n);
+// Swaps channel n with its neighbour (by -1: up, +1: down).
+ChannelOpResult moveChannel(RadioState& radio, int n, int by);
+// Writes a copied channel over channel n.
+ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes);
+// Valid frequencies ascending, then WX channels by number, then channels that
+// hold no valid value, then the unused ones; a stable sort. current is the
+// channel the highlight is on; the result tells where it went.
+ChannelOpResult sortChannels(RadioState& radio, int current);
+
+}  // namespace radio

@@ -1,0 +1,136 @@
+// Channel keys, undo and the unsaved-changes guard on the screen: which rows
+// each key draws again, " [modified]" on the status line, and the guard box
+// before Quit, Ctrl+C, Load and PC <- TR.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "console/Keys.h"
+
+namespace {
+
+using namespace rvx::keys;
+
+// Screen row 8 shows channel 1 of MEMORY.
+constexpr int kChannel1Row = 8;
+
+struct Changes : ::testing::Test {
+    Changes() : h(test::defaultSettings(true)) {}
+    void SetUp() override {
+        ASSERT_TRUE(h.start());
+        h.run({Esc, "s", "m"});
+        ASSERT_EQ(h.program->settings.menuPath, "61");
+    }
+    // The rows drawn again by the last key of keys.
+    std::vector<int> dirtyRowsAfter(const std::vector<std::string>& keys) {
+        const std::string last = keys.back();
+        h.keys.onKey = [&, last](const std::string& k) {
+            if (k == last) h.console.markClean();
+        };
+        h.run(keys);
+        h.keys.onKey = nullptr;
+        std::vector<int> rows;
+        for (int r = kChannel1Row; r < h.console.height(); ++r)
+            if (h.console.rowDirty(r)) rows.push_back(r);
+        return rows;
+    }
+    // The screen as it stood when key number at (from 0) of keys was read.
+    std::string screenAtKey(const std::vector<std::string>& keys, std::size_t at) {
+        std::size_t n = 0;
+        std::string seen;
+        h.keys.onKey = [&](const std::string&) {
+            if (n++ == at) seen = h.screen();
+        };
+        h.run(keys);
+        h.keys.onKey = nullptr;
+        return seen;
+    }
+    std::string status() { return test::rtrim(h.row(h.console.height())); }
+    test::Harness h;
+};
+
+TEST_F(Changes, EachKeyDrawsTheRowsItChanged) {
+    h.run({Down, "1", "2", "1", ".", "5", Enter});  // channel 2: 121.500
+    ASSERT_NE(h.row(9).find("121.500"), std::string::npos);
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {{F(8)}, {9, 10}},                  // channels 2 and 3 swap
+        {{F(7)}, {9, 10}},                  // and back
+        {{F(5), Down, F(6)}, {10}},         // the copy lands on channel 3 only
+        {{ctrl('Z')}, {10}},                // undone
+        {{Up, Del}, {9}},                   // channel 3 (unused) moves up; those below stay alike
+        {{ctrl('Z')}, {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rvx::keys::keyName(c.keys.back()));
+        EXPECT_EQ(dirtyRowsAfter(c.keys), c.rows);
+    }
+    EXPECT_NE(h.row(9).find("121.500"), std::string::npos);
+    // Ins moves every channel below; those that differ from their
+    // neighbour above (the unused ones below are alike) show again.
+    EXPECT_EQ(dirtyRowsAfter({Ins}), (std::vector<int>{9, 10}));
+    EXPECT_NE(h.row(10).find("121.500"), std::string::npos);
+    EXPECT_NE(h.row(9).find("INHIBIT"), std::string::npos);
+}
+
+TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {
+    EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ");
+    h.run({Down, "1", "2", "1", ".", "5", Enter});
+    EXPECT_EQ(status().substr(0, 21), "NONAME.RVX [modified]");
+    EXPECT_NE(status().find("KT-4820(FOR VR-40)"), std::string::npos);
+    h.run({ctrl('Z')});
+    EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ");
+    h.run({ctrl('Y')});
+    EXPECT_EQ(status().substr(0, 21), "NONAME.RVX [modified]");
+    h.run({Esc, "f", "s", Enter});
+    EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ") << h.screen();
+}
+
+TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
+    h.run({Down, "1", "2", "1", ".", "5", Enter});
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"Quit", {Esc, "f", "q"}},
+        {"Ctrl+C", {CtrlC}},
+        {"Load", {Esc, "f", "l", Backspace, Backspace, Backspace, Backspace, Backspace, "x", Enter}},
+        {"PC <- TR", {Esc, "c", "t"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> keys = c.keys;
+        keys.push_back(Esc);
+        EXPECT_NE(screenAtKey(keys, keys.size() - 1).find("The image has changes that are not saved."),
+                  std::string::npos);
+        EXPECT_FALSE(h.ended);
+        EXPECT_EQ(h.screen().find("not saved"), std::string::npos);
+        EXPECT_EQ(h.screen().find("FILE:"), std::string::npos);
+        EXPECT_TRUE(h.program->imageModified());
+        h.run({Esc, Esc});
+        h.run({Esc, "s", "m"});
+    }
+    // S opens the Save box; after the save, Load goes on with the name.
+    const std::vector<std::string> save = {Esc,       "f",       "l",       Backspace, Backspace,
+                                           Backspace, Backspace, Backspace, "x",       Enter,
+                                           "s",       Enter,     Esc};
+    EXPECT_NE(screenAtKey(save, 11).find("FILE: NONAME.RVX"), std::string::npos);
+    EXPECT_NE(screenAtKey({Esc, "s", "m", Esc, "f", "l", Esc}, 6).find("FILE: *.RVX"),
+              std::string::npos);
+    EXPECT_FALSE(h.program->imageModified());
+    for (int i = 0; i < 4 && h.program->settings.menuPath != "61"; ++i) h.run({Esc});
+    ASSERT_EQ(h.program->settings.menuPath, "61");
+    h.run({Ins});
+    ASSERT_TRUE(h.program->imageModified());
+    // D lets the changes go: Ctrl+C ends the program.
+    h.run({CtrlC, "d"});
+    EXPECT_TRUE(h.ended);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Channel operations: every byte of the image after each operation checked
+// against a model (a list of 50 channels and the bytes around them), the
+// refusals, the rules of channel 1, and the sort's order and stability.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ChannelOps.h"
+#include "FieldChecks.h"
+#include "RadioState.h"
+#include "TestBytes.h"
+#include "image/MemoryImage.h"
+
+namespace {
+
+using rvx::Bytes;
+using test::b;
+
+constexpr rvx::Address kCh1 = 0xE010;
+
+// A channel of the fixtures: its flags and mode, receive bytes, and a tag
+// in the bytes no cell shows (so a channel can be told from its twin).
+Bytes channel(int flags, int mode, Bytes rx, int tag) {
+    Bytes c = b({flags, mode}) + rx + b({0x11, 0x80, 0x00}) + "ABCDEF" + b({tag, 0x5A});
+    return c;
+}
+Bytes freq(int tag, Bytes rx) { return channel(0x00, 0x00, std::move(rx), tag); }
+Bytes unused(int tag) { return channel(0x40, 0x00, b({0x12, 0x00, 0x00}), tag); }
+
+class ChannelOps : public ::testing::Test {
+protected:
+    ChannelOps() : radio(image) {
+        const auto tables = rvx::readImageTables();
+        image.create(tables.first, tables.last);
+        std::mt19937 random(7);
+        Bytes all;
+        for (std::size_t i = 0; i < image.size(); ++i) all.push_back(static_cast<char>(random()));
+        image.write(image.firstAddress(), all);
+        image.write(0xE360, b({0x00}));  // preset band edges
+        for (int n = 1; n <= 50; ++n) model.push_back(freq(n, b({0x12, 0x10 + n % 10, 0x25})));
+        model[49] = unused(50);
+        store();
+        radio::deriveBandEdges(radio);
+    }
+    // The model's channels written into the image.
+    void store() {
+        for (int n = 1; n <= 50; ++n) radio::putChannel(image, n, model[static_cast<std::size_t>(n - 1)]);
+        expected = image.bytes();
+    }
+    // Every byte: the model's channels at E010h to E33Fh, the rest as it was.
+    void expectImageMatchesModel() {
+        std::vector<std::uint8_t> want = expected;
+        for (std::size_t n = 0; n < 50; ++n)
+            for (std::size_t i = 0; i < 16; ++i)
+                want[16 + 16 * n + i] = static_cast<std::uint8_t>(model[n][i]);
+        ASSERT_EQ(image.bytes().size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(image.bytes()[i], want[i]) << "byte at " << std::hex << 0xE000 + i;
+    }
+    void expectUnchanged(const radio::ChannelOpResult& r, const char* reason) {
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(r.reason, reason);
+        EXPECT_EQ(image.bytes(), expected);
+    }
+
+    rvx::MemoryImage image;
+    radio::RadioState radio;
+    std::vector<Bytes> model;
+    std::vector<std::uint8_t> expected;
+};
+
+TEST_F(ChannelOps, ANewChannelIsUnusedAtTheDefaultFrequency) {
+    EXPECT_EQ(radio::unusedChannel(radio.edges),
+              b({0x40, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ChannelOps, InsertShiftsEveryChannelBelowDownOne) {
+    for (int n : {2, 6, 49, 50}) {
+        SCOPED_TRACE(n);
+        store();
+        const auto r = radio::insertChannel(radio, n);
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.channel, n);
+        model.insert(model.begin() + n - 1, radio::unusedChannel(radio.edges));
+        model.pop_back();
+        expectImageMatchesModel();
+        model.erase(model.begin() + n - 1);  // back to 49 used and one unused
+        model.push_back(unused(50));
+    }
+}
+
+TEST_F(ChannelOps, InsertIsRefusedWhenChannel50IsInUse) {
+    model[49] = freq(50, b({0x12, 0x50, 0x00}));
+    store();
+    expectUnchanged(radio::insertChannel(radio, 5), "channel 50 is in use: delete a channel first");
+}
+
+TEST_F(ChannelOps, InsertAtChannel1GivesTheNewChannelTheDefaultFrequency) {
+    const auto r = radio::insertChannel(radio, 1);
+    ASSERT_TRUE(r.done);
+    Bytes one = radio::unusedChannel(radio.edges);
+    one[0] = 0x00;  // in use: 118.000 MHz
+    model.insert(model.begin(), one);
+    model.pop_back();
+    expectImageMatchesModel();
+}
+
+TEST_F(ChannelOps, DeleteShiftsEveryChannelBelowUpOne) {
+    for (int n : {1, 7, 50}) {
+        SCOPED_TRACE(n);
+        store();
+        ASSERT_TRUE(radio::deleteChannel(radio, n).done);
+        const Bytes gone = model[static_cast<std::size_t>(n - 1)];
+        model.erase(model.begin() + n - 1);
+        model.push_back(radio::unusedChannel(radio.edges));
+        expectImageMatchesModel();
+        model.pop_back();
+        model.insert(model.begin() + n - 1, gone);
+    }
+}
+
+TEST_F(ChannelOps, DeletingChannel1BeforeAnUnusedOneLeavesItAtTheDefaultFrequency) {
+    model[1] = channel(0x40 | 0x80, 0x10 | 0x08, b({0x05, 0x00, 0x00}), 2);  // unused, was WX 5
+    store();
+    ASSERT_TRUE(radio::deleteChannel(radio, 1).done);
+    Bytes one = model[1];
+    one[0] = static_cast<char>(0x80);     // in use, the lock-out kept
+    one[1] = 0x08;                        // no WX, the separator kept
+    one.replace(2, 3, b({0x11, 0x80, 0x00}));
+    model.erase(model.begin());
+    model[0] = one;
+    model.push_back(radio::unusedChannel(radio.edges));
+    expectImageMatchesModel();
+}
+
+TEST_F(ChannelOps, MoveSwapsWithTheNeighbourAndTheHighlightFollows) {
+    struct Case {
+        int n, by;
+    };
+    for (Case c : {Case{1, 1}, Case{2, -1}, Case{25, 1}, Case{50, -1}}) {
+        SCOPED_TRACE(c.n);
+        store();
+        const auto r = radio::moveChannel(radio, c.n, c.by);
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.channel, c.n + c.by);
+        std::swap(model[static_cast<std::size_t>(c.n - 1)], model[static_cast<std::size_t>(c.n + c.by - 1)]);
+        expectImageMatchesModel();
+    }
+}
+
+TEST_F(ChannelOps, MovesAndPastesThatWouldLeaveChannel1UnusedAreRefused) {
+    model[1] = unused(2);
+    store();
+    expectUnchanged(radio::moveChannel(radio, 1, 1), "channel 1 cannot be unused");
+    expectUnchanged(radio::moveChannel(radio, 2, -1), "channel 1 cannot be unused");
+    expectUnchanged(radio::moveChannel(radio, 1, -1), "no channel to swap with");
+    expectUnchanged(radio::moveChannel(radio, 50, 1), "no channel to swap with");
+    expectUnchanged(radio::pasteChannel(radio, 1, unused(9)), "channel 1 cannot be unused");
+    expectUnchanged(radio::pasteChannel(radio, 3, Bytes()), "nothing copied yet: F5 copies a channel");
+}
+
+TEST_F(ChannelOps, PasteWritesAll16BytesOverTheChannel) {
+    const Bytes copied = radio::channelBytes(image, 4);
+    ASSERT_TRUE(radio::pasteChannel(radio, 30, copied).done);
+    model[29] = model[3];
+    expectImageMatchesModel();
+}
+
+TEST_F(ChannelOps, SortOrdersFrequenciesThenWxThenInvalidThenUnusedAndIsStable) {
+    const Bytes wx = b({0x03, 0x00, 0x00}), wx1 = b({0x01, 0x00, 0x00});
+    std::vector<Bytes> given = {
+        freq(1, b({0x12, 0x15, 0x00})),         // 121.500
+        unused(2),
+        channel(0x00, 0x10, wx, 3),              // WX 3
+        freq(4, b({0x11, 0x80, 0x00})),          // 118.000
+        channel(0x80, 0x10, wx1, 5),             // WX 1, locked out
+        freq(6, b({0x11, 0x80, 0x00})),          // 118.000 again: after channel 4
+        freq(7, b({0x14, 0x00, 0x00})),          // 140.000: above the edge
+        unused(8),
+        freq(9, b({0x10, 0x80, 0x00})),          // 108.000
+    };
+    for (std::size_t i = 0; i < given.size(); ++i) model[i] = given[i];
+    for (std::size_t i = given.size(); i < 50; ++i) model[i] = unused(static_cast<int>(i + 1));
+    store();
+    const auto r = radio::sortChannels(radio, 6);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.channel, 3);  // the second 118.000 is third now
+    std::vector<Bytes> sorted = {given[8], given[3], given[5], given[0], given[4],
+                                 given[2], given[6], given[1], given[7]};
+    for (std::size_t i = 0; i < sorted.size(); ++i) model[i] = sorted[i];
+    expectImageMatchesModel();
+}
+
+}  // namespace
