@@ -29,6 +29,7 @@ void Program::loadRow() {
         validateImage();
     } else {
         image = before;
+        errors.setDetail(name);
     }
 }
 
@@ -40,6 +41,9 @@ void Program::saveRow() {
     if (rvx::saveCloneFile(ctx, name, settings.modelCode, settings.modelSubCode) == 0) {
         settings.currentFileName = name;
         validateImage();
+        ui.notify("Saved " + name);
+    } else {
+        errors.setDetail(name);
     }
 }
 
@@ -69,7 +73,9 @@ void Program::dosRow() {
 }
 
 void Program::printRow() {
-    rvx::printSheet(tables.sheet, platform.printer, errors);
+    if (rvx::printSheet(tables.sheet, platform.printer, errors) == 0)
+        // Every row of the sheet and the empty line after them.
+        ui.notify("Printed " + std::to_string(tables.sheet.size()) + " lines");
 }
 
 }  // namespace kt

@@ -64,6 +64,11 @@ std::vector<std::string> helpText(int number) {
         "Up/Down move, Enter or a hot key runs the item,",
         "Left/Right open the next menu, Esc closes this one.",
     };
+    static const std::vector<std::string> tableKeys = {
+        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
+        "Enter stores a typed value, Esc leaves the cell.",
+        "Esc opens the TOP MENU, F1 this help.",
+    };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");
         lines.insert(lines.end(), keys.begin(), keys.end());
@@ -79,6 +84,9 @@ std::vector<std::string> helpText(int number) {
         case 20: return with({"Common: settings.  Memory ch: channels 1-50.", "WX ch: the lock-outs of the WX channels."}, pullKeys);
         case 30: return with({"PC -> TR: write the image to the radio.", "PC <- TR: read the radio.  RS-232C: the port."}, pullKeys);
         case 40: return with({"Current: print the whole table on the screen."}, pullKeys);
+        case 61: return with({"MEMORY: the 50 channels. Space/Backspace step", "INHIBIT, WX, SIMPLEX and the lock-out marks;", "digits, letters, . and - type a frequency or a", "comment (ABC-DEF)."}, tableKeys);
+        case 62: return with({"WX: the 10 weather channels. Space/Backspace", "step a channel's lock-out mark."}, tableKeys);
+        case 63: return with({"COMMON: the settings. Space/Backspace step a", "value, digits type a band edge. Without /EXPERT", "only ANL, BEEP and KEY LOCK can be changed."}, tableKeys);
         default: return {};
     }
 }

@@ -95,6 +95,7 @@ void Program::startUp() {
             if (platform.files.exists(lower)) path = lower;
         }
         if (loadFile(path) != 0) {
+            errors.setDetail(path);
             settings.commandLineFile.clear();
         } else {
             settings.commandLineFile = path;
@@ -103,6 +104,7 @@ void Program::startUp() {
     }
     if (settings.commandLineFile.empty()) {
         const int kept = errors.number();
+        const std::string keptDetail = errors.detail();
         if (loadFile(settings.defaultImagePath) != 0) {
             console.clearAboveStatus();
             const std::string message = "FILE ERROR:" + settings.defaultImagePath;
@@ -110,6 +112,7 @@ void Program::startUp() {
             throw StartupFailure(message);
         }
         errors.set(kept);
+        errors.setDetail(keptDetail);
     }
 
     validateImage();

@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "Sheet.h"
 #include "TableEditor.h"
+#include "console/Keys.h"
 
 namespace kt {
 
@@ -64,7 +65,11 @@ void Program::tableRow(int tableCode) {
         [this, tableCode](int fieldCode, int row, std::string& text, std::string& key) {
             return radio::editCell(radio, ui, tableCode, fieldCode, row, text, key);
         }};
-    editTable(context, *table);
+    if (editTable(context, *table) == rvx::keys::F(1)) {
+        // The keys of this table, until the next key; the table is drawn anew.
+        showHelp(tableCode);
+        console.clearAboveStatus();
+    }
 }
 
 }  // namespace kt

@@ -2,11 +2,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "cli/PortsCommand.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -19,6 +21,7 @@
 int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.size() == 1 && words[0] == "--ports") return kt::runPortsCommand(std::cout);
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     rvx::CommandPrinter printer(rvx::printCommandWords(std::getenv("KT4820_PRINT_COMMAND")));
     rvx::PosixShell shell;
     rvx::PosixSerialPorts serial;
+    if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR")) serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
     platform.suspendTerminal = [&] { terminal->suspend(); };

@@ -120,7 +120,9 @@ TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
     }
     EXPECT_GT(moved, 10);
     EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
-    EXPECT_EQ(test::rtrim(h->row(30)), "NONAME.RVX" + std::string(71, ' ') + title);
+    const std::string last = test::rtrim(h->row(30));
+    EXPECT_EQ(last.rfind("Read 880 bytes from the radio in ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - title.size()), title);
 }
 
 }  // namespace

@@ -49,9 +49,25 @@ void Ui::showStatus(std::string_view text) {
     const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
     const int keepFg = console_.foreground(), keepBg = console_.background();
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
-        writeStatusLine(0, 15, table_.statusText(errors_.number()));
+        std::string line = table_.statusText(errors_.number());
+        restoreDetailRow();
+        detail_ = cp437::fromUtf8(errors_.detail());
+        if (!detail_.empty()) {
+            // Beside the title, with a blank before it, or on the row above.
+            const std::string joined = line + ": " + detail_;
+            if (static_cast<int>(joined.size() + title_.size()) + 1 < console_.width()) {
+                line = joined;
+                detail_.clear();
+            }
+        }
+        writeStatusLine(0, 15, line);
         errors_.setShown(errors_.number());
         errors_.clear();
+    } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
+        if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
+        notice_.clear();
+        noticeShown_ = true;
+        writeStatusLine(7, 0, statusNotice_);
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
         writeStatusLine(7, 0, cp437::fromUtf8(text));
@@ -179,6 +195,7 @@ std::string Ui::wait(bool resizeEnds) {
         }
     }
     std::string key;
+    if (errors_.shown() != 0) showDetailRow();
     if (resized && resizeEnds) {
         key = keys::Resize;
     } else {
@@ -198,10 +215,50 @@ std::string Ui::wait(bool resizeEnds) {
         }
     }
     if (key != keys::Resize && errors_.shown() != 0) {
+        restoreDetailRow();
+        detail_.clear();
         showStatus(*fileName_);
         errors_.setShown(0);
     }
+    if (key != keys::Resize && noticeShown_) {
+        noticeShown_ = false;
+        showStatus(*fileName_);
+    }
     return key;
+}
+
+void Ui::showDetailRow() {
+    const int row = console_.height() - 1, width = console_.width();
+    if (detail_.empty() || detailRow_ != 0 || row < 1) return;
+    detailKept_.clear();
+    for (int c = 1; c <= width; ++c)
+        if (auto cell = console_.cellAt(row, c)) detailKept_.push_back(*cell);
+    detailRow_ = row;
+    detailWidth_ = width;
+    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
+    const int keepFg = console_.foreground(), keepBg = console_.background();
+    int bg = 15;
+    if (!console_.colourDisplay()) bg -= 8;
+    console_.setColours(0, bg);
+    std::string line = " " + detail_;
+    line.resize(static_cast<std::size_t>(std::max(width - 1, 0)), ' ');
+    console_.writeAt(row, 1, line);
+    console_.setColours(keepFg, keepBg);
+    console_.moveCursor(keepRow, keepCol);
+}
+
+void Ui::restoreDetailRow() {
+    if (detailRow_ == 0) return;
+    // After a change of size the screen is drawn anew anyway.
+    if (detailRow_ == console_.height() - 1 && detailWidth_ == console_.width()) {
+        const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
+        const bool keepVisible = console_.cursorVisible();
+        for (std::size_t i = 0; i < detailKept_.size(); ++i)
+            console_.putCell(detailRow_, static_cast<int>(i) + 1, detailKept_[i]);
+        console_.moveCursor(keepRow, keepCol, keepVisible);
+    }
+    detailRow_ = 0;
+    detailKept_.clear();
 }
 
 }  // namespace rvx

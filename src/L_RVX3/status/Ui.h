@@ -4,7 +4,11 @@
 // The status line is the last screen row: a message or the current file name
 // from column 1 and the title ending in the last column but one (the last
 // column is never written). A pending error takes the file name's place until
-// the next key. Every keyboard input of the program goes through waitKey(),
+// the next key; its detail (ErrorState::detail) follows the message where
+// it fits beside the title, and otherwise takes the row above the status
+// line, which gets back what it held at the next key. A notice (what went
+// well: "Saved tower.RVX") takes the file name's place the same way, in the
+// status line's own colours. Every keyboard input of the program goes through waitKey(),
 // which discards keys typed ahead, ends the program on Ctrl+C, and takes a
 // shown error message away with the first key after it.
 //
@@ -22,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/Keyboard.h"
@@ -65,6 +70,9 @@ public:
 
     void writeStatusLine(int fg, int bg, std::string_view text);
     void showStatus(std::string_view text);
+    // Shows text in place of the file name until the next key (after a
+    // pending error, if there is one).
+    void notify(std::string text) { notice_ = std::move(text); }
     // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
     // The status line again as it stands (a shown error stays), and the
@@ -103,6 +111,8 @@ private:
     void writeHint();
     std::string wait(bool resizeEnds);
     void fillGrownScreen();
+    void showDetailRow();
+    void restoreDetailRow();
 
     Console& console_;
     Keyboard& keyboard_;
@@ -122,6 +132,14 @@ private:
     // after a resize was dealt with).
     int wholeWidth_ = 0, wholeHeight_ = 0;
     bool resized_ = false;
+    // The notice to show, and whether it is on the status line now.
+    std::string notice_, statusNotice_;
+    bool noticeShown_ = false;
+    // The detail of the shown error that did not fit on the status line,
+    // and what its row held before it (row 0: not drawn).
+    std::string detail_;
+    std::vector<Cell> detailKept_;
+    int detailRow_ = 0, detailWidth_ = 0;
 };
 
 }  // namespace rvx
