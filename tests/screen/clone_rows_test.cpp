@@ -45,6 +45,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     h->run({Esc, "C", "T"});
     EXPECT_TRUE(sawStatus("Receiving " + std::string(27, '.') + " "));
     EXPECT_TRUE(sawStatus("Receiving ooooooooooooo" + std::string(14, '.') + " "));
+    EXPECT_EQ(status().rfind("Read 880 bytes from the radio in ", 0), 0u) << status();
+    h->run({Right});  // the next key takes the confirmation away
     EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
     EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
     EXPECT_EQ(h->program->settings.menuPath, "63");
@@ -54,6 +56,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
 TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     h->run({Esc, "C", "P"});
     EXPECT_TRUE(sawStatus("Sending " + std::string(27, '.') + " "));
+    EXPECT_EQ(status().rfind("Written to the radio in ", 0), 0u) << status();
+    h->run({Right});
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     rvx::MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));

@@ -34,6 +34,8 @@ std::string hex2(unsigned v) {
 // The causes of a failed transfer, for the user.
 const char* const kGarbledEcho =
     "the PC's own bytes came back changed: check the cable and its plugs";
+const char* const kNoEcho =
+    "the PC's own bytes did not come back: is the cable the radio's clone cable?";
 const char* const kWrongDirection =
     "the radio is not doing what the PC asked: start the transfer on the radio again";
 
@@ -237,7 +239,7 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
         decide(Outcome::Failed, blockCounter_ < 1
                                     ? "data frame before the echo of the receive request"
                                     : "data frame after the last block",
-               damaged("a block out of turn"));
+               blockCounter_ < 1 ? std::string(kNoEcho) : damaged("a block out of turn"));
         return {};
     }
     const ImageBlock& b = tables_.block(blockCounter_);
