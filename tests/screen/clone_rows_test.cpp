@@ -75,16 +75,36 @@ TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
 }
 
-TEST_F(CloneRows, ASilentRadioShowsCloneErrorAfterTheTimeOut) {
+TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     start({.faults = {.silent = true}});
     const auto before = h->clock.now;
+    const std::string rowAbove = h->row(24);
     h->run({Esc, "C", "T"});
+    // "Receiving" from the first moment, before anything answered.
+    ASSERT_FALSE(statusRows.empty());
+    EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u);
     EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
+    // The cause does not fit beside the title: it takes the row above.
+    const std::string cause = " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
+    EXPECT_EQ(h->row(24), cause + std::string(79 - cause.size(), ' ') + " ");
+    EXPECT_EQ(h->cell(24, 2).bg, 15);
     EXPECT_GE(h->clock.now - before, 2000);
     EXPECT_LT(h->clock.now - before, 2600);
-    // The program goes on: the TOP MENU opens again.
-    h->run({"x", Esc});
+    // The next key takes both away; the program goes on: the TOP MENU opens again.
+    h->run({"x"});
+    EXPECT_EQ(h->row(24), rowAbove);
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
+    h->run({Esc});
     EXPECT_EQ(h->program->settings.menuPath, "6300");
+}
+
+TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
+    h->run({Esc, "C", "R"});
+    EXPECT_EQ(status(), "Port #1: /dev/simulated1" + std::string(37, ' ') + title);
+    h->run({Down});
+    EXPECT_EQ(status(), "Port #2: /dev/simulated2" + std::string(37, ' ') + title);
+    h->run({Enter});  // chosen: the menu closes and the file name is back
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
 }
 
 TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {

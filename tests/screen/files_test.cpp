@@ -319,3 +319,38 @@ TEST_F(FilesTest, APathLongerThanTheFieldIsPickedByItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilesTest, EachFileOutcomeSaysWhatHappenedUntilTheNextKey) {
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    const std::string longName(60, 'n');
+    struct Case {
+        const char* what;
+        Keys keys;
+        std::string status;    // the status line, trailing blanks removed
+        std::string rowAbove;  // the detail that did not fit (empty: none)
+    };
+    const std::vector<Case> cases = {
+        {"a file that is not there", Keys{Esc, "F", "L"} + clear + typed("nosuch") + Keys{Enter},
+         "ERROR: File not found: nosuch.RVX", ""},
+        {"a save", Keys{Esc, "F", "S"} + typed("tower") + Keys{Enter}, "Saved tower.RVX", ""},
+        {"a name too long to go beside the title",
+         Keys{Esc, "F", "L"} + clear + typed(longName) + Keys{Enter}, "ERROR: File not found",
+         " " + longName + ".RVX"},
+    };
+    for (const Case& c : cases) {
+        const std::string above = h.row(24);
+        h.run(c.keys);
+        EXPECT_EQ(test::rtrim(h.text(25, 1, 61)), c.status) << c.what;
+        if (!c.rowAbove.empty()) {
+            EXPECT_EQ(test::rtrim(h.row(24)), c.rowAbove) << c.what;
+        }
+        h.run({Right});
+        EXPECT_EQ(test::rtrim(h.text(25, 1, 61)), fileName()) << c.what;
+        EXPECT_EQ(h.row(24), above) << c.what;
+    }
+    EXPECT_TRUE(fs::exists(root + "/tower.RVX"));
+}
+
+}  // namespace

@@ -507,13 +507,17 @@ TEST(PortChoice, EnvironmentThenAdaptersByTheirByIdNamesThenBuiltInPorts) {
 TEST(PortChoice, ThePortsNameTheirDevicesAndWhatTheyAre) {
     ::unsetenv("KT4820_COM1");
     ::unsetenv("KT4820_COM2");
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", ""), builtInPort = dir.write("ttyS0", "");
     FakeEnumerator fake;
-    fake.list = {usbAdapter("/dev/ttyUSB0", "usb-FTDI", "FT232R USB UART"), builtIn("/dev/ttyS0")};
+    fake.list = {usbAdapter(usb, "usb-FTDI", "FT232R USB UART"), builtIn(builtInPort)};
     PosixSerialPorts p;
     p.enumerator = &fake;
-    EXPECT_EQ(p.deviceName(1), "/dev/ttyUSB0");
-    EXPECT_EQ(p.deviceLabel(1), "/dev/ttyUSB0 (FT232R USB UART)");
-    EXPECT_EQ(p.deviceLabel(2), "/dev/ttyS0");
+    EXPECT_EQ(p.deviceName(1), usb);
+    EXPECT_EQ(p.deviceLabel(1), usb + " (FT232R USB UART)");
+    EXPECT_EQ(p.deviceLabel(2), builtInPort);
+    std::filesystem::remove(usb);  // unplugged, still listed a moment longer
+    EXPECT_EQ(p.deviceLabel(1), usb + " (not found)");
     fake.list.clear();
     std::unique_ptr<SerialPort> port;
     std::string reason;

@@ -211,6 +211,8 @@ std::string PosixSerialPorts::deviceName(int portNumber) {
 std::string PosixSerialPorts::deviceLabel(int portNumber) {
     const std::string device = deviceName(portNumber);
     if (device.empty()) return device;
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) return device + " (not found)";
     SerialEnumerator& list = enumerator ? *enumerator : systemEnumerator_;
     return rvx::deviceLabel(device, list.devices());
 }
