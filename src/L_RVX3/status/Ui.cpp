@@ -228,21 +228,37 @@ std::string Ui::wait(bool resizeEnds) {
 }
 
 void Ui::showDetailRow() {
-    const int row = console_.height() - 1, width = console_.width();
-    if (detail_.empty() || detailRow_ != 0 || row < 1) return;
+    const int width = console_.width();
+    if (detail_.empty() || detailRow_ != 0 || width < 3) return;
+    // Broken at blanks into lines of width - 2, at most three, above the status line.
+    std::vector<std::string> lines;
+    std::string_view rest = detail_;
+    const std::size_t room = static_cast<std::size_t>(width - 2);
+    while (!rest.empty() && lines.size() < 3) {
+        std::size_t cut = rest.size() <= room ? rest.size() : rest.rfind(' ', room);
+        if (cut == std::string_view::npos || cut == 0) cut = std::min(room, rest.size());
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    const int first = console_.height() - static_cast<int>(lines.size());
+    if (first < 1) return;
     detailKept_.clear();
-    for (int c = 1; c <= width; ++c)
-        if (auto cell = console_.cellAt(row, c)) detailKept_.push_back(*cell);
-    detailRow_ = row;
+    for (int r = first; r < console_.height(); ++r)
+        for (int c = 1; c <= width; ++c)
+            if (auto cell = console_.cellAt(r, c)) detailKept_.push_back(*cell);
+    detailRow_ = first;
     detailWidth_ = width;
     const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
     const int keepFg = console_.foreground(), keepBg = console_.background();
     int bg = 15;
     if (!console_.colourDisplay()) bg -= 8;
     console_.setColours(0, bg);
-    std::string line = " " + detail_;
-    line.resize(static_cast<std::size_t>(std::max(width - 1, 0)), ' ');
-    console_.writeAt(row, 1, line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = " " + lines[i];
+        line.resize(static_cast<std::size_t>(width - 1), ' ');
+        console_.writeAt(first + static_cast<int>(i), 1, line);
+    }
     console_.setColours(keepFg, keepBg);
     console_.moveCursor(keepRow, keepCol);
 }
@@ -250,11 +266,14 @@ void Ui::showDetailRow() {
 void Ui::restoreDetailRow() {
     if (detailRow_ == 0) return;
     // After a change of size the screen is drawn anew anyway.
-    if (detailRow_ == console_.height() - 1 && detailWidth_ == console_.width()) {
+    const std::size_t rows = static_cast<std::size_t>(console_.height() - detailRow_);
+    if (detailWidth_ == console_.width() && detailRow_ < console_.height() &&
+        detailKept_.size() == rows * static_cast<std::size_t>(detailWidth_)) {
         const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
         const bool keepVisible = console_.cursorVisible();
         for (std::size_t i = 0; i < detailKept_.size(); ++i)
-            console_.putCell(detailRow_, static_cast<int>(i) + 1, detailKept_[i]);
+            console_.putCell(detailRow_ + static_cast<int>(i) / detailWidth_,
+                             static_cast<int>(i) % detailWidth_ + 1, detailKept_[i]);
         console_.moveCursor(keepRow, keepCol, keepVisible);
     }
     detailRow_ = 0;

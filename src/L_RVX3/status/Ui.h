@@ -5,8 +5,8 @@
 // from column 1 and the title ending in the last column but one (the last
 // column is never written). A pending error takes the file name's place until
 // the next key; its detail (ErrorState::detail) follows the message where
-// it fits beside the title, and otherwise takes the row above the status
-// line, which gets back what it held at the next key. A notice (what went
+// it fits beside the title, and otherwise takes the rows above the status
+// line (up to three), which get back what they held at the next key. A notice (what went
 // well: "Saved tower.RVX") takes the file name's place the same way, in the
 // status line's own colours. Every keyboard input of the program goes through waitKey(),
 // which discards keys typed ahead, ends the program on Ctrl+C, and takes a
@@ -136,7 +136,7 @@ private:
     std::string notice_, statusNotice_;
     bool noticeShown_ = false;
     // The detail of the shown error that did not fit on the status line,
-    // and what its row held before it (row 0: not drawn).
+    // and what its rows held before it (from detailRow_; 0: not drawn).
     std::string detail_;
     std::vector<Cell> detailKept_;
     int detailRow_ = 0, detailWidth_ = 0;
