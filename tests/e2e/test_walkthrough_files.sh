@@ -39,8 +39,8 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     key s "FILE: NONAME.RVX"
     type_seen "tower" "FILE: %s "
     send Enter
-    check "$WHERE: the status line shows tower.RVX" \
-        wait_for "tower.RVX$(printf '%52s' '')KT-4820(FOR VR-30)"
+    check "$WHERE: the status line confirms the save" \
+        wait_for "Saved tower.RVX$(printf '%46s' '')KT-4820(FOR VR-30)"
     check "$WHERE: tower.RVX is in the directory the program started in" test -f "$WORK/tower.RVX"
     check "$WHERE: ... a clone file of 56 lines" test "$(wc -l <"$WORK/tower.RVX")" = 56 -a \
         "$(head -1 "$WORK/tower.RVX" | tr -d '\r')" = 15410001
