@@ -28,6 +28,15 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && getent group dialout >
         env KT4820_COM1="$DEVICE" KT4820_LOCK_DIR="$LOCKS" "$BIN" --ports 2>&1)
     check "... and a device this user may not open, with the group to join ($out)" \
         bash -c 'grep -qF "no permission: join group dialout (then log in again)" <<<"$1"' _ "$out"
+    # The same user in the program: the cause on the screen after Esc c t.
+    start_session 80 24 "cd /; setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env KT4820_COM1=$DEVICE KT4820_LOCK_DIR= $BIN; echo EXIT=\$?; sleep 600"
+    wait_for "NONAME.RVX" 5
+    clone t
+    check "... and the program shows it after Esc c t" \
+        wait_for "$DEVICE: no permission: join group dialout (then log in again)" 3
+    press C-c
+    expect_screen "EXIT=0"
 else
     echo "skip: the permission case needs root, setpriv and a dialout group"
 fi
