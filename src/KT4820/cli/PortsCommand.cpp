@@ -22,8 +22,9 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
     // pseudo-terminal, a device that is gone).
     for (const std::string& p : ports) {
         if (p.empty()) continue;
-        const bool listed = std::any_of(devices.begin(), devices.end(),
-                                        [&](const rvx::SerialDeviceInfo& d) { return d.path == p; });
+        const bool listed =
+            std::any_of(devices.begin(), devices.end(),
+                        [&](const rvx::SerialDeviceInfo& d) { return d.path == p; });
         if (!listed) devices.push_back(rvx::SerialDeviceInfo{p, {}, {}, {}, -1, -1, false});
     }
     if (devices.empty()) {
@@ -37,9 +38,10 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
     for (const rvx::SerialDeviceInfo& d : devices) {
         std::string port;
         for (int i = 0; i < 2; ++i)
-            if (ports[i] == d.path) port += (port.empty() ? "Port #" : ",#") + std::to_string(i + 1);
-        const rvx::DeviceAccess access = context.probe ? context.probe(d.path)
-                                                       : rvx::DeviceAccess{};
+            if (ports[i] == d.path)
+                port += (port.empty() ? "Port #" : ",#") + std::to_string(i + 1);
+        const rvx::DeviceAccess access =
+            context.probe ? context.probe(d.path) : rvx::DeviceAccess{};
         rows.push_back({d.path, orDash(d.byId), orDash(d.description), orDash(rvx::usbIds(d)),
                         orDash(port), rvx::accessText(access)});
     }

@@ -1,8 +1,8 @@
 // kt4820 --ports: the serial devices, one line each, with which Port each one
 // is and whether this user may open it now.
 //
-//   DEVICE        BY-ID                                     DESCRIPTION      USB ID     PORT     ACCESS
-//   /dev/ttyUSB0  usb-FTDI_FT232R_USB_UART_A10KZ9-if00-...  FT232R USB UART  0403:6001  Port #1  ok
+//   DEVICE        BY-ID                 DESCRIPTION      USB ID     PORT     ACCESS
+//   /dev/ttyUSB0  usb-FTDI_FT232R_...   FT232R USB UART  0403:6001  Port #1  ok
 //
 // The devices are those the enumerator lists and those KT4820_COM1 and
 // KT4820_COM2 name; nothing is opened. The answer is the exit status: 0 with

@@ -146,7 +146,8 @@ std::string accessText(const DeviceAccess& a) {
             return text;
         }
         case DeviceState::NoPermission:
-            if (a.groupMayUse) return "no permission: join group " + a.group + " (then log in again)";
+            if (a.groupMayUse)
+                return "no permission: join group " + a.group + " (then log in again)";
             return "no permission: only the device's owner may open it";
     }
     return {};
@@ -178,8 +179,8 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
     char content[16];
     std::snprintf(content, sizeof content, "%10ld\n", static_cast<long>(::getpid()));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0644);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
             const std::size_t length = std::char_traits<char>::length(content);
             const bool written = ::write(fd, content, length) == static_cast<ssize_t>(length);

@@ -19,9 +19,9 @@ enum class DeviceState { Ok, Busy, NoPermission, Missing };
 
 struct DeviceAccess {
     DeviceState state = DeviceState::Ok;
-    long pid = 0;          // Busy: the process that uses it (0: not known)
-    std::string program;   // Busy: its name, where known
-    std::string group;     // NoPermission: the group that owns the device
+    long pid = 0;              // Busy: the process that uses it (0: not known)
+    std::string program;       // Busy: its name, where known
+    std::string group;         // NoPermission: the group that owns the device
     bool groupMayUse = false;  // NoPermission: that group may read and write it
 };
 

@@ -13,7 +13,9 @@
 namespace rvx {
 namespace {
 
-std::string text(const char* s) { return s ? s : ""; }
+std::string text(const char* s) {
+    return s ? s : "";
+}
 
 // The by-id names of the devices their links point to, by the devices' real paths.
 std::map<std::string, std::string> byIdNames(const std::string& directory) {
