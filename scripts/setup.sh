@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
-# cmake, a C++20 compiler, ncursesw, GoogleTest, tmux, libcsv and CLI11 (with --fuzz also
-# clang and its fuzzing runtime). Uses apt-get when it can (as root, or through
+# cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv and
+# CLI11 (with --fuzz also clang and its fuzzing runtime). Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -20,6 +20,7 @@ need pkg-config command -v pkg-config
 need libncurses-dev have_header ncursesw/curses.h
 need libgtest-dev have_header gtest/gtest.h
 need libgmock-dev have_header gmock/gmock.h
+need libserialport-dev have_header libserialport.h
 need tmux command -v tmux
 need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp

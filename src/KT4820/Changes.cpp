@@ -122,7 +122,7 @@ void Program::backUpImage(const char* kind) {
     const rvx::BackupResult r = rvx::writeBackup(
         settings.backupDirectory,
         rvx::backupName(std::time(nullptr), kind, settings.vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) ui.setNotice("backup not saved: " + r.reason);
+    if (!r.reason.empty()) ui.notify("backup not saved: " + r.reason);
 }
 
 }  // namespace kt

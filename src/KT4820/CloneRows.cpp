@@ -1,14 +1,25 @@
 // The Clone actions of the dispatcher: PC -> TR and PC <- TR. The dispatcher
 // validates the image before a send and after a receive, trims the path and,
 // after a receive, has the table rebuilt from the new image.
+#include <cstdio>
+
 #include "Program.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
+#include "link/SerialPort.h"
 
 namespace kt {
 namespace {
 
+// "10.6 s"
+std::string seconds(std::int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
+    return text;
+}
+
 void runLink(Program& p, int direction) {
+    const std::int64_t started = p.platform.clock.nowMs();
     rvx::LinkContext ctx{p.platform.serial,
                          p.platform.clock,
                          p.ui.keyboard(),
@@ -23,8 +34,18 @@ void runLink(Program& p, int direction) {
                              p.ui.terminalResized();
                              p.console.present();
                          }};
-    rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
-                          p.settings.baudRate, p.settings.portNumber);
+    const int result = rvx::runCloneTransfer(ctx, direction, p.settings.modelCode,
+                                             p.settings.modelSubCode, p.settings.baudRate,
+                                             p.settings.portNumber);
+    if (result != 0) return;
+    const std::string took = seconds(p.platform.clock.nowMs() - started);
+    if (direction == rvx::link::kReceive) {
+        std::size_t bytes = 0;
+        for (const rvx::ImageBlock& b : p.imageTables.blocks) bytes += b.length;
+        p.ui.notify("Read " + std::to_string(bytes) + " bytes from the radio in " + took);
+    } else {
+        p.ui.notify("Written to the radio in " + took);
+    }
 }
 
 }  // namespace
@@ -50,6 +71,15 @@ void Program::receiveRow() {
     backUpImage("read");
     validateImage();
     history.begin(image);
+}
+
+void Program::showPortChoice() {
+    // An error waiting for its key keeps the line.
+    if (errors.shown() != 0 || errors.number() != 0) return;
+    const int number = menus.port.currentItem == 2 ? 2 : 1;
+    const std::string device = platform.serial ? platform.serial->deviceLabel(number) : "";
+    ui.showStatus("Port #" + std::to_string(number) + ": " +
+                  (device.empty() ? std::string("no serial device found") : device));
 }
 
 }  // namespace kt

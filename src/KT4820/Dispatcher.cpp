@@ -51,6 +51,7 @@ void Program::dispatchPass() {
             case code::kPrint:
             case code::kPort: {
                 rvx::Menu& menu = *menus.byCode(c);
+                if (c == code::kPort) showPortChoice();
                 redrawNow = menuEngine.menuStep(menu);
                 if (c == code::kPort) settings.portNumber = menus.port.currentItem;
                 break;

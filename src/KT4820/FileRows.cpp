@@ -37,6 +37,7 @@ void Program::loadRow() {
         history.begin(image);
     } else {
         image = before;
+        errors.setDetail(name);
     }
 }
 
@@ -53,7 +54,10 @@ void Program::saveRow() {
         settings.currentFileName = name;
         validateImage();
         history.markClean(image);
-        if (!report.ownerKept) ui.setNotice(rvx::saveOwnerNotice(name));
+        ui.notify("Saved " + name);
+        if (!report.ownerKept) ui.notify(rvx::saveOwnerNotice(name));
+    } else {
+        errors.setDetail(name);
     }
 }
 
@@ -103,7 +107,7 @@ void Program::printRow() {
     }
     ui.showStatus("Printing ...");
     console.present();
-    rvx::printSheet(tables.sheet, printer, errors);
+    const int printed = rvx::printSheet(tables.sheet, printer, errors);
     if (printer) {
         printer->keepWaiting = nullptr;
         if (errors.number() != 0) {
@@ -111,10 +115,13 @@ void Program::printRow() {
             std::string said = printer->failureText();
             for (char& c : said)
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-            ui.setErrorDetail(std::string(rvx::trimBlanks(said)));
+            errors.setDetail(std::string(rvx::trimBlanks(said)));
         }
     }
     if (quit) quitProgram();
+    if (printed == 0)
+        // Every row of the sheet and the empty line after them.
+        ui.notify("Printed " + std::to_string(tables.sheet.size()) + " lines");
 }
 
 }  // namespace kt

@@ -65,7 +65,9 @@ std::vector<std::string> helpText(int number) {
         "Left/Right open the next menu, Esc closes this one.",
     };
     static const std::vector<std::string> tableKeys = {
-        "Ctrl+Z  undo   Ctrl+Y  redo   Esc  the TOP MENU",
+        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
+        "Enter stores a typed value, Esc leaves the cell.",
+        "Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help.",
     };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");
@@ -89,17 +91,22 @@ std::vector<std::string> helpText(int number) {
         case 20: return with({"Common: settings.  Memory ch: channels 1-50.", "WX ch: the lock-outs of the WX channels."}, pullKeys);
         case 30: return with({"PC -> TR: write the image to the radio.", "PC <- TR: read the radio.  RS-232C: the port."}, pullKeys);
         case 40: return with({"Current: print the whole table on the screen."}, pullKeys);
-        case 61: return with({"MEMORY: channels 1-50. Arrows move, typing edits.",
-                              "Ins     insert an unused channel here",
-                              "Del     delete this channel (those below move up)",
-                              "F5/F6   copy this channel / paste it over this one",
-                              "F7/F8   move this channel up / down one",
-                              "F9      sort: frequencies, WX, then unused"},
+        case 61: return with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
+                              "digits, letters, . and - type a frequency or a",
+                              "comment (ABC-DEF).",
+                              "Ins/Del  insert an unused channel / delete this one",
+                              "F5/F6    copy this channel / paste it over this one",
+                              "F7/F8    move this channel up / down one",
+                              "F9       sort: frequencies, WX, then unused"},
                              tableKeys);
-        case 62: return with({"WX: the lock-outs of the ten WX channels.",
-                              "F5/F6   copy this lock-out / paste it here"},
+        case 62: return with({"WX: the 10 weather channels. Space/Backspace",
+                              "step a channel's lock-out mark.",
+                              "F5/F6    copy this lock-out / paste it here"},
                              tableKeys);
-        case 63: return with({"COMMON: the radio's settings."}, tableKeys);
+        case 63: return with({"COMMON: the settings. Space/Backspace step a",
+                              "value, digits type a band edge. Without /EXPERT",
+                              "only ANL, BEEP and KEY LOCK can be changed."},
+                             tableKeys);
         default: return {};
     }
 }

@@ -63,7 +63,7 @@ int Program::loadFile(const std::string& path) {
     const int e = rvx::loadCloneFile(ctx, path, settings.modelCode, settings.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
-    if (e == 0) ui.setNotice(rvx::loadNotice(path, report));
+    if (e == 0) ui.notify(rvx::loadNotice(path, report));
     return e;
 }
 
@@ -105,6 +105,7 @@ void Program::startUp() {
             if (platform.files.exists(lower)) path = lower;
         }
         if (loadFile(path) != 0) {
+            errors.setDetail(path);
             settings.commandLineFile.clear();
         } else {
             settings.commandLineFile = path;
@@ -113,6 +114,7 @@ void Program::startUp() {
     }
     if (settings.commandLineFile.empty()) {
         const int kept = errors.number();
+        const std::string keptDetail = errors.detail();
         if (loadFile(settings.defaultImagePath) != 0) {
             console.clearAboveStatus();
             const std::string message = "FILE ERROR:" + settings.defaultImagePath;
@@ -120,6 +122,7 @@ void Program::startUp() {
             throw StartupFailure(message);
         }
         errors.set(kept);
+        errors.setDetail(keptDetail);
     }
 
     validateImage();

@@ -75,6 +75,9 @@ public:
     void dosRow();
     void sendRow();
     void receiveRow();
+    // While the Port menu is open: the device of its highlighted item on the
+    // status line.
+    void showPortChoice();
     void printRow();
     void tableRow(int tableCode);
     void redraw(const std::string& previousPath);

@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "Sheet.h"
 #include "TableEditor.h"
+#include "console/Keys.h"
 
 namespace kt {
 

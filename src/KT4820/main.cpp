@@ -10,6 +10,7 @@
 #include "cli/ChannelListCommands.h"
 #include "Program.h"
 #include "backup/Backups.h"
+#include "cli/PortsCommand.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (kt::isChannelListCommand(words)) return kt::runChannelListCommand(words, std::cout, std::cerr);
+    if (words.size() == 1 && words[0] == "--ports") return kt::runPortsCommand(std::cout);
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     // and then the program.
     shell.endRequested = [] { return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp(); };
     rvx::PosixSerialPorts serial;
+    if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR")) serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
     platform.suspendTerminal = [&] { terminal->suspend(); };

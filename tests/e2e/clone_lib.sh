@@ -85,6 +85,16 @@ eventually() {
     return 1
 }
 status_is() { [ "$(status_row)" = "$(printf '%-61s%s' "$1" "$TITLE")" ]; }
+# status_starts TEXT: true once the status line begins with TEXT (3 s at most).
+status_starts() {
+    local i=0
+    while [ "$i" -lt 60 ]; do
+        [[ "$(status_row)" == "$1"* ]] && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
 
 # A clone file made of the header and blocks 1..K of one file and K+1..55 of
 # another.

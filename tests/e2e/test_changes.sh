@@ -24,8 +24,8 @@ press Escape f s
 expect_screen "FILE: NONAME.RVX"
 press t o w e r
 press Enter
-check "saved: the status line without [modified]" \
-    wait_for "tower.RVX$(printf '%52s' '')KT-4820(FOR VR-30)"
+check "saved: the status line confirms it, without [modified]" \
+    wait_for "Saved tower.RVX$(printf '%46s' '')KT-4820(FOR VR-30)"
 check "channel 2 of the file is the new, unused one" \
     test "$(data "$WORK/tower.RVX" 4)" = "40001180001180000000000000000000"
 check "channel 3 of the file is the old channel 2" \

@@ -14,7 +14,9 @@ clone p
 check "send ends" wait_ends 1
 check "send completed" grep -q "end completed (0)" "$TRACE"
 check "the radio stored the program's image byte for byte" cmp -s "$WORK/stored.RVX" "$IMAGE_A"
-check "status line after the send shows the file name" status_is "NONAME.RVX"
+check "status line after the send confirms it" wait_for "Written to the radio in " 3
+press Right
+check "... and shows the file name after the next key" wait_for "NONAME.RVX" 3
 
 # PC <- TR: the progress bar during, the file name after.
 clone t
@@ -24,7 +26,9 @@ check "the bar is 27 places of o and . ($during)" \
     bash -c '[[ "$1" =~ ^Receiving\ (o+)(\.+)\ +KT-4820 ]] && [ $(( ${#BASH_REMATCH[1]} + ${#BASH_REMATCH[2]} )) = 27 ]' _ "$during"
 check "receive ends" wait_ends 2
 check "receive completed" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0).*after 55 blocks'"
-check "status line after the receive shows the file name" eventually status_is "NONAME.RVX"
+check "status line after the receive confirms it" wait_for "Read 880 bytes from the radio in " 3
+press Left
+check "... and shows the file name after the next key" wait_for "NONAME.RVX" 3
 check "no menu left open after the receive" bash -c "! tmux -L '$SOCKET' capture-pane -p -t main | grep -q 'PC <- TR'"
 
 # Sending it back shows that the receive took the radio's image byte for byte.

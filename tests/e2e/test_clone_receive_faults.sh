@@ -26,9 +26,9 @@ while read -r fault status blocks cause; do
     took=$(end_ms)
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
     if [ "$status" = ok ]; then
-        check "$fault: status line shows the file name" eventually status_is "NONAME.RVX"
+        check "$fault: status line confirms the read" status_starts "Read 880 bytes from the radio in "
     else
-        check "$fault: status line shows CLONE error" status_is "ERROR: CLONE error"
+        check "$fault: status line shows CLONE error" status_starts "ERROR: CLONE error"
         press x
     fi
     check "$fault: the trace names the cause ($cause)" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q -- '$cause'"

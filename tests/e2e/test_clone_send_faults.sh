@@ -22,7 +22,7 @@ while read -r fault timeout cause; do
     else
         check "$fault: at once ($took ms)" test "$took" -lt 1000
     fi
-    check "$fault: status line shows CLONE error" status_is "ERROR: CLONE error"
+    check "$fault: status line shows CLONE error" status_starts "ERROR: CLONE error"
     check "$fault: the trace names the cause ($cause)" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q -- '$cause'"
     check "$fault: the radio stored no image" test ! -e "$WORK/stored.RVX"
     press x
@@ -43,7 +43,7 @@ check "a send with Esc pressed ends" wait_ends $((n + 1)) 3
 check "... Esc came during the send" grep -q "note Esc ignored" "$TRACE"
 check "... completed" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
 check "... and the radio has the image" cmp -s "$WORK/stored.RVX" "$IMAGE_A"
-check "... status line shows the file name" status_is "NONAME.RVX"
+check "... status line confirms the write" status_starts "Written to the radio in "
 press C-c
 expect_screen "EXIT=0"
 finish

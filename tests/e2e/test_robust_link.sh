@@ -14,8 +14,8 @@ start_radio line --gap 60
 start_robust_program
 for dir in receive send; do
     case $dir in
-        receive) key=t item="PC <- TR" progress="Receiving o" ;;
-        send) key=p item="PC -> TR" progress="Sending o" ;;
+        receive) key=t item="PC <- TR" progress="Receiving o" confirmed="Read 880 bytes from the radio in " ;;
+        send) key=p item="PC -> TR" progress="Sending o" confirmed="Written to the radio in " ;;
     esac
     n=$(ends)
     step Escape "TOP MENU"
@@ -53,7 +53,7 @@ for dir in receive send; do
     tmx send-keys -t main "$key"
     check "$dir, a new radio: the transfer ends" wait_ends $((n + 1)) 4
     check "$dir, a new radio: completed" sh -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
-    check "$dir, a new radio: the status line shows the file name" wait_row 24 "NONAME.RVX"
+    check "$dir, a new radio: the status line confirms it" wait_row 24 "$confirmed"
     stop_radio line
     start_radio line --gap 60
 done

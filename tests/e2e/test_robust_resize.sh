@@ -72,9 +72,9 @@ check "receive: ... and not on row 24" sh -c "! tmux -L $SOCKET capture-pane -p 
 check "receive: still running through all of this" test "$(ends)" = "$n"
 check "receive: completes" wait_ends $((n + 1)) 10
 check "receive: ... as it would have" sh -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
-check "receive: the status line says so on row 30" wait_row 30 "NONAME.RVX"
+check "receive: the status line says so on row 30" wait_row 30 "Read 880 bytes from the radio in "
 resize 80 24
-check "receive: at 80 x 24 the table and its status line" wait_row 24 "NONAME.RVX"
+check "receive: at 80 x 24 the table and its status line" wait_row 24 "Read 880 bytes from the radio in "
 check "... and the table shows channel 16 above it" wait_row 23 " ║ 16 ║"
 
 # A send while the terminal stays too small: it completes all the same.
@@ -87,7 +87,7 @@ check "send: too small says so" wait_for "$TOO_SMALL"
 check "send: completes while too small" wait_ends $((n + 1)) 10
 check "send: ... as it would have" sh -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
 resize 80 24
-check "send: the table and the status line come back" wait_row 24 "NONAME.RVX"
+check "send: the table and the status line come back" wait_row 24 "Written to the radio in "
 check "... the table whole" wait_row 23 " ║ 16 ║"
 check "... and usable" step Escape "TOP MENU"
 step Escape "[ ESC ]..Top Menu"

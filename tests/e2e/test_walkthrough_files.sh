@@ -39,8 +39,8 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     key s "FILE: NONAME.RVX"
     type_seen "tower" "FILE: %s "
     send Enter
-    check "$WHERE: the status line shows tower.RVX" \
-        wait_for "tower.RVX$(printf '%52s' '')KT-4820(FOR VR-30)"
+    check "$WHERE: the status line confirms the save" \
+        wait_for "Saved tower.RVX$(printf '%46s' '')KT-4820(FOR VR-30)"
     check "$WHERE: tower.RVX is in the directory the program started in" test -f "$WORK/tower.RVX"
     check "$WHERE: ... a clone file of 56 lines" test "$(wc -l <"$WORK/tower.RVX")" = 56 -a \
         "$(head -1 "$WORK/tower.RVX" | tr -d '\r')" = 15410001
@@ -53,8 +53,7 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     # places to jump to; into sub and out again, then pick tower.RVX.
     key Escape "TOP MENU"
     key f "Quit"
-    key l "The image has changes that are not saved."
-    key d "FILE: *.RVX"
+    key l "FILE: *.RVX"
     key Enter "[-~-]"
     check "$WHERE: the list: tower.RVX, .., sub, [-/-], [-~-]" test "$(list_rows)" = "6 7 8 9 10"
     key_at Down 7
@@ -63,7 +62,8 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     check "$WHERE: sub lists .. first" bash -c "tmux -L $SOCKET capture-pane -p -t main | sed -n 6p | grep -qF '..             <DIR>'"
     key Enter "tower   .RVX"
     key Enter "FILE: $(printf '%s' "$WORK/tower.RVX" | tail -c 36)"
-    send Enter
+    key Enter "The image has changes that are not saved."
+    send d
     check "$WHERE: loaded: its path on the status line" wait_for "$WORK/tower.RVX "
     check "$WHERE: loaded: channel 2 at 121.500 MHz again" wait_for "$(frame "║  2 ║ 121.500 │")"
 

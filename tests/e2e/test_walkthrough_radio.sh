@@ -37,7 +37,7 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     check "$WHERE: the bar has 27 places" bar_is_27 Receiving
     check "$WHERE: the read ends" wait_ends 1 10
     check "$WHERE: ... complete" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0).*after 55 blocks'"
-    check "$WHERE: the file name back on the status line" wait_for "NONAME.RVX$(printf '%51s' '')$TITLE"
+    check "$WHERE: the status line confirms the read" wait_for "Read 880 bytes from the radio in "
     check "$WHERE: COMMON rebuilt from the radio's memory" \
         wait_for "$(frame "║ RxEDGE L|U [MHz]│ [108.000]  │ [136.975]  ║")"
     check "$WHERE: ... and no menu left open" wait_gone "PC <- TR"
@@ -57,7 +57,7 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     check "$WHERE: the write ends" wait_ends 2 10
     check "$WHERE: ... complete, Ctrl+C or not" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
     check "$WHERE: the radio got back what it sent, byte for byte" cmp -s "$WORK/stored.RVX" "$IMAGE_V"
-    check "$WHERE: the program still runs" wait_for "NONAME.RVX$(printf '%51s' '')$TITLE"
+    check "$WHERE: the program still runs, and confirms the write" wait_for "Written to the radio in "
     key C-c "EXIT=0"
     stop_radio line
 done

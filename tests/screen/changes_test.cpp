@@ -88,6 +88,8 @@ TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {
     h.run({ctrl('Y')});
     EXPECT_EQ(status().substr(0, 21), "NONAME.RVX [modified]");
     h.run({Esc, "f", "s", Enter});
+    EXPECT_EQ(status().substr(0, 21), "Saved NONAME.RVX     ") << h.screen();
+    h.run({Down});
     EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ") << h.screen();
 }
 

@@ -45,6 +45,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     h->run({Esc, "C", "T"});
     EXPECT_TRUE(sawStatus("Receiving " + std::string(27, '.') + " "));
     EXPECT_TRUE(sawStatus("Receiving ooooooooooooo" + std::string(14, '.') + " "));
+    EXPECT_EQ(status().rfind("Read 880 bytes from the radio in ", 0), 0u) << status();
+    h->run({Right});  // the next key takes the confirmation away
     EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
     EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
     EXPECT_EQ(h->program->settings.menuPath, "63");
@@ -54,6 +56,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
 TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     h->run({Esc, "C", "P"});
     EXPECT_TRUE(sawStatus("Sending " + std::string(27, '.') + " "));
+    EXPECT_EQ(status().rfind("Written to the radio in ", 0), 0u) << status();
+    h->run({Right});
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     rvx::MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));
@@ -71,16 +75,36 @@ TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
 }
 
-TEST_F(CloneRows, ASilentRadioShowsCloneErrorAfterTheTimeOut) {
+TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     start({.faults = {.silent = true}});
     const auto before = h->clock.now;
+    const std::string rowAbove = h->row(24);
     h->run({Esc, "C", "T"});
+    // "Receiving" from the first moment, before anything answered.
+    ASSERT_FALSE(statusRows.empty());
+    EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u);
     EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
+    // The cause does not fit beside the title: it takes the row above.
+    const std::string cause = " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
+    EXPECT_EQ(h->row(24), cause + std::string(79 - cause.size(), ' ') + " ");
+    EXPECT_EQ(h->cell(24, 2).bg, 15);
     EXPECT_GE(h->clock.now - before, 2000);
     EXPECT_LT(h->clock.now - before, 2600);
-    // The program goes on: the TOP MENU opens again.
-    h->run({"x", Esc});
+    // The next key takes both away; the program goes on: the TOP MENU opens again.
+    h->run({"x"});
+    EXPECT_EQ(h->row(24), rowAbove);
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
+    h->run({Esc});
     EXPECT_EQ(h->program->settings.menuPath, "6300");
+}
+
+TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
+    h->run({Esc, "C", "R"});
+    EXPECT_EQ(status(), "Port #1: /dev/simulated1" + std::string(37, ' ') + title);
+    h->run({Down});
+    EXPECT_EQ(status(), "Port #2: /dev/simulated2" + std::string(37, ' ') + title);
+    h->run({Enter});  // chosen: the menu closes and the file name is back
+    EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
 }
 
 TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {
@@ -120,7 +144,9 @@ TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
     }
     EXPECT_GT(moved, 10);
     EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
-    EXPECT_EQ(test::rtrim(h->row(30)), "NONAME.RVX" + std::string(71, ' ') + title);
+    const std::string last = test::rtrim(h->row(30));
+    EXPECT_EQ(last.rfind("Read 880 bytes from the radio in ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - title.size()), title);
 }
 
 }  // namespace

@@ -188,13 +188,14 @@ TEST_F(FilesTest, ADirectoryThatCannotBeEnteredShowsItsErrorAndTheListAgain) {
 TEST_F(FilesTest, ALoadThatFailsKeepsTheImageAndTheName) {
     const unsigned before = firstByte();
     h.run({Esc, "F", "L", Enter, Down, Enter, Enter});  // bad.RVX: a wrong identity
-    EXPECT_EQ(status(), "ERROR: Illegal format file");
+    // The error names the file, as the list gave it.
+    EXPECT_EQ(status(), "ERROR: Illegal format file: " + root + "/bad.RVX");
     EXPECT_EQ(fileName(), "NONAME.RVX");
     // A file that breaks off after two good blocks: the old image comes back.
     make("half.RVX", cloneFile("D4").substr(0, 10 + 2 * 40) + "E0201000\r\n");
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("half") + Keys{Enter});
-    EXPECT_EQ(status(), "ERROR: Illegal format file");
+    EXPECT_EQ(status(), "ERROR: Illegal format file: half.RVX");
     EXPECT_EQ(firstByte(), before);
     EXPECT_EQ(fileName(), "NONAME.RVX");
     // A name without a point gets ".RVX"; "radio" finds radio.rvx.
@@ -263,13 +264,13 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheNameAndTheOldFile) {
     h.files.failWrite = 61;
     h.files.failWriteAfter = 100;
     h.run({Esc, "F", "S", Home, "y", Enter});
-    EXPECT_EQ(status(), "ERROR: Disk full");
+    EXPECT_EQ(status(), "ERROR: Disk full: yx.RVX");
     EXPECT_EQ(fileName(), "x.RVX");
     EXPECT_FALSE(fs::exists(root + "/yx.RVX"));
     h.files.failWrite = 0;
     h.files.failOpenWrite = 75;
     h.run({Esc, "F", "S", Enter});
-    EXPECT_EQ(status(), "ERROR: Path/File access error");
+    EXPECT_EQ(status(), "ERROR: Path/File access error: x.RVX");
     EXPECT_EQ(test::readFile(root + "/x.RVX"), old);
     EXPECT_EQ(h.program->image.bytes(), image);
 }
@@ -317,6 +318,41 @@ TEST_F(FilesTest, APathLongerThanTheVisibleFieldIsPickedWhole) {
     EXPECT_EQ(fileName(), fs::canonical(deep).string() + "/deep.RVX");
     EXPECT_EQ(firstByte(), 0xF6u);
     EXPECT_EQ(cwd(), deep);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, EachFileOutcomeSaysWhatHappenedUntilTheNextKey) {
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    const std::string longName(60, 'n');
+    struct Case {
+        const char* what;
+        Keys keys;
+        std::string status;    // the status line, trailing blanks removed
+        std::string rowAbove;  // the detail that did not fit (empty: none)
+    };
+    const std::vector<Case> cases = {
+        {"a file that is not there", Keys{Esc, "F", "L"} + clear + typed("nosuch") + Keys{Enter},
+         "ERROR: File not found: nosuch.RVX", ""},
+        {"a save", Keys{Esc, "F", "S"} + typed("tower") + Keys{Enter}, "Saved tower.RVX", ""},
+        {"a name too long to go beside the title",
+         Keys{Esc, "F", "L"} + clear + typed(longName) + Keys{Enter}, "ERROR: File not found",
+         " " + longName + ".RVX"},
+    };
+    for (const Case& c : cases) {
+        const std::string above = h.row(24);
+        h.run(c.keys);
+        EXPECT_EQ(test::rtrim(h.text(25, 1, 61)), c.status) << c.what;
+        if (!c.rowAbove.empty()) {
+            EXPECT_EQ(test::rtrim(h.row(24)), c.rowAbove) << c.what;
+        }
+        h.run({Right});
+        EXPECT_EQ(test::rtrim(h.text(25, 1, 61)), fileName()) << c.what;
+        EXPECT_EQ(h.row(24), above) << c.what;
+    }
+    EXPECT_TRUE(fs::exists(root + "/tower.RVX"));
 }
 
 }  // namespace

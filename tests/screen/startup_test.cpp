@@ -32,7 +32,7 @@ TEST(StartUp, MissingCommandLineFileFallsBackAndShowsTheError) {
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run();
-    EXPECT_EQ(h.text(25, 1, 22), "ERROR: File not found ");
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "ERROR: File not found: " + dir.file("missing.RVX"));
     EXPECT_EQ(h.program->settings.currentFileName, "NONAME.RVX");
     EXPECT_EQ(h.program->image.byte(0xE012), 0x11);
     h.run({"x"});

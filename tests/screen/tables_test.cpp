@@ -228,3 +228,36 @@ TEST(Tables, EscapeFromATableOpensTheTopMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
+    using namespace rvx::keys;
+    struct Case {
+        std::vector<std::string> open;  // keys that open the table
+        const char* first;              // the help's first line
+    };
+    const Case cases[] = {
+        {{}, "COMMON: the settings."},
+        {{Esc, "S", "M"}, "MEMORY: channels 1-50."},
+        {{Esc, "S", "W"}, "WX: the 10 weather channels."},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        ASSERT_TRUE(h.start()) << h.failure;
+        h.run(c.open);
+        const std::string before = h.screen();
+        h.run({F(1)});  // the keys run out while the help waits
+        EXPECT_EQ(h.text(10, 10, 4), "HELP");
+        EXPECT_NE(h.screen().find(c.first), std::string::npos) << h.screen();
+        EXPECT_NE(h.screen().find("Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help."), std::string::npos);
+        // The next key closes it, and does nothing else.
+        test::Harness again;
+        ASSERT_TRUE(again.start()) << again.failure;
+        again.run(c.open);
+        again.run({F(1), "x"});
+        EXPECT_EQ(again.screen(), before);
+    }
+}
+
+}  // namespace

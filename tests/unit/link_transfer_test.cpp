@@ -6,7 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Harness.h"
 #include "SimulatedLine.h"
@@ -15,7 +17,9 @@
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 #include "link/PosixSerialPort.h"
+#include "link/SerialAccess.h"
 #include "link/SerialDevices.h"
+#include "link/SerialEnumeration.h"
 
 namespace {
 
@@ -101,7 +105,8 @@ TEST_F(Transfer, ReceiveGivesTheRadiosImageByteForByte) {
     EXPECT_EQ(run(link::kReceive), 0);
     EXPECT_EQ(errors.number(), 0);
     EXPECT_EQ(pc.bytes(), radio->image().bytes());
-    ASSERT_EQ(statuses.size(), 55u);
+    // "Receiving" from the moment the request goes out, then once a block.
+    ASSERT_EQ(statuses.size(), 56u);
     EXPECT_EQ(statuses.front(), "Receiving " + std::string(27, '.'));
     EXPECT_EQ(statuses.back(), "Receiving " + std::string(27, 'o'));
     // The request goes out 20 ms after opening.
@@ -169,21 +174,27 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
         int blocks;         // blocks of the radio's image in the PC's afterwards
         bool timesOut;      // about two seconds after the last frame
         const char* cause;  // in the trace's end line
+        const char* said;   // the cause on the screen (ErrorState's detail)
     };
+    const char* const noAnswer =
+        "no answer from the radio in 2 s: is it in clone mode, is the cable in?";
+    const char* const stopped =
+        "the radio stopped answering in the middle of the transfer: is the cable in?";
     const Case cases[] = {
-        {"silent", 77, 0, true, "time-out"},
-        {"no-echo", 77, 0, false, "before the echo of the receive request"},
-        {"bad-checksum=5", 77, 4, false, "checksum"},
-        {"out-of-order=1", 77, 0, false, "wrong block"},
-        {"wrong-length=3", 77, 2, false, "wrong length"},
-        {"lower-case", 0, 55, false, "end of data after 55 blocks"},
-        {"early-end=10", 0, 10, false, "end of data after 10 blocks"},
-        {"split=7", 0, 55, false, "completed"},
-        {"together", 0, 55, false, "completed"},
-        {"noise", 0, 55, false, "completed"},
-        {"drop=20", 77, 20, false, "hang-up"},
-        {"stall=30", 77, 30, true, "waiting for block 31"},
-        {"bad-echo=0", 77, 0, false, "echo mismatch"},
+        {"silent", 77, 0, true, "time-out", noAnswer},
+        {"no-echo", 77, 0, false, "before the echo of the receive request",
+         "the PC's own bytes did not come back: is the cable the radio's clone cable?"},
+        {"bad-checksum=5", 77, 4, false, "checksum", "the radio sent a damaged frame (checksum)"},
+        {"out-of-order=1", 77, 0, false, "wrong block", "the radio sent a damaged frame (wrong block)"},
+        {"wrong-length=3", 77, 2, false, "wrong length", "the radio sent a damaged frame (wrong length)"},
+        {"lower-case", 0, 55, false, "end of data after 55 blocks", ""},
+        {"early-end=10", 0, 10, false, "end of data after 10 blocks", ""},
+        {"split=7", 0, 55, false, "completed", ""},
+        {"together", 0, 55, false, "completed", ""},
+        {"noise", 0, 55, false, "completed", ""},
+        {"drop=20", 77, 20, false, "hang-up", "the cable was unplugged"},
+        {"stall=30", 77, 30, true, "waiting for block 31", stopped},
+        {"bad-echo=0", 77, 0, false, "echo mismatch", "the PC's own bytes came back changed: check the cable and its plugs"},
     };
     for (const Case& c : cases) {
         pc.create(tables.first, tables.last);
@@ -192,6 +203,7 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
         std::filesystem::remove(dir.file("trace"));
         EXPECT_EQ(run(link::kReceive, o), c.result) << c.fault;
         EXPECT_EQ(errors.number(), c.result) << c.fault;
+        EXPECT_EQ(errors.detail(), c.said) << c.fault;
         EXPECT_EQ(blocksFromRadio(), c.blocks) << c.fault;
         if (c.blocks > 0) {
             EXPECT_TRUE(blockFromRadio(c.blocks)) << c.fault;
@@ -275,6 +287,7 @@ TEST_F(Transfer, PortFailures) {
     EXPECT_EQ(run(link::kReceive, slow), 77);
     EXPECT_LT(elapsedMs, 200);
     EXPECT_NE(trace().find("port error: the test's line failed"), std::string::npos);
+    EXPECT_EQ(errors.detail(), "the cable was unplugged");
 }
 
 TEST_F(Transfer, PortTwoOpensTheSecondDevice) {
@@ -389,6 +402,8 @@ TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     PosixSerialPorts missing(dir.file("no-such-tty"));
     EXPECT_EQ(missing.open(1, 2400, port, reason), err::kDeviceUnavailable);
     EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
+    EXPECT_EQ(missing.openCause(), dir.file("no-such-tty") +
+                                       ": no such device: plug in the cable or set KT4820_COM1");
 
     PosixSerialPorts notTty(dir.write("plain", "x"));
     EXPECT_NE(notTty.open(1, 2400, port, reason), 0);
@@ -400,6 +415,7 @@ TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     ASSERT_EQ(p.open(1, 2400, first, reason), 0) << reason;
     EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
     EXPECT_NE(reason.find("in use"), std::string::npos) << reason;
+    EXPECT_EQ(p.openCause(), device + " is in use by another program");
     first.reset();
     ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
     port.reset();
@@ -408,8 +424,151 @@ TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     dir.write(uucpLockName(device), std::to_string(::getppid()) + "\n");
     EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
     EXPECT_NE(reason.find("holds its lock"), std::string::npos) << reason;
+    EXPECT_EQ(p.openCause().rfind(device + " is in use by PID " + std::to_string(::getppid()), 0),
+              0u)
+        << p.openCause();
     dir.write(uucpLockName(device), "999999999\n");
     EXPECT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+}
+
+TEST_F(PosixPort, AnOpenPortHoldsItsOwnLockFileUntilClosed) {
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    const std::string lock = dir.file(uucpLockName(device));
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+    // The conventional form: the process number in ten columns and a new line.
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%10ld\n", static_cast<long>(::getpid()));
+    EXPECT_EQ(test::readFile(lock), expected);
+    port.reset();
+    EXPECT_FALSE(std::filesystem::exists(lock));
+
+    // A failed open leaves none behind; nor does one whose lock directory
+    // cannot be written (it opens all the same).
+    PosixSerialPorts notTty(dir.write("plain", "x"));
+    notTty.lockDirectory = dir.path();
+    EXPECT_NE(notTty.open(1, 2400, port, reason), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("LCK..plain")));
+    p.lockDirectory = dir.file("no-such-directory");
+    ASSERT_EQ(p.open(1, 2400, port, reason), 0) << reason;
+    port.reset();
+}
+
+// A listing of the test's own: the devices it is given.
+class FakeEnumerator : public SerialEnumerator {
+  public:
+    std::vector<SerialDeviceInfo> list;
+    std::vector<SerialDeviceInfo> devices() override { return orderSerialDevices(list); }
+};
+
+SerialDeviceInfo usbAdapter(std::string path, std::string byId, std::string description = {}) {
+    return {std::move(path), std::move(byId), std::move(description), {}, 0x0403, 0x6001, true};
+}
+SerialDeviceInfo builtIn(std::string path) { return {std::move(path), {}, {}, {}, -1, -1, false}; }
+
+TEST(PortChoice, EnvironmentThenAdaptersByTheirByIdNamesThenBuiltInPorts) {
+    struct Case {
+        const char* what;
+        std::string com1, com2;
+        std::vector<SerialDeviceInfo> devices;
+        std::string port1, port2;
+    };
+    // ttyUSB1 comes first: its by-id name sorts first, whatever its number.
+    const std::vector<SerialDeviceInfo> two = {
+        usbAdapter("/dev/ttyUSB0", "usb-Prolific_PL2303-if00-port0"),
+        usbAdapter("/dev/ttyUSB1", "usb-FTDI_FT232R_USB_UART_A1-if00-port0"),
+        builtIn("/dev/ttyS0")};
+    const Case cases[] = {
+        {"both set", "/dev/pts/7", "/dev/pts/8", two, "/dev/pts/7", "/dev/pts/8"},
+        {"Port #1 set to an adapter", "/dev/ttyUSB1", "", two, "/dev/ttyUSB1", "/dev/ttyUSB0"},
+        {"Port #2 set", "", "/dev/ttyUSB1", two, "/dev/ttyUSB0", "/dev/ttyUSB1"},
+        {"one adapter", "", "", {builtIn("/dev/ttyS0"), usbAdapter("/dev/ttyACM0", "")},
+         "/dev/ttyACM0", "/dev/ttyS0"},
+        {"two adapters", "", "", two, "/dev/ttyUSB1", "/dev/ttyUSB0"},
+        {"an adapter without a by-id name after those with one", "", "",
+         {usbAdapter("/dev/ttyACM0", ""), usbAdapter("/dev/ttyUSB3", "usb-X")}, "/dev/ttyUSB3",
+         "/dev/ttyACM0"},
+        {"none", "", "", {}, "", ""},
+        {"built-in only, in the order of their numbers", "", "",
+         {builtIn("/dev/ttyS10"), builtIn("/dev/ttyS2"), builtIn("/dev/ttyS1")}, "/dev/ttyS1",
+         "/dev/ttyS2"},
+    };
+    for (const Case& c : cases) {
+        FakeEnumerator fake;
+        fake.list = c.devices;
+        const auto ports = assignPorts(c.com1, c.com2, fake.devices());
+        EXPECT_EQ(ports[0], c.port1) << c.what;
+        EXPECT_EQ(ports[1], c.port2) << c.what;
+    }
+}
+
+TEST(PortChoice, ThePortsNameTheirDevicesAndWhatTheyAre) {
+    ::unsetenv("KT4820_COM1");
+    ::unsetenv("KT4820_COM2");
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", ""), builtInPort = dir.write("ttyS0", "");
+    FakeEnumerator fake;
+    fake.list = {usbAdapter(usb, "usb-FTDI", "FT232R USB UART"), builtIn(builtInPort)};
+    PosixSerialPorts p;
+    p.enumerator = &fake;
+    EXPECT_EQ(p.deviceName(1), usb);
+    EXPECT_EQ(p.deviceLabel(1), usb + " (FT232R USB UART)");
+    EXPECT_EQ(p.deviceLabel(2), builtInPort);
+    std::filesystem::remove(usb);  // unplugged, still listed a moment longer
+    EXPECT_EQ(p.deviceLabel(1), usb + " (not found)");
+    fake.list.clear();
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kDeviceUnavailable);
+    EXPECT_EQ(p.openCause(), "no serial device found: plug in the cable or set KT4820_COM1");
+    EXPECT_EQ(usbIds(usbAdapter("/dev/ttyUSB0", "")), "0403:6001");
+}
+
+TEST(PortAccess, EachStateInWords) {
+    struct Case {
+        DeviceAccess access;
+        const char* listed;  // kt4820 --ports
+        const char* cause;   // on the screen after a failed transfer
+    };
+    const Case cases[] = {
+        {{DeviceState::Ok, 0, "", "", false}, "ok", ""},
+        {{DeviceState::Busy, 1234, "picocom", "", false}, "busy: used by PID 1234 (picocom)",
+         "/dev/ttyUSB0 is in use by PID 1234 (picocom)"},
+        {{DeviceState::Busy, 0, "", "", false}, "busy: used by another program",
+         "/dev/ttyUSB0 is in use by another program"},
+        {{DeviceState::NoPermission, 0, "", "dialout", true},
+         "no permission: join group dialout (then log in again)",
+         "/dev/ttyUSB0: no permission: join group dialout (then log in again)"},
+        {{DeviceState::NoPermission, 0, "", "root", false},
+         "no permission: only the device's owner may open it",
+         "/dev/ttyUSB0: no permission: only the device's owner may open it"},
+        {{DeviceState::Missing, 0, "", "", false}, "missing",
+         "/dev/ttyUSB0: no such device: plug in the cable or set KT4820_COM1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(accessText(c.access), c.listed);
+        EXPECT_EQ(accessCause("/dev/ttyUSB0", c.access, "KT4820_COM1"), c.cause);
+    }
+}
+
+TEST(PortAccess, ALockFileOfALiveProcessIsBusyAStaleOneIsReplaced) {
+    test::TempDir dir;
+    const std::string device = dir.write("ttyFAKE", "");
+    const std::string lock = dir.file("LCK..ttyFAKE");
+    dir.write("LCK..ttyFAKE", "     " + std::to_string(::getppid()) + "\n");
+    EXPECT_EQ(probeSerialDevice(device, dir.path()).state, DeviceState::Busy);
+    EXPECT_EQ(probeSerialDevice(device, dir.path()).pid, ::getppid());
+    UucpLock taken;
+    EXPECT_FALSE(taken.take(device, dir.path()));
+    dir.write("LCK..ttyFAKE", "999999999\n");
+    EXPECT_EQ(probeSerialDevice(device, dir.path()).state, DeviceState::Ok);
+    EXPECT_TRUE(taken.take(device, dir.path()));
+    EXPECT_EQ(std::stol(test::readFile(lock)), ::getpid());
+    taken.release();
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_EQ(probeSerialDevice(dir.file("gone"), dir.path()).state, DeviceState::Missing);
 }
 
 TEST_F(PosixPort, AHangUpIsAnErrorNotAHang) {

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rvx {
@@ -56,10 +57,17 @@ private:
 };
 
 // The shared error number and the number whose message the status line shows.
+// A detail (the file's name, the cause of a link failure, in words) may go
+// with the number: the status line shows it after the message.
 class ErrorState {
 public:
-    void clear() { number_ = 0; }
+    void clear() {
+        number_ = 0;
+        detail_.clear();
+    }
     void set(int number) { number_ = number; }
+    void setDetail(std::string detail) { detail_ = std::move(detail); }
+    const std::string& detail() const { return detail_; }
     // Stores the failure of a trapped step; a step that succeeded (0) leaves
     // the number as it was, and a later failure replaces an earlier one.
     void trap(int number) {
@@ -72,6 +80,7 @@ public:
 private:
     int number_ = 0;
     int shown_ = 0;
+    std::string detail_;
 };
 
 }  // namespace rvx

@@ -31,6 +31,18 @@ std::string hex2(unsigned v) {
     return b;
 }
 
+// The causes of a failed transfer, for the user.
+const char* const kGarbledEcho =
+    "the PC's own bytes came back changed: check the cable and its plugs";
+const char* const kNoEcho =
+    "the PC's own bytes did not come back: is the cable the radio's clone cable?";
+const char* const kWrongDirection =
+    "the radio is not doing what the PC asked: start the transfer on the radio again";
+
+std::string damaged(const char* what) {
+    return std::string("the radio sent a damaged frame (") + what + ")";
+}
+
 bool hexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -56,9 +68,11 @@ int CloneSession::result() const {
     }
 }
 
-void CloneSession::decide(Outcome o, std::string cause) {
+void CloneSession::decide(Outcome o, std::string cause, std::string userCause) {
     outcome_ = o;
+    if (userCause.empty() && o == Outcome::Failed) userCause = cause;
     cause_ = std::move(cause);
+    userCause_ = std::move(userCause);
 }
 
 int CloneSession::blocksDone() const {
@@ -89,18 +103,24 @@ void CloneSession::timedOut() {
         else
             waiting = "the echo of block " + std::to_string(blockCounter_ - 1);
     }
-    decide(Outcome::Failed, "time-out: no complete frame for 2 s, waiting for " + waiting);
+    // Nothing at all back yet: the radio is not listening.
+    const bool silent = blockCounter_ == 0;
+    decide(Outcome::Failed, "time-out: no complete frame for 2 s, waiting for " + waiting,
+           silent ? "no answer from the radio in 2 s: is it in clone mode, is the cable in?"
+                  : "the radio stopped answering in the middle of the transfer: is the cable "
+                    "in?");
 }
 
-void CloneSession::failed(std::string cause) {
-    decide(Outcome::Failed, std::move(cause));
+void CloneSession::failed(std::string cause, std::string userCause) {
+    decide(Outcome::Failed, std::move(cause), std::move(userCause));
 }
 
 bool CloneSession::echoCheck(std::string_view cut) {
     if (cut == std::string_view(lastSent_).substr(2)) return true;
-    decide(Outcome::Failed, "echo mismatch: sent " +
-                                spacedHex(std::string_view(lastSent_).substr(2)) + ", got back " +
-                                spacedHex(cut));
+    decide(Outcome::Failed,
+           "echo mismatch: sent " + spacedHex(std::string_view(lastSent_).substr(2)) +
+               ", got back " + spacedHex(cut),
+           kGarbledEcho);
     return false;
 }
 
@@ -117,7 +137,8 @@ Reaction CloneSession::dispatch(const Bytes& frame) {
         }
     }
     if (which < 0) {
-        decide(Outcome::Failed, "unexpected frame " + spacedHex(frame));
+        decide(Outcome::Failed, "unexpected frame " + spacedHex(frame),
+               damaged("not a frame of the clone protocol"));
         return {};
     }
     const std::string_view cut = std::string_view(frame).substr(at + 1);
@@ -141,9 +162,11 @@ Reaction CloneSession::dispatch(const Bytes& frame) {
         default: {
             static const Bytes kEnd = endOfDataFrame(false).substr(2);
             if (direction_ != kReceive)
-                decide(Outcome::Failed, "end of data from the radio during a send");
+                decide(Outcome::Failed, "end of data from the radio during a send",
+                       kWrongDirection);
             else if (cut != kEnd)
-                decide(Outcome::Failed, "malformed end of data " + spacedHex(frame));
+                decide(Outcome::Failed, "malformed end of data " + spacedHex(frame),
+                       damaged("end of data"));
             else
                 decide(Outcome::Completed,
                        "end of data after " + std::to_string(blocksDone()) + " blocks");
@@ -156,7 +179,8 @@ Reaction CloneSession::sendNext(std::string_view cut) {
     // In a receive the PC sends only its request: the echo of a data frame
     // there is not ours, and answering it would start writing to the radio.
     if (direction_ != kSend) {
-        decide(Outcome::Failed, "echo of a data frame during a receive: " + spacedHex(cut));
+        decide(Outcome::Failed, "echo of a data frame during a receive: " + spacedHex(cut),
+               kWrongDirection);
         return {};
     }
     const int n = tables_.blockCount();
@@ -191,19 +215,21 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
         decide(Outcome::Failed,
                "data frame with a wrong digit count or a character that is no "
                "hexadecimal digit: " +
-                   spacedHex(cut));
+                   spacedHex(cut),
+               damaged("not hexadecimal"));
         return {};
     }
     const Bytes record = hexToBytes(text);
     if (record.size() < 4) {
-        decide(Outcome::Failed, "data frame too short: " + spacedHex(cut));
+        decide(Outcome::Failed, "data frame too short: " + spacedHex(cut), damaged("too short"));
         return {};
     }
     if (!sumsToZero(record)) {
         unsigned sum = 0;
         for (unsigned char c : record) sum += c;
         decide(Outcome::Failed, "checksum wrong: the record adds up to " + hex2(sum) +
-                                    ", not 00H (" + spacedHex(record) + ")");
+                                    ", not 00H (" + spacedHex(record) + ")",
+               damaged("checksum"));
         return {};
     }
     const unsigned address = byteAt(record, 0) * 256u + byteAt(record, 1);
@@ -212,30 +238,34 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
     if (blockCounter_ < 1 || blockCounter_ > n) {
         decide(Outcome::Failed, blockCounter_ < 1
                                     ? "data frame before the echo of the receive request"
-                                    : "data frame after the last block");
+                                    : "data frame after the last block",
+               blockCounter_ < 1 ? std::string(kNoEcho) : damaged("a block out of turn"));
         return {};
     }
     const ImageBlock& b = tables_.block(blockCounter_);
     const std::string which = "block " + std::to_string(blockCounter_);
     if (address != b.start) {
         decide(Outcome::Failed, "wrong block: expected " + which + " at " + hex4(b.start) +
-                                    ", got " + hex4(address));
+                                    ", got " + hex4(address),
+               damaged("wrong block"));
         return {};
     }
     if (length != b.length) {
         decide(Outcome::Failed, "wrong length: " + which + " is " + hex2(b.length) +
-                                    " bytes long, the frame says " + hex2(length));
+                                    " bytes long, the frame says " + hex2(length),
+               damaged("wrong length"));
         return {};
     }
     if (record.size() != 3 + length + 1) {
         decide(Outcome::Failed, "wrong length: " + which + " needs " + std::to_string(length + 1) +
                                     " bytes after its length, the frame holds " +
-                                    std::to_string(record.size() - 3));
+                                    std::to_string(record.size() - 3),
+               damaged("wrong length"));
         return {};
     }
     ++blockCounter_;
     if (direction_ != kReceive) {
-        decide(Outcome::Failed, "data frame from the radio during a send");
+        decide(Outcome::Failed, "data frame from the radio during a send", kWrongDirection);
         return {};
     }
     image_.write(static_cast<Address>(address), std::string_view(record).substr(3, length));

@@ -54,8 +54,9 @@ class CloneSession {
     void keyPressed(std::string_view key);
     // No complete frame came in time.
     void timedOut();
-    // Anything else that ends the transfer (a port error, a signal).
-    void failed(std::string cause);
+    // Anything else that ends the transfer (a port error, a signal); the
+    // cause for the trace, and for the user when that differs.
+    void failed(std::string cause, std::string userCause = {});
     // One frame taken from the line (FEh through FDh).
     Reaction dispatch(const Bytes& frame);
 
@@ -65,12 +66,14 @@ class CloneSession {
     int result() const;
     // Why the outcome is what it is, in words for the trace.
     const std::string& cause() const { return cause_; }
+    // Why a transfer failed, in words a user can act on.
+    const std::string& userCause() const { return userCause_; }
     int blockCounter() const { return blockCounter_; }
     const Bytes& lastFrameSent() const { return lastSent_; }
     int direction() const { return direction_; }
 
   private:
-    void decide(Outcome o, std::string cause);
+    void decide(Outcome o, std::string cause, std::string userCause = {});
     bool echoCheck(std::string_view cut);
     Reaction sendNext(std::string_view cut);
     Reaction storeBlock(std::string_view cut);
@@ -84,6 +87,7 @@ class CloneSession {
     int blockCounter_ = 0;
     Outcome outcome_ = Outcome::Running;
     std::string cause_;
+    std::string userCause_;
 };
 
 }  // namespace rvx::link

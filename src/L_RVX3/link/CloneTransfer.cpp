@@ -18,6 +18,13 @@ namespace {
 // spin on it.
 constexpr int kKeyboardRestMs = 30;
 
+// Why the open port failed, for the user.
+std::string portCause(int e, const SerialPort& port) {
+    if (e == err::kDeviceIo) return "the cable was unplugged";
+    if (e == err::kDeviceTimeout) return "the port took no data for a second: check the cable";
+    return port.failure();
+}
+
 }  // namespace
 
 void pauseMilliseconds(Clock& clock, int ms) {
@@ -55,9 +62,15 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
         }
         if (e != 0) reason = port->failure();
         ctx.errors.trap(e);
+        if (e != 0) session.failed("port error: " + reason, portCause(e, *port));
     }
-    if (ctx.errors.number() != 0)
-        session.failed("port error: " + (reason.empty() ? std::string("the port failed") : reason));
+    if (ctx.errors.number() != 0 && session.running())
+        session.failed("port error: " + (reason.empty() ? std::string("the port failed") : reason),
+                       ctx.ports ? ctx.ports->openCause() : std::string());
+    // From the first moment, not only once the radio answers.
+    if (session.running() && ctx.showStatus)
+        ctx.showStatus(direction == link::kReceive ? link::receivingText(1, ctx.tables.blockCount())
+                                                   : link::sendingText(0, ctx.tables.blockCount()));
 
     // Ten bits a byte on the line; a data frame carries the longest block.
     const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
@@ -108,7 +121,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
         // A failure of the port in this pass fails the transfer.
         if (e != 0) {
             ctx.errors.trap(e);
-            session.failed("port error: " + port->failure());
+            session.failed("port error: " + port->failure(), portCause(e, *port));
         }
         if (!session.running()) break;
 
@@ -144,6 +157,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     const int result = session.result();
     trace.end(result, session.cause());
     ctx.errors.set(result);
+    if (result == err::kCloneError) ctx.errors.setDetail(session.userCause());
     return result;
 }
 

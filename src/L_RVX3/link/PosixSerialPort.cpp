@@ -1,7 +1,6 @@
 #include "link/PosixSerialPort.h"
 
 #include <fcntl.h>
-#include <glob.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "errors/ErrorState.h"
+#include "link/SerialAccess.h"
 #include "link/SerialDevices.h"
 #include "os/Files.h"
 
@@ -31,28 +31,6 @@ constexpr int kWriteWaitMs = 1000;
 
 std::string errnoText(int e) {
     return std::strerror(e);
-}
-
-std::vector<std::string> defaultCandidates(int portNumber) {
-#ifdef __APPLE__
-    std::vector<std::string> found;
-    glob_t g{};
-    if (::glob("/dev/cu.usbserial*", 0, nullptr, &g) == 0) {
-        for (std::size_t i = 0; i < g.gl_pathc; ++i) found.emplace_back(g.gl_pathv[i]);
-    }
-    ::globfree(&g);
-    const std::size_t index = portNumber == 2 ? 1 : 0;
-    if (index < found.size()) return {found[index]};
-    return {};
-#else
-    if (portNumber == 2) return {"/dev/ttyUSB1", "/dev/ttyS1"};
-    return {"/dev/ttyUSB0", "/dev/ttyS0"};
-#endif
-}
-
-bool pathExists(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0;
 }
 
 speed_t speedFor(int baud) {
@@ -95,27 +73,11 @@ std::string openFailure(const std::string& device, int e) {
     return text;
 }
 
-// A live process holds a UUCP lock on the device: its number, else 0.
-long liveLockHolder(const std::string& lockDirectory, const std::string& device) {
-    char real[PATH_MAX];
-    const std::string name = uucpLockName(::realpath(device.c_str(), real) ? real : device);
-    const std::string path = lockDirectory + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    char buffer[64];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    if (n <= 0) return 0;
-    const long pid = uucpLockPid(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (pid <= 0 || pid == ::getpid()) return 0;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return pid;
-    return 0;
-}
-
 class PosixSerialPort : public SerialPort {
   public:
-    PosixSerialPort(int fd, std::string device, const termios& original)
-        : fd_(fd), device_(std::move(device)), original_(original) {}
+    PosixSerialPort(int fd, std::string device, const termios& original,
+                    std::unique_ptr<UucpLock> lock)
+        : fd_(fd), device_(std::move(device)), original_(original), lock_(std::move(lock)) {}
 
     ~PosixSerialPort() override {
         // What is still queued would go out at the old settings: drop it.
@@ -224,6 +186,7 @@ class PosixSerialPort : public SerialPort {
     int fd_;
     std::string device_;
     termios original_;
+    std::unique_ptr<UucpLock> lock_;  // removed once the device is closed
     std::string failure_;
 };
 
@@ -234,22 +197,36 @@ PosixSerialPorts::PosixSerialPorts(std::string device1, std::string device2)
 
 std::string PosixSerialPorts::deviceName(int portNumber) {
     const int index = portNumber == 2 ? 1 : 0;
-    std::string configured = devices_[index];
-    if (configured.empty()) {
-        const char* env = std::getenv(index == 1 ? "KT4820_COM2" : "KT4820_COM1");
-        if (env) configured = env;
+    std::string configured[2] = {devices_[0], devices_[1]};
+    for (int i = 0; i < 2; ++i) {
+        const char* env = std::getenv(i == 1 ? "KT4820_COM2" : "KT4820_COM1");
+        if (configured[i].empty() && env) configured[i] = env;
     }
-    return chooseSerialDevice(configured, defaultCandidates(index + 1), pathExists);
+    // A port set by its variable needs no listing.
+    if (!configured[index].empty()) return configured[index];
+    SerialEnumerator& list = enumerator ? *enumerator : systemEnumerator_;
+    return assignPorts(configured[0], configured[1], list.devices())[index];
+}
+
+std::string PosixSerialPorts::deviceLabel(int portNumber) {
+    const std::string device = deviceName(portNumber);
+    if (device.empty()) return device;
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) return device + " (not found)";
+    SerialEnumerator& list = enumerator ? *enumerator : systemEnumerator_;
+    return rvx::deviceLabel(device, list.devices());
 }
 
 int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialPort>& port,
                            std::string& reason) {
     port.reset();
+    openCause_.clear();
     const std::string device = deviceName(portNumber);
     const std::string variable = portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
     if (device.empty()) {
         reason = "no serial device for Port #" + std::to_string(portNumber == 2 ? 2 : 1) +
                  " (set " + variable + " to the device)";
+        openCause_ = "no serial device found: plug in the cable or set " + variable;
         return err::kDeviceUnavailable;
     }
     const speed_t speed = speedFor(baudRate);
@@ -257,19 +234,46 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
         reason = std::to_string(baudRate) + " bit/s is not a rate the port can be set to";
         return err::kDeviceUnavailable;
     }
-    if (const long holder = liveLockHolder(lockDirectory, device)) {
-        reason = device + " is in use: process " + std::to_string(holder) + " holds its lock in " +
-                 lockDirectory;
+    const DeviceAccess access = probeSerialDevice(device, lockDirectory);
+    if (access.state == DeviceState::Busy) {
+        reason = device + " is in use: process " + std::to_string(access.pid) +
+                 " holds its lock (in " + lockDirectory + " or a flock)";
+        openCause_ = accessCause(device, access, variable);
         return err::kPathAccess;
     }
+    // The device's users, once it turned out to be taken.
+    auto inUse = [&] {
+        DeviceAccess busy;
+        busy.state = DeviceState::Busy;
+        busy.pid = serialDeviceUser(device, lockDirectory, busy.program);
+        return accessCause(device, busy, variable);
+    };
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         reason = openFailure(device, e);
+        if (e == EBUSY) {
+            openCause_ = inUse();
+        } else if (e == ENOENT) {
+            DeviceAccess missing;
+            missing.state = DeviceState::Missing;
+            openCause_ = accessCause(device, missing, variable);
+        } else if (e == EACCES || e == EPERM) {
+            DeviceAccess denied = access;
+            if (denied.state != DeviceState::NoPermission) {
+                denied.state = DeviceState::NoPermission;
+                denied.group.clear();
+            }
+            openCause_ = denied.group.empty() ? device + ": no permission to open it"
+                                              : accessCause(device, denied, variable);
+        } else {
+            openCause_ = device + ": " + errnoText(e);
+        }
         return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
     }
     auto giveUp = [&](int e, const std::string& why) {
         reason = why;
+        if (openCause_.empty()) openCause_ = why;
         ::close(fd);
         return e;
     };
@@ -281,8 +285,10 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
-        if (e == EWOULDBLOCK)
+        if (e == EWOULDBLOCK) {
+            openCause_ = inUse();
             return giveUp(err::kPathAccess, device + " is in use by another program");
+        }
         // A file system without locks: the other checks still hold.
     }
     termios raw = original;
@@ -311,12 +317,18 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
         return giveUp(err::kDeviceIo,
                       device + " did not take 8N1 at " + std::to_string(baudRate) + " bit/s");
     }
+    auto lock = std::make_unique<UucpLock>();
+    if (!lock->take(device, lockDirectory)) {
+        ::tcsetattr(fd, TCSANOW, &original);
+        openCause_ = inUse();
+        return giveUp(err::kPathAccess, device + " is in use: another process took its lock");
+    }
     ::tcflush(fd, TCIOFLUSH);
 #ifdef TIOCEXCL
     // No further opens of the device until we close it (the port clears it).
     ::ioctl(fd, TIOCEXCL);
 #endif
-    port = std::make_unique<PosixSerialPort>(fd, device, original);
+    port = std::make_unique<PosixSerialPort>(fd, device, original, std::move(lock));
     return 0;
 }
 

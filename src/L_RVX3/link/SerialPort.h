@@ -53,6 +53,12 @@ class SerialPorts {
                      std::string& reason) = 0;
     // The device that port would open, for the trace ("" when there is none).
     virtual std::string deviceName(int portNumber) = 0;
+    // The same with what the device is, for the user: "/dev/ttyUSB0 (FT232R
+    // USB UART)".
+    virtual std::string deviceLabel(int portNumber) { return deviceName(portNumber); }
+    // Why the last open() failed, in words a user can act on (empty: only
+    // the reason for the trace is known).
+    virtual std::string openCause() const { return {}; }
 
     // Where each transfer appends its trace; empty for no trace.
     std::string tracePath;

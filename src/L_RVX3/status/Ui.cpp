@@ -49,23 +49,25 @@ void Ui::showStatus(std::string_view text) {
     const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
     const int keepFg = console_.foreground(), keepBg = console_.background();
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
-        std::string message = table_.statusText(errors_.number());
-        // The detail as far as it fits before the title.
-        const std::size_t room = static_cast<std::size_t>(
-            std::max(console_.width() - static_cast<int>(title_.size()) - 2, 0));
-        if (!errorDetail_.empty() && message.size() + 6 < room) {
-            const std::size_t left = room - message.size() - 2;
-            std::string detail = cp437::fromUtf8(errorDetail_);
-            if (detail.size() > left) detail = detail.substr(0, left - 3) + "...";
-            message += ": " + detail;
+        std::string line = table_.statusText(errors_.number());
+        restoreDetailRow();
+        detail_ = cp437::fromUtf8(errors_.detail());
+        if (!detail_.empty()) {
+            // Beside the title, with a blank before it, or on the row above.
+            const std::string joined = line + ": " + detail_;
+            if (static_cast<int>(joined.size() + title_.size()) + 1 < console_.width()) {
+                line = joined;
+                detail_.clear();
+            }
         }
-        errorDetail_.clear();
-        writeStatusLine(0, 15, message);
+        writeStatusLine(0, 15, line);
         errors_.setShown(errors_.number());
         errors_.clear();
-    } else if (equalsIgnoringCase(text, *fileName_) && !notice_.empty()) {
-        writeStatusLine(7, 0, cp437::fromUtf8(notice_));
+    } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
+        if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
+        notice_.clear();
         noticeShown_ = true;
+        writeStatusLine(7, 0, statusNotice_);
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
         writeStatusLine(7, 0, cp437::fromUtf8(text) + (modified && modified() ? " [modified]" : ""));
@@ -196,6 +198,7 @@ std::string Ui::wait(bool resizeEnds) {
         }
     }
     std::string key;
+    if (errors_.shown() != 0) showDetailRow();
     if (resized && resizeEnds) {
         key = keys::Resize;
     } else {
@@ -216,13 +219,70 @@ std::string Ui::wait(bool resizeEnds) {
             if (!key.empty()) break;
         }
     }
-    if (key != keys::Resize && (errors_.shown() != 0 || noticeShown_)) {
-        if (noticeShown_) notice_.clear();
-        noticeShown_ = false;
+    if (key != keys::Resize && errors_.shown() != 0) {
+        restoreDetailRow();
+        detail_.clear();
         showStatus(*fileName_);
         errors_.setShown(0);
     }
+    if (key != keys::Resize && noticeShown_) {
+        noticeShown_ = false;
+        showStatus(*fileName_);
+    }
     return key;
+}
+
+void Ui::showDetailRow() {
+    const int width = console_.width();
+    if (detail_.empty() || detailRow_ != 0 || width < 3) return;
+    // Broken at blanks into lines of width - 2, at most three, above the status line.
+    std::vector<std::string> lines;
+    std::string_view rest = detail_;
+    const std::size_t room = static_cast<std::size_t>(width - 2);
+    while (!rest.empty() && lines.size() < 3) {
+        std::size_t cut = rest.size() <= room ? rest.size() : rest.rfind(' ', room);
+        if (cut == std::string_view::npos || cut == 0) cut = std::min(room, rest.size());
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    const int first = console_.height() - static_cast<int>(lines.size());
+    if (first < 1) return;
+    detailKept_.clear();
+    for (int r = first; r < console_.height(); ++r)
+        for (int c = 1; c <= width; ++c)
+            if (auto cell = console_.cellAt(r, c)) detailKept_.push_back(*cell);
+    detailRow_ = first;
+    detailWidth_ = width;
+    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
+    const int keepFg = console_.foreground(), keepBg = console_.background();
+    int bg = 15;
+    if (!console_.colourDisplay()) bg -= 8;
+    console_.setColours(0, bg);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = " " + lines[i];
+        line.resize(static_cast<std::size_t>(width - 1), ' ');
+        console_.writeAt(first + static_cast<int>(i), 1, line);
+    }
+    console_.setColours(keepFg, keepBg);
+    console_.moveCursor(keepRow, keepCol);
+}
+
+void Ui::restoreDetailRow() {
+    if (detailRow_ == 0) return;
+    // After a change of size the screen is drawn anew anyway.
+    const std::size_t rows = static_cast<std::size_t>(console_.height() - detailRow_);
+    if (detailWidth_ == console_.width() && detailRow_ < console_.height() &&
+        detailKept_.size() == rows * static_cast<std::size_t>(detailWidth_)) {
+        const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
+        const bool keepVisible = console_.cursorVisible();
+        for (std::size_t i = 0; i < detailKept_.size(); ++i)
+            console_.putCell(detailRow_ + static_cast<int>(i) / detailWidth_,
+                             static_cast<int>(i) % detailWidth_ + 1, detailKept_[i]);
+        console_.moveCursor(keepRow, keepCol, keepVisible);
+    }
+    detailRow_ = 0;
+    detailKept_.clear();
 }
 
 }  // namespace rvx

@@ -4,7 +4,11 @@
 // The status line is the last screen row: a message or the current file name
 // from column 1 and the title ending in the last column but one (the last
 // column is never written). A pending error takes the file name's place until
-// the next key. Every keyboard input of the program goes through waitKey(),
+// the next key; its detail (ErrorState::detail) follows the message where
+// it fits beside the title, and otherwise takes the rows above the status
+// line (up to three), which get back what they held at the next key. A notice (what went
+// well: "Saved tower.RVX") takes the file name's place the same way, in the
+// status line's own colours. Every keyboard input of the program goes through waitKey(),
 // which discards keys typed ahead, ends the program on Ctrl+C, and takes a
 // shown error message away with the first key after it.
 //
@@ -22,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/Keyboard.h"
@@ -74,16 +79,11 @@ public:
 
     void writeStatusLine(int fg, int bg, std::string_view text);
     void showStatus(std::string_view text);
-    // The status line with the current file name (or the pending error, or
-    // the pending notice).
+    // Shows text in place of the file name until the next key (after a
+    // pending error, if there is one).
+    void notify(std::string text) { notice_ = std::move(text); }
+    // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
-    // A note shown in the file name's place from the next status line with
-    // the file name until the next key after it ("tower.RVX: 10 of 55
-    // blocks; the rest kept from before"). A pending error goes first.
-    void setNotice(std::string text) { notice_ = std::move(text); }
-    // Words put after the next error message shown, where they fit (what a
-    // printer command said about its failure).
-    void setErrorDetail(std::string text) { errorDetail_ = std::move(text); }
     // The status line again as it stands (a shown error stays), and the
     // TOP MENU hint when the path holds one code: after the rows above it
     // were drawn anew.
@@ -120,6 +120,8 @@ private:
     void writeHint();
     std::string wait(bool resizeEnds);
     void fillGrownScreen();
+    void showDetailRow();
+    void restoreDetailRow();
 
     Console& console_;
     Keyboard& keyboard_;
@@ -131,8 +133,6 @@ private:
     const std::string* fileName_ = &noName_;
     const std::string* menuPath_ = &noPath_;
     int invertRow_ = 0, invertCol_ = 0, invertLength_ = 0;
-    std::string notice_, errorDetail_;
-    bool noticeShown_ = false;
     // What the status line shows, to draw it again after a resize.
     std::string statusText_;
     Colours statusColours_{7, 0};
@@ -141,6 +141,14 @@ private:
     // after a resize was dealt with).
     int wholeWidth_ = 0, wholeHeight_ = 0;
     bool resized_ = false;
+    // The notice to show, and whether it is on the status line now.
+    std::string notice_, statusNotice_;
+    bool noticeShown_ = false;
+    // The detail of the shown error that did not fit on the status line,
+    // and what its rows held before it (from detailRow_; 0: not drawn).
+    std::string detail_;
+    std::vector<Cell> detailKept_;
+    int detailRow_ = 0, detailWidth_ = 0;
 };
 
 }  // namespace rvx

@@ -1,0 +1,33 @@
+// kt4820 --ports: the serial devices, one line each, with which Port each one
+// is and whether this user may open it now.
+//
+//   DEVICE        BY-ID                 DESCRIPTION      USB ID     PORT     ACCESS
+//   /dev/ttyUSB0  usb-FTDI_FT232R_...   FT232R USB UART  0403:6001  Port #1  ok
+//
+// The devices are those the enumerator lists and those KT4820_COM1 and
+// KT4820_COM2 name; nothing is opened. The answer is the exit status: 0 with
+// at least one device, 1 with none.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "link/SerialAccess.h"
+#include "link/SerialEnumeration.h"
+
+namespace kt {
+
+struct PortsContext {
+    rvx::SerialEnumerator& enumerator;
+    std::string com1, com2;  // KT4820_COM1 and KT4820_COM2; empty when unset
+    // Whether this user may open a device now (probeSerialDevice by default).
+    std::function<rvx::DeviceAccess(const std::string&)> probe;
+};
+
+int runPortsCommand(std::ostream& out, PortsContext& context);
+
+// The same on the system's devices, with the variables of the environment.
+int runPortsCommand(std::ostream& out);
+
+}  // namespace kt

@@ -1,0 +1,71 @@
+// The system's serial devices through libserialport (sysfs on Linux, IOKit on
+// macOS). Only the listing uses the library; the port I/O stays with
+// PosixSerialPort.
+#include <dirent.h>
+#include <libserialport.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <map>
+
+#include "link/SerialEnumeration.h"
+
+namespace rvx {
+namespace {
+
+std::string text(const char* s) {
+    return s ? s : "";
+}
+
+// The by-id names of the devices their links point to, by the devices' real paths.
+std::map<std::string, std::string> byIdNames(const std::string& directory) {
+    std::map<std::string, std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        char real[PATH_MAX];
+        if (::realpath((directory + "/" + name).c_str(), real)) names.emplace(real, name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
+
+std::vector<SerialDeviceInfo> SystemSerialEnumerator::devices() {
+    std::vector<SerialDeviceInfo> found;
+    struct sp_port** list = nullptr;
+    if (sp_list_ports(&list) != SP_OK || !list) return found;
+    const std::map<std::string, std::string> byId = byIdNames(byIdDirectory);
+    for (int i = 0; list[i]; ++i) {
+        SerialDeviceInfo d;
+        d.path = text(sp_get_port_name(list[i]));
+        if (d.path.empty()) continue;
+        d.usb = sp_get_port_transport(list[i]) == SP_TRANSPORT_USB;
+        d.description = text(sp_get_port_description(list[i]));
+        // A built-in port's description is often only its own name again.
+        const auto slash = d.path.find_last_of('/');
+        if (d.description == d.path.substr(slash == std::string::npos ? 0 : slash + 1))
+            d.description.clear();
+        if (d.usb) {
+            int vid = -1, pid = -1;
+            if (sp_get_port_usb_vid_pid(list[i], &vid, &pid) == SP_OK) {
+                d.vendorId = vid;
+                d.productId = pid;
+            }
+            d.serialNumber = text(sp_get_port_usb_serial(list[i]));
+            const std::string product = text(sp_get_port_usb_product(list[i]));
+            if (!product.empty()) d.description = product;
+        }
+        char real[PATH_MAX];
+        const auto at = byId.find(::realpath(d.path.c_str(), real) ? real : d.path);
+        if (at != byId.end()) d.byId = at->second;
+        found.push_back(std::move(d));
+    }
+    sp_free_port_list(list);
+    return orderSerialDevices(std::move(found));
+}
+
+}  // namespace rvx
