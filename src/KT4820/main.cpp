@@ -7,6 +7,8 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "cli/ModeProgram.h"
+#include "cli/Modes.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -19,6 +21,7 @@
 int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};

@@ -1,0 +1,32 @@
+#include "cli/ModeProgram.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "cli/Interrupts.h"
+#include "cli/Modes.h"
+#include "link/PosixSerialPort.h"
+#include "os/Clock.h"
+#include "os/Files.h"
+
+namespace kt::cli {
+
+int runModeProgram(const std::vector<std::string>& words) {
+    rvx::PosixFileSystem files;
+    rvx::SteadyClock clock;
+    Interrupts interrupts;
+    CliContext ctx{files, clock,
+                   [](const std::string& device) {
+                       auto ports = std::make_unique<rvx::PosixSerialPorts>(device);
+                       if (const char* trace = std::getenv("KT4820_TRACE")) ports->tracePath = trace;
+                       return ports;
+                   },
+                   &interrupts};
+    ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    const int status = runMode(ctx, words);
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace kt::cli
