@@ -101,6 +101,24 @@ run --read
 check "--read without a file: exit 2 and its usage" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 2 ] && grep -qF 'kt4820 --read OUT.RVX' '$WORK/err' && [ ! -s '$WORK/out' ]"
 
+# --show prints what the full screen's Print item prints.
+run --show "$IMAGE_V"
+check "--show: exit 0" rc_is 0
+cp "$WORK/out" "$WORK/shown.txt"
+start_session 80 24 "cd $WORK; KT4820_PRINT_COMMAND=\"tee $WORK/printed.txt\" $BIN $IMAGE_V; echo EXIT=\$?; sleep 600"
+wait_for "radio_variant" 5
+press Escape s m
+wait_for "[MEMORY ch]" 5
+press Escape p c
+check "--show: the same lines as the Print item" \
+    bash -c "for i in \$(seq 60); do cmp -s '$WORK/shown.txt' '$WORK/printed.txt' && exit 0; sleep 0.05; done; exit 1"
+run --show "$IMAGE_V" --table common /V40
+check "--show --table common /V40: the DUPLEX row" grep -qF "| DUPLEX function |  ENABLE    | ---------- |" "$WORK/out"
+
+# A file that is not a clone file is trouble for --diff (2), not a difference.
+run --diff "$IMAGE_V" "$WORK/text.RVX"
+check "--diff with a bad file: exit 2" rc_is 2
+
 # On a terminal: the progress bar, and Ctrl+C stops a read: exit 130, no file.
 start_radio line --image "$IMAGE_V" --pace
 start_session 100 10 "cd $WORK; KT4820_COM1=$WORK/line $BIN --read $WORK/stopped.RVX; echo EXIT=\$?; sleep 600"

@@ -99,6 +99,15 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
             m && std::find(p.usageOf.begin(), p.usageOf.end(), m) == p.usageOf.end())
             p.usageOf.push_back(m);
 
+    // --help anywhere is the usage of the other modes named (of all when none
+    // is), whatever else the line holds.
+    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+        const Mode* help = modeNamed("--help");
+        p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
+        p.mode = help;
+        return p;
+    }
+
     CLI::App app{"kt4820"};
     app.set_help_flag();
     app.allow_extras(false);
@@ -110,7 +119,10 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
         if (m.fileCount == 0)
             app.add_flag(option, counts[i]);
         else
-            app.add_option(option, files[i])->expected(m.fileCount)->type_name(m.files);
+            app.add_option(option, files[i])
+                ->expected(m.fileCount)
+                ->allow_extra_args(false)
+                ->type_name(m.files);
     }
     Invocation& inv = p.invocation;
     std::string table;
@@ -141,15 +153,6 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
             p.error = std::string("--") + m.name + " is given more than once";
             return p;
         }
-    }
-    // --help with modes is the usage of those modes.
-    const auto help = std::find_if(given.begin(), given.end(),
-                                   [](const Mode* m) { return std::string(m->name) == "help"; });
-    if (help != given.end()) {
-        p.mode = *help;
-        given.erase(help);
-        p.usageOf = given;
-        return p;
     }
     if (given.empty()) {
         p.error = "no mode given";
