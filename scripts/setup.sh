@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
-# cmake, a C++20 compiler, ncursesw, GoogleTest and tmux (with --fuzz also
+# cmake, a C++20 compiler, ncursesw, GoogleTest, CLI11 and tmux (with --fuzz also
 # clang and its fuzzing runtime). Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
@@ -21,6 +21,7 @@ need libncurses-dev have_header ncursesw/curses.h
 need libgtest-dev have_header gtest/gtest.h
 need libgmock-dev have_header gmock/gmock.h
 need tmux command -v tmux
+need libcli11-dev have_header CLI/CLI.hpp
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
     need libclang-rt-dev sh -c 'printf "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }" |
