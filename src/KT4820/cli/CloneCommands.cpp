@@ -109,6 +109,12 @@ int runRead(CliContext& ctx, const Invocation& inv) {
         say(ctx, out + " is a directory: nothing read");
         return 1;
     }
+    const std::string::size_type slash = out.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
+    if (!ctx.files.isDirectory(dir)) {
+        say(ctx, dir + " is not a directory: nothing read");
+        return 1;
+    }
 
     rvx::MemoryImage image = emptyImage();
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
