@@ -1,5 +1,7 @@
 #include "cli/CloneCommands.h"
 
+#include <optional>
+
 #include "Channel.h"
 #include "ImageCheck.h"
 #include "RadioState.h"
@@ -14,8 +16,6 @@
 namespace kt::cli {
 namespace {
 
-constexpr const char* kModelCode = "1541";
-constexpr const char* kModelSubCode = "0001";
 constexpr int kBaudRate = 2400;
 
 void say(CliContext& ctx, const std::string& text) {
@@ -27,6 +27,7 @@ struct Transfer {
     int result = 0;
     int error = 0;
     std::string cause;
+    int signal = 0;  // the termination signal that ended it
 };
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::MemoryImage& image,
@@ -47,7 +48,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
         std::fflush(ctx.err);
     };
 
-    Interrupts* interrupts = ctx.interrupts;
+    std::optional<Interrupts> interrupts;
+    if (ctx.catchSignals) interrupts.emplace();
     if (interrupts && direction == rvx::link::kSend) {
         interrupts->onInterrupt = [&] {
             write(progress.finish());
@@ -56,8 +58,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
         };
     }
     rvx::ScriptedKeyboard none;
-    rvx::Keyboard& keyboard =
-        ctx.interrupts ? static_cast<rvx::Keyboard&>(*ctx.interrupts) : none;
+    rvx::Keyboard& keyboard = interrupts ? static_cast<rvx::Keyboard&>(*interrupts) : none;
     rvx::ErrorState errors;
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     link.progress = [&](int blocks) {
@@ -68,17 +69,17 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
     t.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate,
                                      port.number);
     write(progress.finish());
-    if (interrupts) interrupts->onInterrupt = nullptr;
     t.error = errors.number();
     t.cause = link.cause;
+    if (interrupts) t.signal = interrupts->terminatedBy();
     return t;
 }
 
 // The status for a transfer that did not complete, after saying why.
 int failed(CliContext& ctx, const Transfer& t, const char* what) {
-    if (ctx.interrupts && ctx.interrupts->terminatedBy() != 0) {
+    if (t.signal != 0) {
         say(ctx, std::string(what) + " ended by a signal");
-        return 128 + ctx.interrupts->terminatedBy();
+        return 128 + t.signal;
     }
     const rvx::ErrorTable messages;
     std::string text = std::string(what) + " failed";

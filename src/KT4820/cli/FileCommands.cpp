@@ -17,10 +17,6 @@
 namespace kt::cli {
 namespace {
 
-// The identity a clone file of this program begins with.
-constexpr const char* kModelCode = "1541";
-constexpr const char* kModelSubCode = "0001";
-
 // Printed lines go to a stream.
 class StreamSpooler : public rvx::PrintSpooler {
   public:

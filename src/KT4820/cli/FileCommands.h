@@ -10,6 +10,10 @@
 
 namespace kt::cli {
 
+// The radio identity of the clone files and of the link.
+inline constexpr const char* kModelCode = "1541";
+inline constexpr const char* kModelSubCode = "0001";
+
 // An empty image of the radio's size.
 rvx::MemoryImage emptyImage();
 

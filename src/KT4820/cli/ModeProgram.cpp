@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "cli/Interrupts.h"
 #include "cli/Modes.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -15,14 +14,13 @@ namespace kt::cli {
 int runModeProgram(const std::vector<std::string>& words) {
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
-    Interrupts interrupts;
     CliContext ctx{files, clock,
                    [](const std::string& device) {
                        auto ports = std::make_unique<rvx::PosixSerialPorts>(device);
                        if (const char* trace = std::getenv("KT4820_TRACE")) ports->tracePath = trace;
                        return ports;
-                   },
-                   &interrupts};
+                   }};
+    ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
     const int status = runMode(ctx, words);
     std::fflush(stdout);

@@ -27,8 +27,6 @@
 
 namespace kt::cli {
 
-class Interrupts;
-
 inline constexpr int kUsageStatus = 2;
 inline constexpr int kInterruptedStatus = 130;
 
@@ -38,9 +36,9 @@ struct CliContext {
     rvx::Clock& clock;
     // The serial ports with device as Port #1 ("" for the usual choice).
     std::function<std::unique_ptr<rvx::SerialPorts>(const std::string& device)> openPorts;
-    // Where Ctrl+C and the termination signals come in as keys (Interrupts.h).
-    // Null: no signal comes in as a key.
-    Interrupts* interrupts = nullptr;
+    // While a transfer runs, Ctrl+C and the termination signals come in as
+    // keys (Interrupts.h); outside it, and when false, they act as usual.
+    bool catchSignals = false;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     bool errIsTerminal = false;
