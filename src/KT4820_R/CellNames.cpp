@@ -13,9 +13,12 @@ struct Column {
     bool vr40Only;
 };
 constexpr Column kMemoryColumns[] = {
-    {fieldcode::kFrequency, "FREQUENCY", 7, false}, {fieldcode::kDisplaySelect, "DISP SEL.", 1, false},
-    {fieldcode::kComment, "COMMENT", 7, false},     {fieldcode::kLockOut, "LOCK-OUT", 1, false},
-    {fieldcode::kTxInhibit, "Tx INH", 1, false},    {fieldcode::kDupFrequency, "DUP FREQ.", 7, true},
+    {fieldcode::kFrequency, "FREQUENCY", 7, false},
+    {fieldcode::kDisplaySelect, "DISP SEL.", 1, false},
+    {fieldcode::kComment, "COMMENT", 7, false},
+    {fieldcode::kLockOut, "LOCK-OUT", 1, false},
+    {fieldcode::kTxInhibit, "Tx INH", 1, false},
+    {fieldcode::kDupFrequency, "DUP FREQ.", 7, true},
 };
 
 struct CommonRow {
@@ -24,9 +27,9 @@ struct CommonRow {
     bool vr40Only;
 };
 constexpr CommonRow kCommonRows[] = {
-    {"RxEDGE", true, false},       {"TxEDGE", true, false},      {"ANL", false, false},
-    {"BEEP", false, false},        {"KEY LOCK", false, false},   {"USABLE ch", false, false},
-    {"WX ch", false, false},       {"DIAL ACTION", false, false}, {"DUPLEX function", false, true},
+    {"RxEDGE", true, false},        {"TxEDGE", true, false},       {"ANL", false, false},
+    {"BEEP", false, false},         {"KEY LOCK", false, false},    {"USABLE ch", false, false},
+    {"WX ch", false, false},        {"DIAL ACTION", false, false}, {"DUPLEX function", false, true},
     {"ABSS function", false, true},
 };
 

@@ -73,8 +73,7 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40) {
                                hexBytes(copy.read(a + map::ch::kRxFrequency, 1)) + ")");
         } else if ((faults & kRxFault) && r.rxFrequency != field::kEdgeUnusable) {
             problems.push_back(rxName + ": " +
-                               frequencyProblem(r.rxFrequency, "receive", e.rxEdgeLow,
-                                                e.rxEdgeHigh,
+                               frequencyProblem(r.rxFrequency, "receive", e.rxEdgeLow, e.rxEdgeHigh,
                                                 copy.read(a + map::ch::kRxFrequency, 3)));
         }
         if ((faults & kDupFault) && r.dupFrequency != field::kEdgeUnusable)

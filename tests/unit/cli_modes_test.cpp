@@ -17,8 +17,8 @@ using Words = std::vector<std::string>;
 
 struct UsageCase {
     Words words;
-    const char* error;       // part of the message
-    Words usageOf;           // the modes whose usage goes with it ({} all)
+    const char* error;  // part of the message
+    Words usageOf;      // the modes whose usage goes with it ({} all)
 };
 
 // clang-format off
@@ -85,8 +85,8 @@ TEST(ModeLine, BadUsageExitsTwoWithTheModesUsageOnStandardError) {
 
 TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     using kt::cli::parseModeLine;
-    kt::cli::Parsed p = parseModeLine({"--read", "out.RVX", "--port", "/dev/ttyUSB3", "--force",
-                                       "--quiet", "/V40"});
+    kt::cli::Parsed p = parseModeLine(
+        {"--read", "out.RVX", "--port", "/dev/ttyUSB3", "--force", "--quiet", "/V40"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_STREQ(p.mode->name, "read");
     EXPECT_EQ(p.invocation.files, Words{"out.RVX"});

@@ -37,10 +37,11 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
 
     std::vector<int> bytesAfter(1, 0);
-    for (const rvx::ImageBlock& b : tables.blocks) bytesAfter.push_back(bytesAfter.back() + b.length);
-    Progress progress(inv.quiet ? Progress::kQuiet
-                                : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
-                      std::string("kt4820: ") + verb, bytesAfter.back());
+    for (const rvx::ImageBlock& b : tables.blocks)
+        bytesAfter.push_back(bytesAfter.back() + b.length);
+    Progress progress(
+        inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
+        std::string("kt4820: ") + verb, bytesAfter.back());
     const std::int64_t start = ctx.clock.nowMs();
     auto write = [&ctx](const std::string& text) {
         if (text.empty()) return;
@@ -53,8 +54,9 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
     if (interrupts && direction == rvx::link::kSend) {
         interrupts->onInterrupt = [&] {
             write(progress.finish());
-            say(ctx, "Ctrl+C refused: a write runs to its end (a radio left half written "
-                     "holds a broken memory)");
+            say(ctx,
+                "Ctrl+C refused: a write runs to its end (a radio left half written "
+                "holds a broken memory)");
         };
     }
     rvx::ScriptedKeyboard none;
@@ -66,8 +68,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
                               ctx.clock.nowMs() - start));
     };
     Transfer t;
-    t.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate,
-                                     port.number);
+    t.result =
+        rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate, port.number);
     write(progress.finish());
     t.error = errors.number();
     t.cause = link.cause;

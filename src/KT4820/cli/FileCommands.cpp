@@ -1,7 +1,7 @@
 #include "cli/FileCommands.h"
 
-#include "Channel.h"
 #include "Cells.h"
+#include "Channel.h"
 #include "FieldChecks.h"
 #include "ImageCheck.h"
 #include "ImageDiff.h"
@@ -59,8 +59,7 @@ bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image
     const rvx::ErrorTable messages;
     const std::string_view text = messages.message(e);
     std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(),
-                 text.empty() ? ("error " + std::to_string(e)).c_str()
-                              : std::string(text).c_str());
+                 text.empty() ? ("error " + std::to_string(e)).c_str() : std::string(text).c_str());
     return false;
 }
 

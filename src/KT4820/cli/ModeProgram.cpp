@@ -14,10 +14,10 @@ namespace kt::cli {
 int runModeProgram(const std::vector<std::string>& words) {
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
-    CliContext ctx{files, clock,
-                   [](const std::string& device) {
+    CliContext ctx{files, clock, [](const std::string& device) {
                        auto ports = std::make_unique<rvx::PosixSerialPorts>(device);
-                       if (const char* trace = std::getenv("KT4820_TRACE")) ports->tracePath = trace;
+                       if (const char* trace = std::getenv("KT4820_TRACE"))
+                           ports->tracePath = trace;
                        return ports;
                    }};
     ctx.catchSignals = true;

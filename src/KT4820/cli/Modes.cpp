@@ -32,9 +32,8 @@ std::string asSwitch(const std::string& word) {
 // The modes a word names ("--read", "--read=X").
 const Mode* modeNamed(const std::string& word) {
     if (word.rfind("--", 0) != 0) return nullptr;
-    const std::string name = word.substr(2, word.find('=') == std::string::npos
-                                                ? std::string::npos
-                                                : word.find('=') - 2);
+    const std::string name = word.substr(
+        2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
     for (const Mode& m : modes())
         if (name == m.name) return &m;
     return nullptr;
@@ -159,8 +158,8 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
         return p;
     }
     if (given.size() > 1) {
-        p.error = std::string("two modes at once: --") + given[0]->name + " and --" +
-                  given[1]->name;
+        p.error =
+            std::string("two modes at once: --") + given[0]->name + " and --" + given[1]->name;
         p.usageOf = given;
         return p;
     }
@@ -185,7 +184,8 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     }
     if (!table.empty()) {
         inv.table = table;
-        for (char& c : inv.table) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : inv.table)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
             p.error = "--table takes memory, wx or common, not " + table;
             return p;

@@ -75,8 +75,8 @@ bool wantsMode(const std::vector<std::string>& words);
 struct Parsed {
     const Mode* mode = nullptr;  // null with an error
     Invocation invocation;
-    std::string error;                   // bad usage, in words
-    std::vector<const Mode*> usageOf;    // the modes whose usage goes with the error
+    std::string error;                 // bad usage, in words
+    std::vector<const Mode*> usageOf;  // the modes whose usage goes with the error
 };
 Parsed parseModeLine(const std::vector<std::string>& words);
 

@@ -13,8 +13,7 @@ std::string Progress::update(int bytes, std::int64_t elapsedMs) {
     std::string out;
     if (style_ == kLines) {
         for (int step = lastStep_ + 10; step <= percent; step += 10) {
-            out += verb_ + ": " + std::to_string(step) + "% (" +
-                   std::to_string(bytes) + " of " +
+            out += verb_ + ": " + std::to_string(step) + "% (" + std::to_string(bytes) + " of " +
                    std::to_string(total_) + " bytes)\n";
             lastStep_ = step;
         }
