@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "cli/ChannelListCommands.h"
 #include "Program.h"
 #include "backup/Backups.h"
-#include "cli/PortsCommand.h"
+#include "cli/ModeProgram.h"
+#include "cli/Modes.h"
 #include "console/CursesTerminal.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -23,8 +23,7 @@
 int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
-    if (kt::isChannelListCommand(words)) return kt::runChannelListCommand(words, std::cout, std::cerr);
-    if (words.size() == 1 && words[0] == "--ports") return kt::runPortsCommand(std::cout);
+    if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};

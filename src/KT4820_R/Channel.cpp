@@ -27,25 +27,35 @@ bool decodeChannel(RadioState& radio, rvx::Address a, ChannelRecord& r) {
     r.dupFrequency =
         decodeBcdValue(image.read(a + map::ch::kDupFrequency, 3), e.txEdgeLow, e.txEdgeHigh, 25);
 
-    bool valid = true;
-    if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) valid = false;
-    if (r.dupFrequency == field::kEdgeUnusable) {
-        if (radio.vr40) valid = false;
-    } else if (r.dupFrequency < 0) {
-        if (radio.vr40 && e.duplexFunctionOff == 0 && r.duplex && !r.wx)
-            valid = false;
-        else
-            image.write(a + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
-    }
-    return valid;
+    const unsigned faults = channelFaults(radio, r);
+    if (r.dupFrequency < 0 && r.dupFrequency != field::kEdgeUnusable && !(faults & kDupFault))
+        image.write(a + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
+    return faults == 0;
 }
 
-int validateImage(RadioState& radio) {
+unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
+    unsigned faults = 0;
+    if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) faults |= kRxFault;
+    if (r.dupFrequency == field::kEdgeUnusable) {
+        if (radio.vr40) faults |= kDupFault;
+    } else if (r.dupFrequency < 0 && radio.vr40 && radio.edges.duplexFunctionOff == 0 &&
+               r.duplex && !r.wx) {
+        faults |= kDupFault;
+    }
+    return faults;
+}
+
+bool prepareForValidation(RadioState& radio) {
     rvx::MemoryImage& image = radio.image;
     readDuplexFunction(radio);
     image.write(map::kFixedBytes, std::string("\x01\x01\x20", 3));
     image.putBit(map::ch::kInhibitBit, map::channel(1) + map::ch::kFlags, 0);
-    bool ok = deriveBandEdges(radio);
+    return deriveBandEdges(radio);
+}
+
+int validateImage(RadioState& radio) {
+    rvx::MemoryImage& image = radio.image;
+    bool ok = prepareForValidation(radio);
     for (int n = 1; ok && n <= map::kChannelCount; ++n) {
         ChannelRecord record;
         ok = decodeChannel(radio, map::channel(n), record);

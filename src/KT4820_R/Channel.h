@@ -32,6 +32,18 @@ struct ChannelRecord {
 // Decodes the channel whose first byte is at address; true when it is valid.
 bool decodeChannel(RadioState& radio, rvx::Address address, ChannelRecord& record);
 
+// Why a decoded channel is invalid: its FREQUENCY (a receive frequency or WX
+// number that does not decode, unless the channel is inhibited) and its DUP
+// FREQ. (VR-40 only: unusable transmit edges, or a duplex frequency that
+// does not decode on a duplex channel while the DUPLEX function is enabled).
+inline constexpr unsigned kRxFault = 1, kDupFault = 2;
+unsigned channelFaults(const RadioState& radio, const ChannelRecord& record);
+
+// The first steps of validation: fixes E330h to E332h, keeps channel 1 from
+// being inhibited, reads the DUPLEX switch and derives the band edges; true
+// when both pairs of edges are usable.
+bool prepareForValidation(RadioState& radio);
+
 // Fixes E330h to E332h, keeps channel 1 from being inhibited, derives the
 // band edges and the DUPLEX switch, decodes channels 1 to 50 (stopping at the
 // first invalid one) and, when all is well, rewrites channel 0. Gives 0, or

@@ -20,6 +20,7 @@ FAILED=0
 # Backups of the program under test go to the test's own directory, never
 # into the real home.
 BACKUPS="$WORK/backups"
+export KT4820_BACKUP_DIR="$BACKUPS"
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 

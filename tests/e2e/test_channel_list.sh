@@ -55,7 +55,7 @@ check "--airport: imported into FILE itself" grep -qF "2,120.500,>,SFO-TWR,," ai
 check "--airport of an airport not in the file: exit 1" \
     test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport KJFK)" = 1
 check "bad command line: exit 2 and the usage" test "$(rc_of "$BIN" --import bad.csv)" = 2
-grep -qF "usage: kt4820" err || fail "no usage: $(cat err)"
+grep -qF "usage:" err && grep -qF "kt4820 --import LIST.csv --into FILE.RVX" err || fail "no usage: $(cat err)"
 check "a missing clone file: exit 1" test "$(rc_of "$BIN" --export nothere.RVX)" = 1
 grep -qF "nothere.RVX: File not found" err || fail "missing file: $(cat err)"
 

@@ -7,6 +7,9 @@ cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
 check "installed program" test -x "$WORK/prefix/bin/kt4820"
 check "installed images" test -f "$WORK/prefix/share/kt4820/Air_usa.INI" -a -f "$WORK/prefix/share/kt4820/Air_othr.INI"
 check "installed man page" test -f "$WORK/prefix/share/man/man1/kt4820.1"
+check "installed bash completion, offering the modes" bash -c "
+    source '$WORK/prefix/share/bash-completion/completions/kt4820'
+    COMP_WORDS=(kt4820 --ch); COMP_CWORD=1; _kt4820; [ \"\${COMPREPLY[*]}\" = --check ]"
 SAVED_BIN=$BIN; BIN="$WORK/prefix/bin/kt4820"; start_program 80 24 "/OTHER"; BIN=$SAVED_BIN
 expect_screen "NONAME.RVX"
 check "no FILE ERROR from the installed layout" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'FILE ERROR'"

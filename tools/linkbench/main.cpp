@@ -8,7 +8,9 @@
 // the time ratio (wall time over the time the bytes need on the line plus the
 // protocol's pauses: 20 ms after opening, 10 ms before each frame after the
 // first) and the processor ratio (user + system time over wall time), and
-// exits 1 when either is over its limit (1.03 and 2%).
+// exits 1 when either is over its limit (1.03 and 2%). The same figures are
+// taken for the command-line read (build/kt4820 --read, a process of its
+// own, measured from its start to its end, saving included).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -104,12 +106,36 @@ Run measure(rvx::LinkContext& ctx, int direction, int baud) {
     return {result, wallSeconds() - w0, processorSeconds() - p0};
 }
 
+// build/kt4820 --read OUT --port DEVICE, progress lines to /dev/null; its
+// wall time and the processor time of the process.
+Run measureCommandLineRead(const std::string& program, const std::string& device,
+                           const std::string& out) {
+    std::vector<std::string> args = {program, "--read", out, "--port", device};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const double w0 = wallSeconds();
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return {77, 1, 0};
+    int status = 0;
+    rusage u{};
+    ::wait4(pid, &status, 0, &u);
+    const double wall = wallSeconds() - w0;
+    const int result = WIFEXITED(status) ? WEXITSTATUS(status) : 77;
+    return {result, wall, seconds(u.ru_utime) + seconds(u.ru_stime)};
+}
+
 bool report(const char* name, const Run& run, double expected) {
     const double timeRatio = run.wall / expected;
     const double processorRatio = run.processor / run.wall;
     const bool ok = run.result == 0 && timeRatio <= kTimeLimit && processorRatio < kProcessorLimit;
     std::printf(
-        "%-8s %.3f s for %.3f s of line time and pauses: time ratio %.4f (limit %.2f); "
+        "%-9s %.3f s for %.3f s of line time and pauses: time ratio %.4f (limit %.2f); "
         "processor %.3f s: processor ratio %.2f%% (limit %.0f%%)%s\n",
         name, run.wall, expected, timeRatio, kTimeLimit, run.processor, processorRatio * 100,
         kProcessorLimit * 100,
@@ -122,6 +148,7 @@ bool report(const char* name, const Run& run, double expected) {
 int main(int argc, char** argv) {
     std::string radioProgram = rvx::programDirectory() + "kt4820-radio";
     std::string imagePath = rvx::programDirectory() + "Air_usa.INI";
+    std::string program = rvx::programDirectory() + "kt4820";
     const int baud = 2400;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -129,8 +156,11 @@ int main(int argc, char** argv) {
             radioProgram = argv[++i];
         else if (a == "--image" && i + 1 < argc)
             imagePath = argv[++i];
+        else if (a == "--program" && i + 1 < argc)
+            program = argv[++i];
         else {
-            std::fprintf(stderr, "usage: kt4820-linkbench [--radio PATH] [--image FILE]\n");
+            std::fprintf(stderr,
+                         "usage: kt4820-linkbench [--radio PATH] [--image FILE] [--program PATH]\n");
             return 2;
         }
     }
@@ -203,6 +233,20 @@ int main(int argc, char** argv) {
         std::printf("send: the radio did not store the image\n");
         ok = false;
     }
+
+    // The command-line read: the same transfer in a process of its own.
+    const std::string readPath = std::string(dir) + "/read.RVX";
+    const Run cli = measureCommandLineRead(program, radio.device, readPath);
+    ok = report("--read", cli, lineTime + receivePauses) && ok;
+    rvx::MemoryImage read;
+    read.create(tables.first, tables.last);
+    rvx::CloneFileContext readBack{files, read, tables, errors, {}};
+    if (cli.result == 0 && (rvx::loadCloneFile(readBack, readPath, "1541", "0001") != 0 ||
+                            read.bytes() != fileImage.bytes())) {
+        std::printf("--read: the file saved is not the radio's image\n");
+        ok = false;
+    }
+    ::unlink(readPath.c_str());
 
     ::kill(radio.pid, SIGTERM);
     ::waitpid(radio.pid, nullptr, 0);

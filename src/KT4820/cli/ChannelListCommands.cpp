@@ -1,7 +1,5 @@
 #include "cli/ChannelListCommands.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 
 #include "ChannelList.h"
@@ -15,57 +13,6 @@
 
 namespace kt {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: kt4820 [/V30 | /V40] --export FILE.RVX [--output OUT.csv]\n"
-    "       kt4820 [/V30 | /V40] --import LIST.csv --into FILE.RVX [--output OUT.RVX]"
-    " [--airport IDENT]...\n";
-
-struct Request {
-    bool vr40 = false;
-    std::string exportFrom, importList, into, output;
-    std::vector<std::string> airports;
-};
-
-bool isModelSwitch(const std::string& word, bool& vr40) {
-    if (word.size() != 4 || (word[0] != '/' && word[0] != '-')) return false;
-    const std::string sw = rvx::toCapitals(word.substr(1));
-    if (sw != "V30" && sw != "V40") return false;
-    vr40 = sw == "V40";
-    return true;
-}
-
-// The command line's words as a request; a reason in words when they are not one.
-std::string parseRequest(const std::vector<std::string>& args, Request& r, bool& help) {
-    std::vector<std::string> rest;
-    int models = 0;
-    for (const std::string& w : args) {
-        if (isModelSwitch(w, r.vr40)) ++models;
-        else rest.push_back(w);
-    }
-    if (models > 1) return "at most one of /V30 and /V40";
-    CLI::App app{"kt4820 channel lists", "kt4820"};
-    app.add_option("--export", r.exportFrom, "the clone file whose channels to write as CSV");
-    app.add_option("--import", r.importList, "the CSV list to import");
-    app.add_option("--into", r.into, "the clone file to import into");
-    app.add_option("--output", r.output, "where the result goes instead");
-    app.add_option("--airport", r.airports, "an OurAirports ident whose rows to keep")
-        ->take_all();
-    std::reverse(rest.begin(), rest.end());
-    try {
-        app.parse(rest);
-    } catch (const CLI::CallForHelp&) {
-        help = true;
-        return {};
-    } catch (const CLI::ParseError& e) {
-        return e.what();
-    }
-    if (r.exportFrom.empty() == r.importList.empty()) return "give either --export or --import";
-    if (!r.exportFrom.empty() && (!r.into.empty() || !r.airports.empty()))
-        return "--into and --airport go with --import";
-    if (!r.importList.empty() && r.into.empty()) return "--import needs --into FILE.RVX";
-    return {};
-}
 
 // A clone file name as the full screen takes it: ".RVX" added to a name
 // without a point, and found in small letters too.
@@ -109,7 +56,7 @@ bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
     return true;
 }
 
-int runExport(Workspace& w, const Request& r, std::ostream& out, std::ostream& err) {
+int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
     const std::string from = cloneFileName(w.files, r.exportFrom);
     if (!loadImage(w, from, err)) return 1;
     const std::string text = radio::exportChannelList(w.radio);
@@ -140,7 +87,7 @@ std::string channelRanges(const std::vector<int>& channels) {
     return out;
 }
 
-int runImport(Workspace& w, const Request& r, std::ostream& out, std::ostream& err) {
+int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
     const std::string into = cloneFileName(w.files, r.into);
     if (!loadImage(w, into, err)) return 1;
     std::string text;
@@ -170,29 +117,16 @@ int runImport(Workspace& w, const Request& r, std::ostream& out, std::ostream& e
 
 }  // namespace
 
-bool isChannelListCommand(const std::vector<std::string>& args) {
-    return std::any_of(args.begin(), args.end(), [](const std::string& w) {
-        return w.rfind("--export", 0) == 0 || w.rfind("--import", 0) == 0;
-    });
-}
-
-int runChannelListCommand(const std::vector<std::string>& args, std::ostream& out,
-                          std::ostream& err) {
-    rvx::PosixFileSystem files;
-    return runChannelListCommand(args, files, out, err);
-}
-
-int runChannelListCommand(const std::vector<std::string>& args, rvx::FileSystem& files,
-                          std::ostream& out, std::ostream& err) {
-    Request r;
-    bool help = false;
-    if (const std::string bad = parseRequest(args, r, help); !bad.empty() || help) {
-        if (!help) err << "kt4820: " << bad << "\n";
-        (help ? out : err) << kUsage;
-        return help ? 0 : 2;
-    }
+int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
+                     std::ostream& err) {
     Workspace w(files, r.vr40);
-    return r.importList.empty() ? runExport(w, r, out, err) : runImport(w, r, out, err);
+    return exportList(w, r, out, err);
+}
+
+int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
+                     std::ostream& err) {
+    Workspace w(files, r.vr40);
+    return importList(w, r, out, err);
 }
 
 }  // namespace kt

@@ -3,12 +3,12 @@
 //   kt4820 --export FILE.RVX [--output OUT.csv]
 //   kt4820 --import LIST.csv --into FILE.RVX [--output OUT.RVX] [--airport IDENT]...
 //
-// with /V30 or /V40 (either case, "/" or "-") for the model. Export writes
+// with /V30 or /V40 for the model. Export writes
 // the CSV text on standard output, or into OUT. Import loads FILE, imports
 // the list into it (all or nothing, KT4820_R/ChannelList.h) and saves the
 // result safely into FILE, or into OUT leaving FILE as it was. Errors go to
 // standard error, one a line, and no file changes. Exit status: 0 done, 1 an
-// error, 2 a bad command line (with the usage on standard error).
+// error.
 #pragma once
 
 #include <ostream>
@@ -19,12 +19,19 @@
 
 namespace kt {
 
-// True when the words ask for a channel-list command (--export or --import).
-bool isChannelListCommand(const std::vector<std::string>& args);
+// What a channel-list command works on (the mode table of cli/Modes.h
+// parses the command line into it).
+struct ChannelListRequest {
+    bool vr40 = false;
+    std::string exportFrom, importList, into, output;
+    std::vector<std::string> airports;
+};
 
-int runChannelListCommand(const std::vector<std::string>& args, std::ostream& out,
-                          std::ostream& err);
-int runChannelListCommand(const std::vector<std::string>& args, rvx::FileSystem& files,
-                          std::ostream& out, std::ostream& err);
+// --export: exportFrom's channels on out, or into output.
+int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,
+                     std::ostream& err);
+// --import: importList into the clone file into, saved there or into output.
+int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace kt

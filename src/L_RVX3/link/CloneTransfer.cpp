@@ -111,6 +111,8 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
             const link::Reaction r = session.dispatch(frame);
             if (r.pauseMs > 0 && !r.send.empty()) pauseMilliseconds(ctx.clock, r.pauseMs);
             if (!r.status.empty() && ctx.showStatus) ctx.showStatus(r.status);
+            if (!r.status.empty() && ctx.progress)
+                ctx.progress(std::clamp(session.blockCounter() - 1, 0, ctx.tables.blockCount()));
             if (!r.send.empty()) {
                 const int w = port->write(r.send);
                 trace.sent(r.send);
@@ -156,6 +158,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     port.reset();
     const int result = session.result();
     trace.end(result, session.cause());
+    ctx.cause = session.cause();
     ctx.errors.set(result);
     if (result == err::kCloneError) ctx.errors.setDetail(session.userCause());
     return result;

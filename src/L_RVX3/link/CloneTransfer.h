@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "console/Keyboard.h"
@@ -41,6 +42,11 @@ struct LinkContext {
     // The terminal changed size (the keyboard gave keys::Resize): the screen
     // is made whole again at once, and the transfer goes on.
     std::function<void()> resized = {};
+    // After each frame that moved a block: the blocks moved so far (of
+    // tables.blockCount()).
+    std::function<void(int)> progress = {};
+    // Set when the transfer ends: why it ended as it did, in words.
+    std::string cause = {};
 };
 
 // The time without a complete frame after which a transfer fails.

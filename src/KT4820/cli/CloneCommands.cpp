@@ -1,0 +1,183 @@
+#include "cli/CloneCommands.h"
+
+#include <ctime>
+#include <optional>
+
+#include "Channel.h"
+#include "backup/Backups.h"
+#include "ImageCheck.h"
+#include "RadioState.h"
+#include "cli/FileCommands.h"
+#include "cli/Interrupts.h"
+#include "cli/Progress.h"
+#include "clonefile/CloneFile.h"
+#include "errors/ErrorState.h"
+#include "link/CloneTransfer.h"
+#include "link/Frames.h"
+
+namespace kt::cli {
+namespace {
+
+constexpr int kBaudRate = 2400;
+
+void say(CliContext& ctx, const std::string& text) {
+    std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
+}
+
+// One transfer with progress on standard error; the transfer's answer.
+struct Transfer {
+    int result = 0;
+    int error = 0;
+    std::string cause;
+    int signal = 0;  // the termination signal that ended it
+};
+
+Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::MemoryImage& image,
+                  const char* verb) {
+    const rvx::ImageTables tables = rvx::readImageTables();
+    const PortChoice port = choosePort(inv.port);
+    std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
+
+    std::vector<int> bytesAfter(1, 0);
+    for (const rvx::ImageBlock& b : tables.blocks)
+        bytesAfter.push_back(bytesAfter.back() + b.length);
+    Progress progress(
+        inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
+        std::string("kt4820: ") + verb, bytesAfter.back());
+    const std::int64_t start = ctx.clock.nowMs();
+    auto write = [&ctx](const std::string& text) {
+        if (text.empty()) return;
+        std::fputs(text.c_str(), ctx.err);
+        std::fflush(ctx.err);
+    };
+
+    std::optional<Interrupts> interrupts;
+    if (ctx.catchSignals) interrupts.emplace();
+    if (interrupts && direction == rvx::link::kSend) {
+        interrupts->onInterrupt = [&] {
+            write(progress.finish());
+            say(ctx,
+                "Ctrl+C refused: a write runs to its end (a radio left half written "
+                "holds a broken memory)");
+        };
+    }
+    rvx::ScriptedKeyboard none;
+    rvx::Keyboard& keyboard = interrupts ? static_cast<rvx::Keyboard&>(*interrupts) : none;
+    rvx::ErrorState errors;
+    rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
+    link.progress = [&](int blocks) {
+        write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
+                              ctx.clock.nowMs() - start));
+    };
+    Transfer t;
+    t.result =
+        rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate, port.number);
+    write(progress.finish());
+    t.error = errors.number();
+    t.cause = link.cause;
+    if (interrupts) t.signal = interrupts->terminatedBy();
+    return t;
+}
+
+// The status for a transfer that did not complete, after saying why.
+int failed(CliContext& ctx, const Transfer& t, const char* what) {
+    if (t.signal != 0) {
+        say(ctx, std::string(what) + " ended by a signal");
+        return 128 + t.signal;
+    }
+    const rvx::ErrorTable messages;
+    std::string text = std::string(what) + " failed";
+    const std::string_view message = messages.message(t.error);
+    if (!message.empty()) text += ": " + std::string(message);
+    if (!t.cause.empty()) text += ": " + t.cause;
+    say(ctx, text);
+    return 1;
+}
+
+// A copy of an image that went over the line, in the backup directory; a
+// backup that cannot be written is said, and fails nothing.
+void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind, bool vr40) {
+    if (ctx.backupDirectory.empty()) return;
+    const std::string text =
+        rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
+    const rvx::BackupResult r = rvx::writeBackup(
+        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
+        text);
+    if (!r.reason.empty()) say(ctx, "backup not saved: " + r.reason);
+}
+
+}  // namespace
+
+PortChoice choosePort(const std::string& option) {
+    if (option.empty() || option == "1") return {1, ""};
+    if (option == "2") return {2, ""};
+    return {1, option};
+}
+
+int runRead(CliContext& ctx, const Invocation& inv) {
+    const std::string& out = inv.files[0];
+    auto refuseExisting = [&] {
+        if (inv.force || !ctx.files.exists(out)) return false;
+        say(ctx, out + " exists: nothing read (--force replaces it)");
+        return true;
+    };
+    if (refuseExisting()) return 1;
+    if (ctx.files.isDirectory(out)) {
+        say(ctx, out + " is a directory: nothing read");
+        return 1;
+    }
+    const std::string::size_type slash = out.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
+    if (!ctx.files.isDirectory(dir)) {
+        say(ctx, dir + " is not a directory: nothing read");
+        return 1;
+    }
+
+    rvx::MemoryImage image = emptyImage();
+    const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
+    if (t.result == rvx::err::kCloneTerminated) {
+        say(ctx, "read stopped by Ctrl+C: nothing saved");
+        return kInterruptedStatus;
+    }
+    if (t.result != 0) return failed(ctx, t, "read");
+    keepBackup(ctx, image, "read", inv.vr40);
+
+    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    radio::RadioState radio(image);
+    radio.vr40 = inv.vr40;
+    if (!problems.empty() || radio::validateImage(radio) != 0) {
+        for (const std::string& p : problems) say(ctx, p);
+        say(ctx, "the image read is not valid: nothing saved");
+        return 1;
+    }
+    if (refuseExisting()) return 1;
+    const rvx::ImageTables tables = rvx::readImageTables();
+    rvx::ErrorState errors;
+    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
+    if (const int e = rvx::saveCloneFile(files, out, kModelCode, kModelSubCode); e != 0) {
+        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
+                     ": the image read is not saved");
+        return 1;
+    }
+    return 0;
+}
+
+int runWrite(CliContext& ctx, const Invocation& inv) {
+    const std::string& in = inv.files[0];
+    rvx::MemoryImage image;
+    if (!loadImage(ctx, in, image)) return 1;
+    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    radio::RadioState radio(image);
+    radio.vr40 = inv.vr40;
+    if (!problems.empty() || radio::validateImage(radio) != 0) {
+        for (const std::string& p : problems) say(ctx, p);
+        say(ctx, in + " is not valid: nothing written");
+        return 1;
+    }
+    const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
+    if (t.result != 0) return failed(ctx, t, "write");
+    keepBackup(ctx, image, "written", inv.vr40);
+    return 0;
+}
+
+}  // namespace kt::cli

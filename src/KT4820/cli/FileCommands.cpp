@@ -1,0 +1,129 @@
+#include "cli/FileCommands.h"
+
+#include "Cells.h"
+#include "Channel.h"
+#include "FieldChecks.h"
+#include "ImageCheck.h"
+#include "ImageDiff.h"
+#include "LayoutTables.h"
+#include "Sheet.h"
+#include "clonefile/CloneFile.h"
+#include "console/Console.h"
+#include "console/Keyboard.h"
+#include "errors/ErrorState.h"
+#include "printing/PrintSheet.h"
+#include "status/Ui.h"
+
+namespace kt::cli {
+namespace {
+
+// Printed lines go to a stream.
+class StreamSpooler : public rvx::PrintSpooler {
+  public:
+    explicit StreamSpooler(std::FILE* to) : to_(to) {}
+    int begin() override { return 0; }
+    int sendLine(std::string_view line) override {
+        std::fwrite(line.data(), 1, line.size(), to_);
+        std::fputc('\n', to_);
+        return std::ferror(to_) ? rvx::err::kDeviceIo : 0;
+    }
+    int end() override { return std::fflush(to_) == 0 ? 0 : rvx::err::kDeviceIo; }
+
+  private:
+    std::FILE* to_;
+};
+
+// The image as a load leaves it: validated, whatever the answer.
+void validateLoaded(rvx::MemoryImage& image, bool vr40) {
+    radio::RadioState radio(image);
+    radio.vr40 = vr40;
+    radio::validateImage(radio);
+}
+
+}  // namespace
+
+rvx::MemoryImage emptyImage() {
+    const rvx::ImageTables tables = rvx::readImageTables();
+    rvx::MemoryImage image;
+    image.create(tables.first, tables.last);
+    return image;
+}
+
+bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image) {
+    const rvx::ImageTables tables = rvx::readImageTables();
+    image.create(tables.first, tables.last);
+    rvx::ErrorState errors;
+    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
+    const int e = rvx::loadCloneFile(files, path, kModelCode, kModelSubCode);
+    if (e == 0) return true;
+    const rvx::ErrorTable messages;
+    const std::string_view text = messages.message(e);
+    std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(),
+                 text.empty() ? ("error " + std::to_string(e)).c_str() : std::string(text).c_str());
+    return false;
+}
+
+int runShow(CliContext& ctx, const Invocation& inv) {
+    rvx::MemoryImage image;
+    if (!loadImage(ctx, inv.files[0], image)) return 1;
+    validateLoaded(image, inv.vr40);
+    radio::RadioState radio(image);
+    radio.vr40 = inv.vr40;
+    radio::readDuplexFunction(radio);
+    radio::deriveBandEdges(radio);
+
+    Table table;
+    int tableCode = radio::table::kMemory;
+    const LayoutDefinition* layout = &memoryLayout(inv.vr40);
+    const std::vector<std::string_view>* labels = &memoryRowLabels();
+    if (inv.table == "wx") {
+        tableCode = radio::table::kWx;
+        layout = &wxLayout();
+        labels = &wxRowLabels();
+    } else if (inv.table == "common") {
+        tableCode = radio::table::kCommon;
+        layout = &commonLayout(inv.vr40);
+        labels = &commonRowLabels();
+    }
+    readLayout(*layout, false, table.layout, table.fields);
+    table.rowLabels = readRowLabels(*labels, table.layout.rowCount, false);
+
+    // The sheet is built as the table screen builds it, on a console that is
+    // never shown.
+    rvx::Console console(80, 25, false);
+    rvx::ScriptedKeyboard keyboard;
+    rvx::ErrorState errors;
+    const rvx::ErrorTable messages;
+    rvx::Ui ui(console, keyboard, errors, messages);
+    std::vector<std::string> sheet;
+    buildSheet(ui, sheet, table, [&radio, tableCode](int fieldCode, int row, int& width) {
+        return radio::formatCell(radio, tableCode, fieldCode, row, width);
+    });
+    StreamSpooler out(ctx.out);
+    if (rvx::printSheet(sheet, &out, errors) != 0) {
+        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
+                     std::string(messages.message(errors.number())).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runCheck(CliContext& ctx, const Invocation& inv) {
+    rvx::MemoryImage image;
+    if (!loadImage(ctx, inv.files[0], image)) return 1;
+    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    for (const std::string& p : problems) std::fprintf(ctx.out, "%s\n", p.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+int runDiff(CliContext& ctx, const Invocation& inv) {
+    rvx::MemoryImage a, b;
+    if (!loadImage(ctx, inv.files[0], a) || !loadImage(ctx, inv.files[1], b)) return 2;
+    validateLoaded(a, inv.vr40);
+    validateLoaded(b, inv.vr40);
+    const std::vector<std::string> lines = radio::diffImages(a, b, inv.vr40);
+    for (const std::string& l : lines) std::fprintf(ctx.out, "%s\n", l.c_str());
+    return lines.empty() ? 0 : 1;
+}
+
+}  // namespace kt::cli

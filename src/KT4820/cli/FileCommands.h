@@ -1,0 +1,33 @@
+// The modes that work on clone files alone: --show, --check, --diff, and
+// the loading of a clone file they share with --write.
+#pragma once
+
+#include <string>
+
+#include "RadioState.h"
+#include "cli/Modes.h"
+#include "image/MemoryImage.h"
+
+namespace kt::cli {
+
+// The radio identity of the clone files and of the link.
+inline constexpr const char* kModelCode = "1541";
+inline constexpr const char* kModelSubCode = "0001";
+
+// An empty image of the radio's size.
+rvx::MemoryImage emptyImage();
+
+// Loads a clone file into image (made anew); on failure writes
+// "kt4820: PATH: MESSAGE" (the full screen's message, "Illegal format file")
+// to standard error and answers false.
+bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image);
+
+// The table as the Print item prints it; 0, or 1 on a bad file.
+int runShow(CliContext& ctx, const Invocation& inv);
+// Every problem on standard output; 0 none, 1 problems or a bad file.
+int runCheck(CliContext& ctx, const Invocation& inv);
+// Every difference on standard output; 0 same, 1 different, 2 a bad file
+// (as diff).
+int runDiff(CliContext& ctx, const Invocation& inv);
+
+}  // namespace kt::cli

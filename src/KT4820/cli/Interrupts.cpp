@@ -1,0 +1,72 @@
+#include "cli/Interrupts.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/Keys.h"
+
+namespace kt::cli {
+namespace {
+
+// A signal handler can reach nothing but a variable of static storage: the
+// write end of the pipe of the one Interrupts that exists.
+volatile sig_atomic_t gPipeWrite = -1;
+
+void onSignal(int sig) {
+    const int saved = errno;
+    const unsigned char c = static_cast<unsigned char>(sig);
+    if (gPipeWrite >= 0) (void)!::write(gPipeWrite, &c, 1);
+    errno = saved;
+}
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPrevious[3];
+
+}  // namespace
+
+Interrupts::Interrupts() {
+    if (::pipe(fds_) != 0) {
+        fds_[0] = fds_[1] = -1;
+        return;
+    }
+    for (int fd : fds_) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    gPipeWrite = fds_[1];
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &gPrevious[i]);
+}
+
+Interrupts::~Interrupts() {
+    if (fds_[0] < 0) return;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+    gPipeWrite = -1;
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+}
+
+std::string Interrupts::readKey(int timeoutMs) {
+    if (fds_[0] < 0) return {};
+    if (timeoutMs != 0) {
+        pollfd p{fds_[0], POLLIN, 0};
+        ::poll(&p, 1, timeoutMs);
+    }
+    unsigned char c = 0;
+    if (::read(fds_[0], &c, 1) != 1) return {};
+    if (c == SIGINT) {
+        interrupted_ = true;
+        if (onInterrupt) onInterrupt();
+        return rvx::keys::Esc;
+    }
+    terminatedBy_ = c;
+    return rvx::keys::Terminate;
+}
+
+}  // namespace kt::cli

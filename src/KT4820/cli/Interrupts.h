@@ -1,0 +1,41 @@
+// The keyboard of the command-line modes: no key is read from the terminal
+// (standard input stays the script's); Ctrl+C (SIGINT) comes to the clone
+// transfer as Esc, which stops a read and which a write ignores, and SIGTERM
+// and SIGHUP as keys::Terminate, which ends the transfer as failed.
+//
+// The signal handlers write the signal's number into a pipe whose read end
+// is pollFd(), so the transfer's wait wakes at once. The handlers are
+// installed by the constructor and the previous ones put back by the
+// destructor; one Interrupts exists at a time.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/Keyboard.h"
+
+namespace kt::cli {
+
+class Interrupts : public rvx::Keyboard {
+  public:
+    Interrupts();
+    ~Interrupts() override;
+    Interrupts(const Interrupts&) = delete;
+    Interrupts& operator=(const Interrupts&) = delete;
+
+    std::string readKey(int timeoutMs) override;
+    int pollFd() const override { return fds_[0]; }
+
+    // Called with each Ctrl+C as it is taken.
+    std::function<void()> onInterrupt;
+    // The termination signal that came (SIGTERM, SIGHUP), or 0.
+    int terminatedBy() const { return terminatedBy_; }
+    bool interrupted() const { return interrupted_; }
+
+  private:
+    int fds_[2] = {-1, -1};
+    int terminatedBy_ = 0;
+    bool interrupted_ = false;
+};
+
+}  // namespace kt::cli

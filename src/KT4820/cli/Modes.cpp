@@ -1,0 +1,283 @@
+#include "cli/Modes.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "cli/ChannelListCommands.h"
+#include "cli/CloneCommands.h"
+#include "cli/FileCommands.h"
+#include "cli/PortsCommand.h"
+#include "text/Text.h"
+
+#ifndef KT4820_VERSION
+#define KT4820_VERSION "unknown"
+#endif
+
+namespace kt::cli {
+namespace {
+
+constexpr const char* kFullScreenUsage =
+    "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]   the full screen";
+
+// The "/" switches may also be written with one "-"; CLI11 would read those
+// as short options, so they go to it in their "/" form.
+std::string asSwitch(const std::string& word) {
+    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return word;
+    const std::string sw = rvx::toCapitals(word.substr(1));
+    for (const char* known : {"V30", "V40", "EXPERT", "USA", "OTHER"})
+        if (sw == known) return "/" + word.substr(1);
+    return word;
+}
+
+// The modes a word names ("--read", "--read=X").
+const Mode* modeNamed(const std::string& word) {
+    if (word.rfind("--", 0) != 0) return nullptr;
+    const std::string name = word.substr(
+        2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+    for (const Mode& m : modes())
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+// The channel-list and port commands write to streams.
+template <typename Run>
+int throughStreams(CliContext& ctx, Run run) {
+    std::ostringstream out, err;
+    const int status = run(out, err);
+    std::fputs(out.str().c_str(), ctx.out);
+    std::fputs(err.str().c_str(), ctx.err);
+    return status;
+}
+
+int runExportMode(CliContext& ctx, const Invocation& inv) {
+    ChannelListRequest r{inv.vr40, inv.files.at(0), {}, {}, inv.output, {}};
+    return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
+        return runExportCommand(ctx.files, r, out, err);
+    });
+}
+
+int runImportMode(CliContext& ctx, const Invocation& inv) {
+    ChannelListRequest r{inv.vr40, {}, inv.files.at(0), inv.into, inv.output, inv.airports};
+    return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
+        return runImportCommand(ctx.files, r, out, err);
+    });
+}
+
+int runPortsMode(CliContext& ctx, const Invocation&) {
+    return throughStreams(ctx, [](std::ostream& out, std::ostream&) { return runPortsCommand(out); });
+}
+
+bool takes(const Mode& m, const char* option) {
+    return (std::string(" ") + m.options + " ").find(std::string(" ") + option + " ") !=
+           std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<Mode>& modes() {
+    static const std::vector<Mode> table = {
+        {"read", 1, "OUT.RVX", "--port --force --quiet", "[--port DEV] [--force] [--quiet] [/V40]",
+         "read the radio into OUT.RVX", runRead},
+        {"write", 1, "IN.RVX", "--port --quiet", "[--port DEV] [--quiet] [/V40]",
+         "check IN.RVX and write it to the radio", runWrite},
+        {"show", 1, "FILE.RVX", "--table", "[--table memory|wx|common] [/V40]",
+         "print a table of FILE.RVX on standard output", runShow},
+        {"check", 1, "FILE.RVX", "", "[/V40]", "list every problem of FILE.RVX", runCheck},
+        {"diff", 2, "A.RVX B.RVX", "", "[/V40]", "list the differences from A.RVX to B.RVX",
+         runDiff},
+        {"export", 1, "FILE.RVX", "--output", "[--output OUT.csv] [/V40]",
+         "the MEMORY channels of FILE.RVX as a CSV list", runExportMode},
+        {"import", 1, "LIST.csv", "--into --output --airport",
+         "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]... [/V40]",
+         "import a channel list into FILE.RVX", runImportMode},
+        {"ports", 0, "", "", "", "the serial devices, and which is Port #1 and #2", runPortsMode},
+        {"help", 0, "", "", "", "this usage", runHelp},
+        {"version", 0, "", "", "", "the version", runVersion},
+    };
+    return table;
+}
+
+bool wantsMode(const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return w.size() > 2 && w.rfind("--", 0) == 0; });
+}
+
+std::string usageText(const std::vector<const Mode*>& of) {
+    std::vector<std::pair<std::string, const char*>> lines;
+    std::size_t width = 0;
+    for (const Mode& m : modes()) {
+        if (!of.empty() && std::find(of.begin(), of.end(), &m) == of.end()) continue;
+        std::string line = std::string("  kt4820 --") + m.name;
+        if (*m.files) line += std::string(" ") + m.files;
+        if (*m.usage) line += std::string(" ") + m.usage;
+        width = std::max(width, line.size());
+        lines.emplace_back(line, m.summary);
+    }
+    std::string text = "usage:\n";
+    for (auto& [line, summary] : lines)
+        text += line + std::string(width + 2 - line.size(), ' ') + summary + "\n";
+    if (of.empty()) {
+        text += std::string("  ") + kFullScreenUsage + "\n";
+        text +=
+            "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
+            "  --force: replace an existing OUT.RVX; --quiet: no progress\n";
+    }
+    return text;
+}
+
+Parsed parseModeLine(const std::vector<std::string>& words) {
+    Parsed p;
+    for (const std::string& w : words)
+        if (const Mode* m = modeNamed(w);
+            m && std::find(p.usageOf.begin(), p.usageOf.end(), m) == p.usageOf.end())
+            p.usageOf.push_back(m);
+
+    // --help anywhere is the usage of the other modes named (of all when none
+    // is), whatever else the line holds.
+    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+        const Mode* help = modeNamed("--help");
+        p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
+        p.mode = help;
+        return p;
+    }
+
+    CLI::App app{"kt4820"};
+    app.set_help_flag();
+    app.allow_extras(false);
+    std::vector<std::vector<std::string>> files(modes().size());
+    std::vector<int> counts(modes().size(), 0);
+    for (std::size_t i = 0; i < modes().size(); ++i) {
+        const Mode& m = modes()[i];
+        const std::string option = std::string("--") + m.name;
+        if (m.fileCount == 0)
+            app.add_flag(option, counts[i]);
+        else
+            app.add_option(option, files[i])
+                ->expected(m.fileCount)
+                ->allow_extra_args(false)
+                ->type_name(m.files);
+    }
+    Invocation& inv = p.invocation;
+    std::string table;
+    app.add_option("--port", inv.port);
+    app.add_option("--table", table);
+    app.add_option("--output", inv.output);
+    app.add_option("--into", inv.into);
+    app.add_option("--airport", inv.airports)->take_all();
+    int force = 0, quiet = 0;
+    app.add_flag("--force", force);
+    app.add_flag("--quiet", quiet);
+    std::vector<std::string> rest;
+    app.add_option("words", rest);
+
+    std::vector<std::string> args;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) args.push_back(asSwitch(*it));
+    try {
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        p.error = e.what();
+        return p;
+    }
+
+    std::vector<const Mode*> given;
+    for (std::size_t i = 0; i < modes().size(); ++i) {
+        const Mode& m = modes()[i];
+        if (counts[i] == 0 && files[i].empty()) continue;
+        given.push_back(&m);
+        if ((m.fileCount == 0 && counts[i] > 1) ||
+            (m.fileCount > 0 && files[i].size() != static_cast<std::size_t>(m.fileCount))) {
+            p.error = std::string("--") + m.name + " is given more than once";
+            return p;
+        }
+    }
+    if (given.empty()) {
+        p.error = "no mode given";
+        return p;
+    }
+    if (given.size() > 1) {
+        p.error =
+            std::string("two modes at once: --") + given[0]->name + " and --" + given[1]->name;
+        p.usageOf = given;
+        return p;
+    }
+    const Mode& mode = *given[0];
+    p.usageOf = {&mode};
+    inv.files = files[static_cast<std::size_t>(&mode - modes().data())];
+    inv.force = force > 0;
+    inv.quiet = quiet > 0;
+
+    const struct {
+        const char* option;
+        bool given;
+    } further[] = {{"--port", !inv.port.empty()},
+                   {"--table", !table.empty()},
+                   {"--force", inv.force},
+                   {"--quiet", inv.quiet},
+                   {"--output", !inv.output.empty()},
+                   {"--into", !inv.into.empty()},
+                   {"--airport", !inv.airports.empty()}};
+    for (const auto& f : further) {
+        if (f.given && !takes(mode, f.option)) {
+            p.error = std::string(f.option) + " does not go with --" + mode.name;
+            return p;
+        }
+    }
+    if (std::string(mode.name) == "import" && inv.into.empty()) {
+        p.error = "--import needs --into FILE.RVX";
+        return p;
+    }
+    if (!table.empty()) {
+        inv.table = table;
+        for (char& c : inv.table)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
+            p.error = "--table takes memory, wx or common, not " + table;
+            return p;
+        }
+    }
+
+    // The rest are the full screen's switches; a file among them is one too many.
+    const PathTests noPaths;
+    for (const std::string& w : rest) {
+        const CommandLine one = parseCommandLine({w}, noPaths);
+        if (!one.ok) {
+            p.error = "unknown switch " + w;
+            return p;
+        }
+        if (!one.file.empty()) {
+            p.error = "unexpected argument " + w;
+            return p;
+        }
+    }
+    inv.vr40 = parseCommandLine(rest, noPaths).vr40;
+    p.mode = &mode;
+    return p;
+}
+
+int runMode(CliContext& ctx, const std::vector<std::string>& words) {
+    const Parsed p = parseModeLine(words);
+    if (!p.mode) {
+        std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
+        return kUsageStatus;
+    }
+    if (std::string(p.mode->name) == "help") {
+        std::fputs(usageText(p.usageOf).c_str(), ctx.out);
+        return 0;
+    }
+    return p.mode->run(ctx, p.invocation);
+}
+
+int runHelp(CliContext& ctx, const Invocation&) {
+    std::fputs(usageText({}).c_str(), ctx.out);
+    return 0;
+}
+
+int runVersion(CliContext& ctx, const Invocation&) {
+    std::fprintf(ctx.out, "kt4820 %s\n", KT4820_VERSION);
+    return 0;
+}
+
+}  // namespace kt::cli

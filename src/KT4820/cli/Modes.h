@@ -1,0 +1,99 @@
+// The command-line modes: one job per command, for scripts ("kt4820 --read
+// OUT.RVX"). A command line holding a word that begins with "--" runs a
+// mode; any other runs the full screen with its "/" switches as before.
+//
+// The modes are a table: the option that names the mode, the file
+// arguments it takes, the further options it accepts, its usage and its
+// handler. Parsing (CLI11) takes the mode's option, its files, the further
+// options and leaves the other words to the full screen's own parser, which
+// reads the "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER) from them; a
+// file name there is an argument too many.
+//
+// Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
+// unknown option, a missing or extra file argument, two modes at once, an
+// option the mode does not take), after the usage of the mode on standard
+// error.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/SerialPort.h"
+#include "os/Clock.h"
+#include "os/Files.h"
+
+namespace kt::cli {
+
+inline constexpr int kUsageStatus = 2;
+inline constexpr int kInterruptedStatus = 130;
+
+// What the handlers work with.
+struct CliContext {
+    rvx::FileSystem& files;
+    rvx::Clock& clock;
+    // The serial ports with device as Port #1 ("" for the usual choice).
+    std::function<std::unique_ptr<rvx::SerialPorts>(const std::string& device)> openPorts;
+    // While a transfer runs, Ctrl+C and the termination signals come in as
+    // keys (Interrupts.h); outside it, and when false, they act as usual.
+    bool catchSignals = false;
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    bool errIsTerminal = false;
+    // Where every image read from or written to the radio is also kept
+    // (backup/Backups.h); empty: no backups.
+    std::string backupDirectory;
+};
+
+// One command line, parsed.
+struct Invocation {
+    std::vector<std::string> files;  // the mode's file arguments
+    std::string port;                // --port: "", "1", "2" or a device
+    std::string table = "memory";    // --table
+    bool force = false;              // --force
+    bool quiet = false;              // --quiet
+    bool vr40 = false;               // /V40
+    std::string output;              // --output
+    std::string into;                // --into
+    std::vector<std::string> airports;  // --airport, each time it is given
+};
+
+using Handler = int (*)(CliContext&, const Invocation&);
+
+struct Mode {
+    const char* name;     // the option that names it, without "--"
+    int fileCount;        // file arguments after it
+    const char* files;    // their names in the usage ("OUT.RVX")
+    const char* options;  // the further options it takes, as "--port --force"
+    const char* usage;    // the rest of its usage line
+    const char* summary;  // what it does, for --help
+    Handler run;
+};
+
+// Every mode, in the order --help lists them.
+const std::vector<Mode>& modes();
+
+// True when the words ask for a mode rather than the full screen.
+bool wantsMode(const std::vector<std::string>& words);
+
+struct Parsed {
+    const Mode* mode = nullptr;  // null with an error
+    Invocation invocation;
+    std::string error;                 // bad usage, in words
+    std::vector<const Mode*> usageOf;  // the modes whose usage goes with the error
+};
+Parsed parseModeLine(const std::vector<std::string>& words);
+
+// The usage lines of the modes (all of them when the list is empty).
+std::string usageText(const std::vector<const Mode*>& of);
+
+// Parses and runs; the exit status.
+int runMode(CliContext& ctx, const std::vector<std::string>& words);
+
+// The handlers of --help and --version.
+int runHelp(CliContext& ctx, const Invocation& inv);
+int runVersion(CliContext& ctx, const Invocation& inv);
+
+}  // namespace kt::cli

@@ -1,0 +1,167 @@
+// The command-line modes without a radio: parsing (usage errors and what a
+// good command line gives), the progress lines, and the file modes run on
+// files in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/CloneCommands.h"
+#include "cli/Modes.h"
+#include "cli/Progress.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct UsageCase {
+    Words words;
+    const char* error;  // part of the message
+    Words usageOf;      // the modes whose usage goes with it ({} all)
+};
+
+// clang-format off
+const UsageCase kUsageCases[] = {
+    {{"--frobnicate"}, "--frobnicate", {}},
+    {{"--read", "x.RVX", "--frobnicate"}, "--frobnicate", {"read"}},
+    {{"--read"}, "--read: 1 required OUT.RVX missing", {"read"}},
+    {{"--diff", "a.RVX"}, "--diff", {"diff"}},
+    {{"--diff", "a.RVX", "b.RVX", "c.RVX"}, "unexpected argument c.RVX", {"diff"}},
+    {{"--check", "a.RVX", "b.RVX"}, "unexpected argument b.RVX", {"check"}},
+    {{"--read", "a.RVX", "--write", "b.RVX"}, "two modes at once: --read and --write", {"read", "write"}},
+    {{"--read", "a.RVX", "--read", "b.RVX"}, "--read: At Most 1 required but received 2", {"read"}},
+    {{"--show", "a.RVX", "--force"}, "--force does not go with --show", {"show"}},
+    {{"--check", "a.RVX", "--port", "2"}, "--port does not go with --check", {"check"}},
+    {{"--write", "a.RVX", "--table", "wx"}, "--table does not go with --write", {"write"}},
+    {{"--show", "a.RVX", "--table", "channels"}, "--table takes memory, wx or common, not channels", {"show"}},
+    {{"--show", "a.RVX", "/V50"}, "unknown switch /V50", {"show"}},
+    {{"--port", "2"}, "no mode given", {}},
+    {{"--read", "a.RVX", "--port"}, "--port", {"read"}},
+};
+// clang-format on
+
+std::vector<std::string> names(const std::vector<const kt::cli::Mode*>& modes) {
+    std::vector<std::string> out;
+    for (const kt::cli::Mode* m : modes) out.emplace_back(m->name);
+    return out;
+}
+
+TEST(ModeLine, BadUsageNamesTheFaultAndTheModesItConcerns) {
+    for (const UsageCase& c : kUsageCases) {
+        std::string line;
+        for (const std::string& w : c.words) line += w + " ";
+        SCOPED_TRACE(line);
+        const kt::cli::Parsed p = kt::cli::parseModeLine(c.words);
+        EXPECT_EQ(p.mode, nullptr);
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+        EXPECT_EQ(names(p.usageOf), c.usageOf);
+    }
+}
+
+TEST(ModeLine, BadUsageExitsTwoWithTheModesUsageOnStandardError) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    rvx::PosixFileSystem files;
+    rvx::SteadyClock clock;
+    kt::cli::CliContext ctx{files, clock, {}, false, stdout, stderr, false, {}};
+    ctx.out = out;
+    ctx.err = err;
+    EXPECT_EQ(kt::cli::runMode(ctx, {"--show", "a.RVX", "--force"}), kt::cli::kUsageStatus);
+    auto text = [](std::FILE* f) {
+        std::string s(4096, '\0');
+        std::rewind(f);
+        s.resize(std::fread(s.data(), 1, s.size(), f));
+        return s;
+    };
+    EXPECT_EQ(text(out), "");
+    const std::string e = text(err);
+    EXPECT_NE(e.find("kt4820: --force does not go with --show\n"), std::string::npos) << e;
+    EXPECT_NE(e.find("kt4820 --show FILE.RVX [--table memory|wx|common]"), std::string::npos) << e;
+    EXPECT_EQ(e.find("--read"), std::string::npos) << "only the usage of --show: " << e;
+    std::fclose(out);
+    std::fclose(err);
+}
+
+TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
+    using kt::cli::parseModeLine;
+    kt::cli::Parsed p = parseModeLine(
+        {"--read", "out.RVX", "--port", "/dev/ttyUSB3", "--force", "--quiet", "/V40"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "read");
+    EXPECT_EQ(p.invocation.files, Words{"out.RVX"});
+    EXPECT_EQ(p.invocation.port, "/dev/ttyUSB3");
+    EXPECT_TRUE(p.invocation.force && p.invocation.quiet && p.invocation.vr40);
+
+    p = parseModeLine({"-v40", "--diff=a.RVX", "b.RVX"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.files, (Words{"a.RVX", "b.RVX"}));
+    EXPECT_TRUE(p.invocation.vr40);
+
+    p = parseModeLine({"--show", "/tmp/x.RVX", "--table", "COMMON", "/EXPERT"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.files, Words{"/tmp/x.RVX"});
+    EXPECT_EQ(p.invocation.table, "common");
+    EXPECT_FALSE(p.invocation.vr40);
+
+    p = parseModeLine({"--write", "--help"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "help");
+    EXPECT_EQ(names(p.usageOf), Words{"write"});
+}
+
+TEST(ModeLine, OnlyDoubleDashWordsLeaveTheFullScreen) {
+    EXPECT_TRUE(kt::cli::wantsMode({"--version"}));
+    EXPECT_TRUE(kt::cli::wantsMode({"/V40", "--check", "a.RVX"}));
+    EXPECT_FALSE(kt::cli::wantsMode({"/V40", "-EXPERT", "file.RVX"}));
+    EXPECT_FALSE(kt::cli::wantsMode({"--"}));
+}
+
+TEST(ModeLine, PortOptionPicksPortOrDevice) {
+    EXPECT_EQ(kt::cli::choosePort("").number, 1);
+    EXPECT_EQ(kt::cli::choosePort("2").number, 2);
+    const kt::cli::PortChoice d = kt::cli::choosePort("/dev/ttyUSB7");
+    EXPECT_EQ(d.number, 1);
+    EXPECT_EQ(d.device, "/dev/ttyUSB7");
+}
+
+// The blocks of a transfer as the link reports them: 55 blocks of 16 bytes.
+std::string run(kt::cli::Progress& p) {
+    std::string out;
+    for (int block = 1; block <= 55; ++block) out += p.update(block * 16, block * 100);
+    return out + p.finish();
+}
+
+TEST(Progress, OffATerminalOneLineAtEachTenPercentStep) {
+    kt::cli::Progress p(kt::cli::Progress::kLines, "kt4820: reading", 880);
+    std::string expected;
+    for (int step = 10; step <= 100; step += 10) {
+        const int bytes = ((step * 880 / 100 + 15) / 16) * 16;  // the first block at or past it
+        expected += "kt4820: reading: " + std::to_string(step) + "% (" + std::to_string(bytes) +
+                    " of 880 bytes)\n";
+    }
+    EXPECT_EQ(run(p), expected);
+}
+
+TEST(Progress, ABigStepWritesEveryStepItPasses) {
+    kt::cli::Progress p(kt::cli::Progress::kLines, "w", 100);
+    EXPECT_EQ(p.update(25, 0), "w: 10% (25 of 100 bytes)\nw: 20% (25 of 100 bytes)\n");
+    EXPECT_EQ(p.update(29, 0), "");
+    EXPECT_EQ(p.finish(), "");
+}
+
+TEST(Progress, OnATerminalOneBarRedrawnInPlace) {
+    kt::cli::Progress p(kt::cli::Progress::kBar, "kt4820: writing", 880);
+    EXPECT_EQ(p.update(440, 2000),
+              "\rkt4820: writing [##########          ]  50%  440/880 bytes  2 s left\x1b[K");
+    EXPECT_EQ(p.update(880, 4000),
+              "\rkt4820: writing [####################] 100%  880/880 bytes\x1b[K");
+    EXPECT_EQ(p.finish(), "\n");
+}
+
+TEST(Progress, QuietWritesNothing) {
+    kt::cli::Progress p(kt::cli::Progress::kQuiet, "kt4820: reading", 880);
+    EXPECT_EQ(run(p), "");
+}
+
+}  // namespace
