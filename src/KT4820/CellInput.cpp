@@ -12,6 +12,15 @@ bool storingKey(const std::string& key) {
     return key == rvx::keys::Enter || key == rvx::keys::Space || key == rvx::keys::Backspace;
 }
 
+// Whether a key would change the cell if it were open: a step, or a
+// character of its choices (or, on a cell that takes typed values, of them).
+bool triesToChange(const radio::CellInputSpec& spec, const std::string& key) {
+    if (storingKey(key)) return true;
+    if (key.size() != 1) return false;
+    const std::string typeable = rvx::toCapitals(spec.choices + (spec.strict ? "" : spec.extra));
+    return key != " " && typeable.find(rvx::toCapital(key[0])) != std::string::npos;
+}
+
 }  // namespace
 
 std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode,
@@ -19,6 +28,9 @@ std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int f
     rvx::Console& console = ui.console();
     const int keepRow = console.cursorRow(), keepCol = console.cursorCol();
     const radio::CellInputSpec spec = radio::cellInput(radio, tableCode, fieldCode, row);
+    if (result && (spec.closed == radio::CellInputSpec::kEdgesUnusable ||
+                   (spec.closed == radio::CellInputSpec::kExpertOnly && triesToChange(spec, key))))
+        *result = {false, radio::closedReason(spec.closed), {}};
     if (spec.closed == radio::CellInputSpec::kEdgesUnusable) {
         key.clear();
         return key;
@@ -32,6 +44,7 @@ std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int f
         spec.typedValueStores && key.size() == 1 && rvx::toCapitals(key) == text;
     if (storingKey(key) || typedItsValue) {
         radio::StoreResult stored = radio::storeCellText(radio, tableCode, fieldCode, row, text);
+        if (!stored.stored) stored.reason = std::string(rvx::trimBlanks(text)) + ": " + stored.reason;
         if (result) *result = std::move(stored);
     }
     console.moveCursor(keepRow, keepCol);

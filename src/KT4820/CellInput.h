@@ -20,7 +20,9 @@ namespace kt {
 // tableCode: 61, 62 or 63; fieldCode and row as for formatCell. text: in, the
 // cell's text; out, the text the input ended with. key: in, the opening key;
 // out (and the result), the key that ended the input. result, when given,
-// says what the store did (left empty when nothing was offered to it).
+// says what the store did, in words for the status line: a refused text is
+// named before the reason ("121.51: not on the 25 kHz steps"), a cell that
+// does not open says why; left empty when nothing was offered to the store.
 std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode,
                      int row, std::string& text, std::string& key,
                      radio::StoreResult* result = nullptr);

@@ -67,6 +67,12 @@ void Program::tableRow(int tableCode) {
             radio::StoreResult result;
             std::string ended = kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
             if (result.stored) recordStep(before, {tableCode, row, table->layout.cursorField});
+            // Why nothing was stored, or what a stored value lost, until the next key.
+            const std::string& said = result.stored ? result.note : result.reason;
+            if (!said.empty()) {
+                ui.notify(said);
+                ui.refreshStatus();
+            }
             return ended;
         },
         tableKeys(tableCode)};

@@ -266,6 +266,11 @@ CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row
         return spec;
     }
     if (tableCode == table::kCommon && !commonCellOpen(radio, fieldCode, row)) {
+        // The input it would offer with /EXPERT, so that the caller can tell
+        // a try to change it from a key that only passes by.
+        RadioState expert = radio;
+        expert.expert = true;
+        spec = cellInput(expert, tableCode, fieldCode, row);
         spec.closed = CellInputSpec::kExpertOnly;
         return spec;
     }

@@ -19,7 +19,8 @@
 namespace radio {
 
 // How the input of one cell is offered: whether it opens at all (and why
-// not), the choice list and the further characters free entry takes, the
+// not; a cell closed by the expert gate still tells what it would offer),
+// the choice list and the further characters free entry takes, the
 // width of the text, whether only the list's items are accepted, and whether
 // a one-character cell stores the value typed as its opening key.
 struct CellInputSpec {

@@ -156,7 +156,11 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
 TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
     h.run({"1", "1", "8", ".", "5", "1", Enter});
     EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.000");
+    // The status line says why, until the next key.
+    const int status = h.console.height();
+    EXPECT_EQ(h.text(status, 1, 31), "118.51: not on the 25 kHz steps");
     h.run({"1", "2", Esc});  // ends the input, not the table
+    EXPECT_EQ(h.text(status, 1, 11), "NONAME.RVX ");
     EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.000");
     EXPECT_EQ(h.program->settings.menuPath, "61");
     h.run({Esc});
@@ -209,6 +213,8 @@ TEST(CommonTable, DashedCellDoesNothingAndClosedRowsGiveTheKeyBack) {
     EXPECT_EQ(h.text(9, 35, 10), "----------");
     h.run({Up, Up, Left, Space});  // RxEDGE without the expert flag
     EXPECT_EQ(h.text(7, 22, 10), "[118.000] ");
+    EXPECT_EQ(h.text(h.console.height(), 1, 58),
+              "only ANL, BEEP and KEY LOCK can be changed without /EXPERT");
     EXPECT_EQ(h.program->image.bytes(), before);
     h.run({Down, Down, Down, Space});  // BEEP is always open
     EXPECT_EQ(h.text(10, 22, 10), " OFF      ");
