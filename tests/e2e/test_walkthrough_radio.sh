@@ -56,6 +56,7 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     send C-c
     check "$WHERE: the write ends" wait_ends 2 10
     check "$WHERE: ... complete, Ctrl+C or not" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
+    check "$WHERE: the radio wrote what it stored" wait_stored line "$WORK/stored.RVX"
     check "$WHERE: the radio got back what it sent, byte for byte" cmp -s "$WORK/stored.RVX" "$IMAGE_V"
     check "$WHERE: the program still runs" wait_for "NONAME.RVX$(printf '%51s' '')$TITLE"
     key C-c "EXIT=0"

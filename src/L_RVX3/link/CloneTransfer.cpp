@@ -18,6 +18,51 @@ namespace {
 // spin on it.
 constexpr int kKeyboardRestMs = 30;
 
+// What the radio may still be sending from an earlier transfer (the rest of
+// a receive stopped with Esc) is thrown away before this one starts: until
+// the line has been quiet for kQuietMs, and for at most as long as a whole
+// receive takes on the line at the baud rate.
+constexpr int kQuietMs = 100;
+
+int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int baudRate) {
+    const std::int64_t start = ctx.clock.nowMs();
+    const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
+    std::size_t receiveBytes = 10 + 6;
+    for (const ImageBlock& b : ctx.tables.blocks) receiveBytes += 6 + 2 * (4 + b.length);
+    const int limitMs = std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
+    std::int64_t quietSince = start;
+    std::size_t drained = 0;
+    bool told = false;
+    for (;;) {
+        Bytes in;
+        const int e = port.readWaiting(in);
+        if (e != 0) return e;
+        const std::int64_t now = ctx.clock.nowMs();
+        if (!in.empty()) {
+            drained += in.size();
+            quietSince = now;
+            if (!told && ctx.showStatus) {
+                ctx.showStatus("Waiting for the line to be quiet ...");
+                told = true;
+            }
+        }
+        const int quietLeft = static_cast<int>(kQuietMs - (now - quietSince));
+        const int limitLeft = static_cast<int>(limitMs - (now - start));
+        if (quietLeft <= 0 || limitLeft <= 0) {
+            const long long took = now - start;
+            if (drained == 0)
+                trace.note("line quiet for " + std::to_string(kQuietMs) + " ms before the start");
+            else
+                trace.note("discarded " + std::to_string(drained) + " bytes waiting on the line in " +
+                           std::to_string(took) + " ms" +
+                           (quietLeft <= 0 ? ", then quiet for " + std::to_string(kQuietMs) + " ms"
+                                           : ", and the line is still not quiet"));
+            return 0;
+        }
+        port.wait(-1, std::min(quietLeft, limitLeft));
+    }
+}
+
 }  // namespace
 
 void pauseMilliseconds(Clock& clock, int ms) {
@@ -28,7 +73,10 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
                      std::string_view modelSubCode, int baudRate, int portNumber) {
     ctx.errors.clear();
     const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
-    link::CloneSession session(direction, identity, ctx.tables, ctx.image);
+    // A receive fills a copy: only a completed receive replaces the image, so
+    // that Esc, a time-out or a bad frame part-way leaves it as it was.
+    MemoryImage staged = ctx.image;
+    link::CloneSession session(direction, identity, ctx.tables, staged);
     link::FrameAssembler buffer;
     std::int64_t reference = ctx.clock.nowMs();
 
@@ -48,11 +96,13 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     }
     if (port) {
         pauseMilliseconds(ctx.clock, 20);
-        int e = port->discardWaiting();
+        int e = drainLine(ctx, *port, trace, baudRate);
         if (e == 0) {
             e = port->write(session.firstFrame());
             trace.sent(session.firstFrame());
         }
+        // The time-out counts from the first frame, not from before the drain.
+        reference = ctx.clock.nowMs();
         if (e != 0) reason = port->failure();
         ctx.errors.trap(e);
     }
@@ -142,6 +192,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
 
     port.reset();
     const int result = session.result();
+    if (result == 0 && direction == link::kReceive) ctx.image = staged;
     trace.end(result, session.cause());
     ctx.errors.set(result);
     return result;
