@@ -50,7 +50,8 @@ TEST(Paths, DataFileBesideTheProgramElseInShare) {
     const Case cases[] = {
         {"/w/build/", {"/w/build/A.INI"}, "/w/build/A.INI"},
         {"/usr/local/bin/", {"/usr/local/share/kt4820/A.INI"}, "/usr/local/share/kt4820/A.INI"},
-        {"/usr/local/bin/", {"/usr/local/bin/A.INI", "/usr/local/share/kt4820/A.INI"},
+        {"/usr/local/bin/",
+         {"/usr/local/bin/A.INI", "/usr/local/share/kt4820/A.INI"},
          "/usr/local/bin/A.INI"},
         // Missing: an installed program names its share directory.
         {"/usr/local/bin/", {}, "/usr/local/share/kt4820/A.INI"},

@@ -3,6 +3,7 @@
 // device.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "console/Keys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
+#include "link/LinkTrace.h"
 #include "link/PosixSerialPort.h"
 #include "link/SerialDevices.h"
 
@@ -311,6 +313,33 @@ TEST_F(Transfer, PortFailures) {
     EXPECT_EQ(run(link::kReceive, slow), 77);
     EXPECT_LT(elapsedMs, 300);
     EXPECT_NE(trace().find("port error: the test's line failed"), std::string::npos);
+}
+
+TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
+    // A FIFO with no reader would block the opening for ever; a directory or
+    // a device is no trace either. The transfer runs, and says so at once.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("dir"));
+    for (const std::string& path : {dir.file("fifo"), dir.file("dir"), std::string("/dev/null")}) {
+        link::LinkTrace t(path, clock);
+        EXPECT_FALSE(t.active()) << path;
+        EXPECT_NE(t.refusal().find(path), std::string::npos) << t.refusal();
+
+        radio = std::make_unique<radiosim::Radio>(radiosim::Options{}, tables, patterned(tables));
+        ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+        ports->tracePath = path;
+        statuses.clear();
+        LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, [this](std::string_view s) {
+                            statuses.emplace_back(s);
+                        }};
+        EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.front(), "Link trace " + path + " is not a regular file: not written")
+            << path;
+    }
+    link::LinkTrace regular(dir.file("trace"), clock);
+    EXPECT_TRUE(regular.active());
+    EXPECT_EQ(regular.refusal(), "");
 }
 
 TEST_F(Transfer, PortTwoOpensTheSecondDevice) {

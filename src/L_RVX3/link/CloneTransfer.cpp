@@ -29,7 +29,8 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
     const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
     std::size_t receiveBytes = 10 + 6;
     for (const ImageBlock& b : ctx.tables.blocks) receiveBytes += 6 + 2 * (4 + b.length);
-    const int limitMs = std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
+    const int limitMs =
+        std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
     std::int64_t quietSince = start;
     std::size_t drained = 0;
     bool told = false;
@@ -53,8 +54,8 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
             if (drained == 0)
                 trace.note("line quiet for " + std::to_string(kQuietMs) + " ms before the start");
             else
-                trace.note("discarded " + std::to_string(drained) + " bytes waiting on the line in " +
-                           std::to_string(took) + " ms" +
+                trace.note("discarded " + std::to_string(drained) +
+                           " bytes waiting on the line in " + std::to_string(took) + " ms" +
                            (quietLeft <= 0 ? ", then quiet for " + std::to_string(kQuietMs) + " ms"
                                            : ", and the line is still not quiet"));
             return 0;
@@ -81,6 +82,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     std::int64_t reference = ctx.clock.nowMs();
 
     link::LinkTrace trace(ctx.ports ? ctx.ports->tracePath : std::string(), ctx.clock);
+    if (!trace.refusal().empty() && ctx.showStatus) ctx.showStatus(trace.refusal());
     if (trace.active())
         trace.begin(direction, portNumber, ctx.ports ? ctx.ports->deviceName(portNumber) : "",
                     baudRate);
