@@ -57,6 +57,7 @@ early-end=10    ok    10 end of data after 10 blocks
 drop=20         error 0  hang-up
 stall=10        error 0  time-out: no complete frame for 2 s, waiting for block 11
 stall=30        error 0  time-out: no complete frame for 2 s, waiting for block 31
+bad-digit=3     error 0  character that is no hexadecimal digit
 split=7         ok    55 end of data after 55 blocks
 together        ok    55 end of data after 55 blocks
 noise           ok    55 end of data after 55 blocks

@@ -190,6 +190,7 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheI
         {"stall=10", 77, 0, true, "waiting for block 11"},
         {"stall=30", 77, 0, true, "waiting for block 31"},
         {"bad-echo=0", 77, 0, false, "echo mismatch"},
+        {"bad-digit=3", 77, 0, false, "no hexadecimal digit"},
     };
     for (const Case& c : cases) {
         // The image before: every byte 33h, which no block of the radio's holds.
