@@ -8,6 +8,12 @@
 // which discards keys typed ahead, ends the program on Ctrl+C, and takes a
 // shown error message away with the first key after it.
 //
+// Pasted text (the terminal's bracketed paste) is not typing ahead: while a
+// text input is open (a TextInput lives) the key wait gives its characters
+// one by one as if typed, up to the first line end; a paste while no input
+// is open is dropped as a whole. The input that cannot take all of it calls
+// refusePaste(), which drops the rest and says so on the status line.
+//
 // When the terminal changes size during a wait, the status line moves to the
 // new last row; when it grew, drawScreen fills the new rows and columns with
 // what the menu path shows, and what the screen held before (a dialog, a pick
@@ -18,6 +24,7 @@
 // menu path, set quit; then draw and wait.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,6 +85,23 @@ public:
     // the previous call's run.
     void invertCells(int row, int col, int length);
 
+    // While one lives, pasted text goes to the input as typed keys.
+    class TextInput {
+      public:
+        explicit TextInput(Ui& ui) : ui_(ui) { ++ui_.textInputs_; }
+        ~TextInput() { --ui_.textInputs_; }
+        TextInput(const TextInput&) = delete;
+        TextInput& operator=(const TextInput&) = delete;
+
+      private:
+        Ui& ui_;
+    };
+    // The key the last wait gave came from a paste.
+    bool keyWasPasted() const { return lastPasted_; }
+    // The input is full: the rest of the paste is dropped, and the status
+    // line says so.
+    void refusePaste();
+
     std::string waitKey();
     // The same wait, but a change of the terminal's size ends it with
     // keys::Resize (once the screen is whole again), for a caller that
@@ -103,6 +127,8 @@ private:
     void writeHint();
     std::string wait(bool resizeEnds);
     void fillGrownScreen();
+    void takePaste();
+    void pasteCut();
 
     Console& console_;
     Keyboard& keyboard_;
@@ -122,6 +148,11 @@ private:
     // after a resize was dealt with).
     int wholeWidth_ = 0, wholeHeight_ = 0;
     bool resized_ = false;
+    // Pasted characters still to give, and the paste's state.
+    std::deque<std::string> pasted_;
+    int textInputs_ = 0;
+    bool lastPasted_ = false;
+    bool pasteNote_ = false;  // the status line says a paste was cut
 };
 
 }  // namespace rvx
