@@ -64,6 +64,26 @@ TEST(Paths, DataFileBesideTheProgramElseInShare) {
     }
 }
 
+TEST(Paths, TheStatusLineNameCarriesItsDirectoryFromTheStart) {
+    struct Case {
+        const char *current, *start, *name;
+        std::size_t width;
+        const char* shown;
+    } cases[] = {
+        {"/w/err", "/w/err", "tower3.RVX", 60, "tower3.RVX"},
+        {"/w/err/sub", "/w/err", "tower3.RVX", 60, "sub/tower3.RVX"},
+        {"/w/err/sub/deeper", "/w/err", "t.RVX", 60, "sub/deeper/t.RVX"},
+        {"/w", "/w/err", "t.RVX", 60, "../t.RVX"},
+        {"/w/other", "/w/err", "t.RVX", 60, "../other/t.RVX"},
+        {"/w/err/sub", "/w/err", "/abs/t.RVX", 60, "/abs/t.RVX"},
+        {"", "/w/err", "t.RVX", 60, "t.RVX"},  // the directory is unknown
+        {"/w/err/a-long-directory-name", "/w/err", "tower3.RVX", 20, "...y-name/tower3.RVX"},
+        {"/w/err", "/w/err", "a-very-long-file-name.RVX", 10, "...ame.RVX"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rvx::nameFromStart(c.current, c.start, c.name, c.width), c.shown) << c.current;
+}
+
 TEST(Paths, SplitPathTakesTheNameAfterTheLastSlash) {
     const struct {
         const char* path;

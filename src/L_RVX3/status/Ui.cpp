@@ -65,7 +65,11 @@ void Ui::showStatus(std::string_view text) {
         writeStatusLine(7, 0, kPasteRefused);
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
-        writeStatusLine(7, 0, cp437::fromUtf8(text));
+        const int room = console_.width() - 2 - static_cast<int>(title_.size());
+        const std::string shown =
+            fileNameShown ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
+                          : std::string(text);
+        writeStatusLine(7, 0, cp437::fromUtf8(shown));
     } else {
         writeStatusLine(7, 0, text);
     }

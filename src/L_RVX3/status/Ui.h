@@ -61,6 +61,9 @@ public:
     // Ends the program (restores directories, clears the screen, throws
     // ProgramEnd). Called for Ctrl+C and termination signals in a key wait.
     std::function<void()> quit;
+    // The current file name as the status line shows it, in at most width
+    // characters (the directory it lies in, for one); unset: as it is.
+    std::function<std::string(const std::string& name, std::size_t width)> fileNameShown;
     // Draws the table and the open menus the menu path names over the grid,
     // without clearing it and without waiting (a resize fills the new rows
     // with it).
