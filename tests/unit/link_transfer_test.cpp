@@ -335,7 +335,7 @@ TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
                         }};
         EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
         ASSERT_FALSE(statuses.empty());
-        EXPECT_EQ(statuses.front(), "Link trace " + path + " is not a regular file: not written")
+        EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path)
             << path;
     }
     link::LinkTrace regular(dir.file("trace"), clock);

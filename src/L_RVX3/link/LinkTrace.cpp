@@ -62,25 +62,25 @@ LinkTrace::LinkTrace(const std::string& path, Clock& clock) : clock_(clock) {
     // Without blocking: a FIFO nobody reads, or a device, must not hold up the
     // transfer; only a regular file is written to.
     const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         // ENXIO: a FIFO that nobody reads; EISDIR: a directory.
         refusal_ = (errno == ENXIO || errno == EISDIR)
-                       ? "Link trace " + path + " is not a regular file: not written"
-                       : "Link trace " + path + ": " + std::strerror(errno);
+                       ? "No link trace, not a regular file: " + path
+                       : "No link trace, " + path + ": " + std::strerror(errno);
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        refusal_ = "Link trace " + path + " is not a regular file: not written";
+        refusal_ = "No link trace, not a regular file: " + path;
         return;
     }
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     file_ = ::fdopen(fd, "a");
     if (!file_) {
         ::close(fd);
-        refusal_ = "Link trace " + path + ": " + std::strerror(errno);
+        refusal_ = "No link trace, " + path + ": " + std::strerror(errno);
     }
 }
 
