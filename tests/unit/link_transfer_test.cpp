@@ -285,6 +285,24 @@ TEST_F(Transfer, ASendJustAfterAStoppedReceiveWaitsForTheLineToBeQuiet) {
     EXPECT_NE(trace().find("then quiet for 100 ms"), std::string::npos) << trace();
 }
 
+TEST_F(Transfer, EscWhileTheLineIsDrainedStopsAReceiveBeforeItsRequest) {
+    radiosim::Options slow;
+    slow.gapMs = 50;
+    radio = std::make_unique<radiosim::Radio>(slow, tables, patterned(tables));
+    ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+    ports->tracePath = dir.file("trace");
+    EscAt first(clock, clock.now + 300);
+    LinkContext receive{ports.get(), clock, first, errors, pc, tables, {}};
+    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1), 1);
+    const std::size_t written = ports->written.size();
+    // The radio still sends the rest; Esc half a second into the wait.
+    EscAt second(clock, clock.now + 500);
+    LinkContext again{ports.get(), clock, second, errors, pc, tables, {}};
+    EXPECT_EQ(runCloneTransfer(again, link::kReceive, "1541", "0001", 2400, 1), 1);
+    EXPECT_EQ(ports->written.size(), written);  // no second request went out
+    EXPECT_NE(trace().find("stopped while waiting for the line to be quiet"), std::string::npos);
+}
+
 TEST_F(Transfer, EscBeforeAnythingAnswersGivesOne) {
     radiosim::Options o;
     o.faults.silent = true;
@@ -335,8 +353,7 @@ TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
                         }};
         EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
         ASSERT_FALSE(statuses.empty());
-        EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path)
-            << path;
+        EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path) << path;
     }
     link::LinkTrace regular(dir.file("trace"), clock);
     EXPECT_TRUE(regular.active());

@@ -24,7 +24,10 @@ constexpr int kKeyboardRestMs = 30;
 // receive takes on the line at the baud rate.
 constexpr int kQuietMs = 100;
 
-int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int baudRate) {
+// The keyboard is watched meanwhile: Esc stops a receive before it begins,
+// a termination signal ends either.
+int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int baudRate,
+              link::CloneSession& session) {
     const std::int64_t start = ctx.clock.nowMs();
     const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
     std::size_t receiveBytes = 10 + 6;
@@ -33,8 +36,19 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
     std::int64_t quietSince = start;
     std::size_t drained = 0;
-    bool told = false;
+    bool told = false, keyboardResting = false;
     for (;;) {
+        const std::string k = ctx.keyboard.readKey(0);
+        if (k == keys::Terminate)
+            session.failed("ended by a termination signal");
+        else if (k == keys::Resize && ctx.resized)
+            ctx.resized();
+        else if (!k.empty())
+            session.keyPressed(k);
+        if (!session.running()) {
+            trace.note("stopped while waiting for the line to be quiet");
+            return 0;
+        }
         Bytes in;
         const int e = port.readWaiting(in);
         if (e != 0) return e;
@@ -60,7 +74,12 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
                                            : ", and the line is still not quiet"));
             return 0;
         }
-        port.wait(-1, std::min(quietLeft, limitLeft));
+        // A keyboard that looked readable but gave no key (half an escape
+        // sequence) is left out of the next wait for a moment.
+        int left = std::min(quietLeft, limitLeft);
+        if (keyboardResting) left = std::min(left, kKeyboardRestMs);
+        const SerialWait w = port.wait(keyboardResting ? -1 : ctx.keyboard.pollFd(), left);
+        keyboardResting = w.other && !w.port;
     }
 }
 
@@ -98,8 +117,8 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     }
     if (port) {
         pauseMilliseconds(ctx.clock, 20);
-        int e = drainLine(ctx, *port, trace, baudRate);
-        if (e == 0) {
+        int e = drainLine(ctx, *port, trace, baudRate, session);
+        if (e == 0 && session.running()) {
             e = port->write(session.firstFrame());
             trace.sent(session.firstFrame());
         }
