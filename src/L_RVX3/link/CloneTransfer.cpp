@@ -45,6 +45,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
             ctx.resized();
         else if (!k.empty())
             session.keyPressed(k);
+        if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
         if (!session.running()) {
             trace.note("stopped while waiting for the line to be quiet");
             return 0;
