@@ -42,8 +42,14 @@ bench: build
 fuzz:
 	./tools/fuzz.sh $(or $(FUZZ_SECONDS),20)
 
-install: build
-	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+# A Release build of its own, installed stripped: bin/kt4820, share/kt4820/,
+# the man page, under PREFIX (/usr/local).
+RELEASE ?= $(BUILD)-release
+install:
+	@./scripts/setup.sh
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKT4820_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS) --target kt4820
+	cmake --install $(RELEASE) --strip --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf $(BUILD)

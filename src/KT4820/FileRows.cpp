@@ -54,7 +54,8 @@ void Program::saveRow() {
         settings.currentFileName = name;
         validateImage();
         history.markClean(image);
-        ui.notify("Saved " + name);
+        // Where it went, as the status line names the current file.
+        ui.notify("Saved " + (ui.fileNameShown ? ui.fileNameShown(name, 60) : name));
         if (!report.ownerKept) ui.notify(rvx::saveOwnerNotice(name));
     } else {
         errors.setDetail(name);

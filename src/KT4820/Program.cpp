@@ -3,6 +3,7 @@
 #include "MenuTables.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "os/Paths.h"
 
 namespace kt {
 
@@ -34,6 +35,13 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     };
     ui.modified = [this] { return imageModified(); };
     ui.drawScreen = [this] { drawScreen(); };
+    // Load's walk changes the directory names are looked up and saved in:
+    // the status line shows it, relative to the start directory.
+    ui.fileNameShown = [this](const std::string& name, std::size_t width) {
+        std::string current;
+        if (platform.directories.currentDirectory(current) != 0) current.clear();
+        return rvx::nameFromStart(current, settings.startDirectory, name, width);
+    };
     menuEngine.help = [this](int number) { showHelp(number); };
     radio.vr40 = settings.vr40;
     radio.expert = settings.expert;

@@ -37,7 +37,11 @@ class Editor {
             }
             redraw = Redraw::None;
 
-            const std::string key = c_.ui.waitKeyOrResize();
+            // Text pasted on a cell goes into its input as if typed.
+            const std::string key = [this] {
+                const rvx::Ui::TextInput pasteGoesHere(c_.ui);
+                return c_.ui.waitKeyOrResize();
+            }();
             if (c_.ui.takeResized()) {
                 // A new screen size (now, or during a cell input): everything
                 // is drawn anew, the current row kept in view.

@@ -9,6 +9,7 @@
 #   wait_ends N                     # until the trace holds N end lines
 #   last_end                        # the trace's last end line
 #   end_ms                          # how long the last transfer took (ms)
+#   wait_stored NAME FILE           # until radio NAME says it wrote FILE anew
 
 RADIO="$BUILD/kt4820-radio"
 IMAGE_A="$BUILD/Air_usa.INI"
@@ -20,7 +21,8 @@ declare -A RADIO_PID
 start_radio() {
     local name=$1
     shift
-    rm -f "$WORK/$name"
+    rm -f "$WORK/$name" "$WORK/$name.log"
+    STORED_SEEN[$name]=0
     "$RADIO" --link "$WORK/$name" "$@" >"$WORK/$name.device" 2>>"$WORK/$name.log" &
     RADIO_PID[$name]=$!
     local i=0
@@ -67,6 +69,25 @@ wait_ends() { # wait_ends N [SECONDS]
         i=$((i + 1))
     done
     [ "$(ends)" -ge "$n" ]
+}
+
+# The radio writes its --store file only after it echoed the PC's end of
+# data, so the program's trace can say "completed" before the file is there:
+# wait for the radio's own line about it. Every call waits for one more such
+# line than the call before for that radio.
+declare -A STORED_SEEN
+wait_stored() { # wait_stored NAME FILE [SECONDS]
+    local log="$WORK/$1.log" file=$2 limit=${3:-4} i=0 want=$((${STORED_SEEN[$1]:-0} + 1)) n
+    while [ "$i" -lt $((limit * 20)) ]; do
+        n=$(grep -cF "kt4820-radio: wrote $file" "$log" 2>/dev/null)
+        if [ "${n:-0}" -ge "$want" ]; then
+            STORED_SEEN[$1]=$n
+            return 0
+        fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
 }
 
 last_end() { grep ' end ' "$TRACE" | tail -1; }

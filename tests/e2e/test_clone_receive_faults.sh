@@ -2,8 +2,9 @@
 # PC <- TR against a simulated radio with each fault: the outcome, within
 # 3 s, and the blocks of the image afterwards. Each case starts from the
 # default image (received from a clean radio) and ends by sending the image
-# back to the clean radio to read it: blocks 1..K from the faulty radio, the
-# rest as they were.
+# back to the clean radio to read it: a receive that fails leaves the image
+# byte for byte as it was; one that completes has blocks 1..K from the faulty
+# radio, the rest as they were.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clone_lib.sh"
 
@@ -40,9 +41,9 @@ while read -r fault status blocks cause; do
     clone p
     n=$((n + 1))
     check "$fault: the send-back ends" wait_ends "$n" 4
-    for i in $(seq 50); do [ -s "$WORK/back.RVX" ] && break; sleep 0.02; done
-    # A read that fails puts the image the user had back (after $blocks
-    # blocks): nothing half the radio's is left to be taken for a whole read.
+    check "$fault: the clean radio wrote what it stored" wait_stored clean "$WORK/back.RVX"
+    # A read that fails leaves the image the user had (after $blocks blocks):
+    # nothing half the radio's is left to be taken for a whole read.
     if [ "$status" = ok ]; then
         mixed_image "$IMAGE_V" "$blocks" "$IMAGE_A" "$WORK/expected.RVX"
     else
@@ -55,11 +56,14 @@ silent          error 0  time-out: no complete frame for 2 s, waiting for the ec
 no-echo         error 0  data frame before the echo of the receive request
 out-of-order=1  error 0  wrong block: expected block 1 at E000H, got E010H
 bad-echo=0      error 0  echo mismatch
-wrong-length=3  error 2  wrong length
-bad-checksum=5  error 4  checksum wrong
+wrong-length=3  error 0  wrong length
+bad-checksum=5  error 0  checksum wrong
+bad-checksum=20 error 0  checksum wrong
 early-end=10    ok    10 end of data after 10 blocks
-drop=20         error 20 hang-up
-stall=30        error 30 time-out: no complete frame for 2 s, waiting for block 31
+drop=20         error 0  hang-up
+stall=10        error 0  time-out: no complete frame for 2 s, waiting for block 11
+stall=30        error 0  time-out: no complete frame for 2 s, waiting for block 31
+bad-digit=3     error 0  character that is no hexadecimal digit
 split=7         ok    55 end of data after 55 blocks
 together        ok    55 end of data after 55 blocks
 noise           ok    55 end of data after 55 blocks

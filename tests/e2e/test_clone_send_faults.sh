@@ -42,6 +42,7 @@ KEY_PAUSE=0.05 press Escape c p Escape
 check "a send with Esc pressed ends" wait_ends $((n + 1)) 3
 check "... Esc came during the send" grep -q "note Esc ignored" "$TRACE"
 check "... completed" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
+check "... the radio wrote what it stored" wait_stored line "$WORK/stored.RVX"
 check "... and the radio has the image" cmp -s "$WORK/stored.RVX" "$IMAGE_A"
 check "... status line confirms the write" status_starts "Written to the radio in "
 press C-c

@@ -3,8 +3,16 @@
 # terminal back as it was.
 source "$(dirname "$0")/lib.sh"
 
-cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+
+# make install: a Release build of its own, installed stripped.
+plan=$(make -s -n -C "$SOURCE_DIR" install PREFIX="$WORK/p" BUILD="$WORK/b")
+check "make install builds a Release build" grep -q -- "-DCMAKE_BUILD_TYPE=Release" <<<"$plan"
+check "... and installs it stripped under PREFIX" grep -q -- "--install $WORK/b-release --strip --prefix $WORK/p" <<<"$plan"
+
+cmake --install "$BUILD" --strip --prefix "$WORK/prefix" >/dev/null
 check "installed program" test -x "$WORK/prefix/bin/kt4820"
+check "... stripped" bash -c "! readelf -S '$WORK/prefix/bin/kt4820' | grep -q -e '\.symtab' -e '\.debug_info'"
 check "installed images" test -f "$WORK/prefix/share/kt4820/Air_usa.INI" -a -f "$WORK/prefix/share/kt4820/Air_othr.INI"
 check "installed man page" test -f "$WORK/prefix/share/man/man1/kt4820.1"
 check "installed bash completion, offering the modes" bash -c "
@@ -15,6 +23,13 @@ expect_screen "NONAME.RVX"
 check "no FILE ERROR from the installed layout" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'FILE ERROR'"
 press C-c
 expect_screen "EXIT=0"
+
+# Without its default image the installed program names where it looked.
+rm "$WORK/prefix/share/kt4820/Air_usa.INI"
+SAVED_BIN=$BIN; BIN="$WORK/prefix/bin/kt4820"; start_program 80 24; BIN=$SAVED_BIN
+expect_screen "EXIT=1"
+check "the missing image is named under share/kt4820" \
+    bash -c "tmux -L $SOCKET capture-pane -p -J -t main | grep -qF 'FILE ERROR:$WORK/prefix/share/kt4820/Air_usa.INI'"
 
 for sig in TERM HUP INT; do
     start_program 80 24

@@ -56,15 +56,19 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     send C-c
     check "$WHERE: the write ends" wait_ends 2 10
     check "$WHERE: ... complete, Ctrl+C or not" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
+    check "$WHERE: the radio wrote what it stored" wait_stored line "$WORK/stored.RVX"
     check "$WHERE: the radio got back what it sent, byte for byte" cmp -s "$WORK/stored.RVX" "$IMAGE_V"
     check "$WHERE: the program still runs, and confirms the write" wait_for "Written to the radio in "
     key C-c "EXIT=0"
     stop_radio line
 done
 
-# make demo: tools/demo.sh in a terminal of 80 x 24, as make runs it.
+# make demo: tools/demo.sh in a terminal of 80 x 24, as make runs it. The
+# demo keeps its directory (the trace) for the user; here it makes it inside
+# the test's own, which goes when the test ends, whatever the outcome.
 terminal xterm-256color C.UTF-8
-start_session 80 24 "cd $WORK; echo \$\$ > $WORK/demo.pid; exec $SOURCE_DIR/tools/demo.sh $BUILD"
+mkdir -p "$WORK/tmp"
+start_session 80 24 "cd $WORK; echo \$\$ > $WORK/demo.pid; TMPDIR=$WORK/tmp exec $SOURCE_DIR/tools/demo.sh $BUILD"
 check "demo: it says what to press" wait_for "Esc C T   read the radio (PC <- TR)"
 check "demo: the program comes up" wait_for "NONAME.RVX" 8
 key Escape "TOP MENU"
@@ -75,6 +79,8 @@ check "demo: Esc stops the read" wait_for "ERROR: Clone terminated" 5
 key x "NONAME.RVX"
 send C-c
 check "demo: Ctrl+C ends the demo" wait_for "demo ended; the link trace is in" 5
+demo_dir_inside() { tmx capture-pane -p -J -t main | grep -qF "the link trace is in $WORK/tmp/kt4820-demo."; }
+check "demo: its files are in the test's directory, removed with it" demo_dir_inside
 check "demo: its radio is gone with it" bash -c "! tmux -L kt4820-demo-$(cat "$WORK/demo.pid") has-session 2>/dev/null"
 
 finish

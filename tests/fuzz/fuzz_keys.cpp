@@ -9,6 +9,7 @@
 #include "Harness.h"
 #include "MemoryFiles.h"
 #include "console/KeyDecoder.h"
+#include "console/Keys.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ const std::vector<std::string>& keyAlphabet() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k = {Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del,
                                       Enter, Esc, Space, Backspace, Tab, ShiftTab, CtrlLeft,
-                                      CtrlRight, Resize, ctrl('E'), ctrl('X'), ctrl('S'),
-                                      ctrl('D'), "\n", "-", ".", "_", "*", "?", "/", "[", "<", ">"};
+                                      CtrlRight, Resize, PasteBegin, PasteEnd, ctrl('E'),
+                                      ctrl('X'), ctrl('S'), ctrl('D'), "\n", "-", ".", "_",
+                                      "*", "?", "/", "[", "<", ">"};
         for (int n = 1; n <= 12; ++n) k.push_back(F(n));
         for (char c = '0'; c <= '9'; ++c) k.push_back(std::string(1, c));
         for (char c = 'A'; c <= 'Z'; ++c) k.push_back(std::string(1, c));
@@ -52,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pushedBack = c;
         };
         while (at < size) {
-            rvx::skipControlSequence(next, putBack);
+            std::string marker;
+            rvx::skipControlSequence(next, putBack, &marker);
+            if (!marker.empty() && marker != rvx::keys::PasteBegin && marker != rvx::keys::PasteEnd)
+                std::abort();
             pushedBack = -1;  // taken as a key of its own
         }
     }

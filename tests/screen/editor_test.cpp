@@ -153,6 +153,50 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
     EXPECT_EQ(h.program->image.read(0xE028, 6), std::string(6, '\0'));
 }
 
+// The terminal's bracketed paste: what is pasted on a cell goes into its
+// input as if typed, not thrown away as keys typed ahead.
+TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
+    h.run({Down});  // channel 2: inhibited
+    h.keys.paste("121.750");
+    h.run({Enter});
+    EXPECT_EQ(h.text(9, kFrequencyColumn, 7), "121.750");
+    EXPECT_EQ(h.program->image.read(0xE020, 5), std::string("\x00\x00\x12\x17\x50", 5));
+
+    h.run({Up, Right, Right});   // channel 1's COMMENT
+    h.keys.paste("GROUND\r\n");  // a line end after it is no text of its own
+    h.run({Enter});
+    EXPECT_EQ(h.text(8, kCommentColumn, 7), "GRO UND");  // six characters, shown 3 + 3
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
+
+    // Too long for the field: the rest is refused, and the status line says so.
+    h.keys.paste("APPROACH-EAST");
+    std::string status;
+    h.keys.onKey = [&](const std::string& k) {
+        if (k == Enter) status = test::rtrim(h.text(25, 1, 60));
+    };
+    h.run({Enter});
+    h.keys.onKey = nullptr;
+    EXPECT_EQ(status, "Pasted text too long for the field: the rest was left out");
+    EXPECT_EQ(h.text(8, kCommentColumn, 7), "APP ROA");
+    EXPECT_EQ(h.program->settings.menuPath, "61");
+    // The next key typed brings the file name back.
+    h.run({Left});
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
+}
+
+TEST_F(MemoryTable, APasteOutsideAnInputIsIgnoredAsAWhole) {
+    h.run({Esc});
+    ASSERT_EQ(h.program->settings.menuPath, "6100");
+    const std::string before = h.screen();
+    h.keys.paste("fq");  // typed, these would open File and quit
+    h.run();
+    EXPECT_FALSE(h.ended);
+    EXPECT_EQ(h.program->settings.menuPath, "6100");
+    EXPECT_EQ(h.screen(), before);
+    h.run({"f"});
+    EXPECT_EQ(h.program->settings.menuPath, "610010");
+}
+
 TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
     h.run({"1", "1", "8", ".", "5", "1", Enter});
     EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.000");

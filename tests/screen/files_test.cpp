@@ -146,6 +146,24 @@ TEST_F(FilesTest, LoadFromASubdirectoryThroughTheList) {
     EXPECT_EQ(cwd(), root + "/sub");
 }
 
+TEST_F(FilesTest, AfterLoadWalkedElsewhereTheStatusLineShowsWhereNamesGo) {
+    // Into sub through the list, then back out without loading anything.
+    h.run({Esc, "F", "L", Enter, Down, Down, Down, Down, Down, Down, Enter, Esc, Esc});
+    ASSERT_EQ(cwd(), root + "/sub");
+    EXPECT_EQ(status(), "sub/NONAME.RVX");
+    h.run({Esc, "F", "S"});
+    h.run(typed("tower3") + Keys{Enter});
+    EXPECT_EQ(fileName(), "tower3.RVX");
+    EXPECT_TRUE(fs::exists(root + "/sub/tower3.RVX"));
+    EXPECT_EQ(status(), "Saved sub/tower3.RVX");
+    h.run({Esc, Esc});
+    EXPECT_EQ(status(), "sub/tower3.RVX");
+    // Back in the start directory: the name alone.
+    fs::current_path(root);
+    h.run({Esc, Esc});
+    EXPECT_EQ(status(), "tower3.RVX");
+}
+
 TEST_F(FilesTest, WalkingUpToTheRootAndToTheDrives) {
     const std::string parent = fs::path(root).parent_path().string();
     // ".." goes up; ESC then goes back to the name field with the pattern in

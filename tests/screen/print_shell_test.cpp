@@ -99,7 +99,7 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
     EXPECT_EQ(h.program->settings.workingDirectory, "/tmp");
     EXPECT_EQ(h.program->settings.menuPath, "63");
     // The whole screen again, at the new size.
-    EXPECT_EQ(h.text(30, 1, 10), "NONAME.RVX");
+    EXPECT_EQ(h.text(30, 1, 16), "files/NONAME.RVX");  // names go there now
     EXPECT_EQ(h.text(30, 90 - 18, 18), "KT-4820(FOR VR-30)");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(test::rtrim(h.row(25)), "");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include "TempDir.h"
 #include "filedialog/DirectoryList.h"
 #include "os/Paths.h"
+#include "os/ProgramPath.h"
 
 namespace {
 
@@ -31,6 +33,55 @@ TEST(Paths, MakePathJoinsWithOneSlash) {
         {"", "a.rvx", "a.rvx"},
     };
     for (const auto& c : cases) EXPECT_EQ(rvx::makePath(c.dir, c.name), c.path) << c.dir;
+}
+
+// Where the default image is looked for, and the path named when it is
+// missing: beside the program, else PREFIX/share/kt4820 for PREFIX/bin.
+TEST(Paths, DataFileBesideTheProgramElseInShare) {
+    static std::vector<std::string> present;
+    auto exists = [](const std::string& p) {
+        return std::find(present.begin(), present.end(), p) != present.end();
+    };
+    struct Case {
+        const char* programDir;
+        std::vector<std::string> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/w/build/", {"/w/build/A.INI"}, "/w/build/A.INI"},
+        {"/usr/local/bin/", {"/usr/local/share/kt4820/A.INI"}, "/usr/local/share/kt4820/A.INI"},
+        {"/usr/local/bin/",
+         {"/usr/local/bin/A.INI", "/usr/local/share/kt4820/A.INI"},
+         "/usr/local/bin/A.INI"},
+        // Missing: an installed program names its share directory.
+        {"/usr/local/bin/", {}, "/usr/local/share/kt4820/A.INI"},
+        {"/w/build/", {}, "/w/build/A.INI"},
+        {"/w/build/", {"/w/build/../share/kt4820/A.INI"}, "/w/build/../share/kt4820/A.INI"},
+    };
+    for (const Case& c : cases) {
+        present = c.files;
+        EXPECT_EQ(rvx::dataFilePath(c.programDir, "A.INI", exists), c.expected) << c.programDir;
+    }
+}
+
+TEST(Paths, TheStatusLineNameCarriesItsDirectoryFromTheStart) {
+    struct Case {
+        const char *current, *start, *name;
+        std::size_t width;
+        const char* shown;
+    } cases[] = {
+        {"/w/err", "/w/err", "tower3.RVX", 60, "tower3.RVX"},
+        {"/w/err/sub", "/w/err", "tower3.RVX", 60, "sub/tower3.RVX"},
+        {"/w/err/sub/deeper", "/w/err", "t.RVX", 60, "sub/deeper/t.RVX"},
+        {"/w", "/w/err", "t.RVX", 60, "../t.RVX"},
+        {"/w/other", "/w/err", "t.RVX", 60, "../other/t.RVX"},
+        {"/w/err/sub", "/w/err", "/abs/t.RVX", 60, "/abs/t.RVX"},
+        {"", "/w/err", "t.RVX", 60, "t.RVX"},  // the directory is unknown
+        {"/w/err/a-long-directory-name", "/w/err", "tower3.RVX", 20, "...y-name/tower3.RVX"},
+        {"/w/err", "/w/err", "a-very-long-file-name.RVX", 10, "...ame.RVX"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rvx::nameFromStart(c.current, c.start, c.name, c.width), c.shown) << c.current;
 }
 
 TEST(Paths, SplitPathTakesTheNameAfterTheLastSlash) {

@@ -57,6 +57,7 @@ TEST(KeyDecoder, UnknownSequencesAfterEscAreDroppedWhole) {
         std::string after;  // the characters that came with the Esc
         bool dropped;       // taken as part of a sequence
         std::string left;   // what is still to be read afterwards
+        std::string key = "";  // the paste marker it was
     } cases[] = {
         {"", false, ""},           // a lone Esc
         {"f", false, "f"},         // Esc and a key typed with it
@@ -69,6 +70,11 @@ TEST(KeyDecoder, UnknownSequencesAfterEscAreDroppedWhole) {
         {"[1;", true, ""},         // cut short
         {"[1\x1b", true, "\x1b"},  // a character that cannot belong to it
         {"[" + std::string(40, '1'), true, std::string(24, '1')},  // no end: bounded
+        {"[200~GROUND", true, "GROUND", keys::PasteBegin},  // bracketed paste begins
+        {"[201~x", true, "x", keys::PasteEnd},              // and ends
+        {"[200;1~", true, ""},                              // not a paste marker
+        {"[2000~", true, ""},
+        {"O200~", true, "200~"},
     };
     for (const auto& c : cases) {
         std::string in = c.after;
@@ -85,8 +91,10 @@ TEST(KeyDecoder, UnknownSequencesAfterEscAreDroppedWhole) {
             return ch;
         };
         const auto putBack = [&](int ch) { back.push_back(static_cast<char>(ch)); };
-        EXPECT_EQ(rvx::skipControlSequence(next, putBack), c.dropped) << c.after;
+        std::string key = "unset";
+        EXPECT_EQ(rvx::skipControlSequence(next, putBack, &key), c.dropped) << c.after;
         EXPECT_EQ(back + in, c.left) << c.after;
+        EXPECT_EQ(key, c.key) << c.after;
     }
 }
 

@@ -3,6 +3,7 @@
 // device.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "console/Keys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
+#include "link/LinkTrace.h"
 #include "link/PosixSerialPort.h"
 #include "link/SerialAccess.h"
 #include "link/SerialDevices.h"
@@ -129,8 +131,10 @@ TEST_F(Transfer, SendGivesTheRadioThePcsImageWithItsPauses) {
     ASSERT_TRUE(radio->takeStored(stored));
     EXPECT_EQ(stored.bytes(), pc.bytes());
     EXPECT_EQ(pc.bytes(), before.bytes());
-    // 20 ms after opening, 10 ms before each of the 55 blocks and the end.
-    EXPECT_EQ(elapsedMs, 20 + 56 * 10);
+    // 20 ms after opening, 100 ms of a quiet line, 10 ms before each of the
+    // 55 blocks and the end.
+    EXPECT_EQ(elapsedMs, 20 + 100 + 56 * 10);
+    EXPECT_NE(trace().find("note line quiet for 100 ms before the start"), std::string::npos);
     EXPECT_EQ(statuses.front(), "Sending " + std::string(27, '.'));
     EXPECT_EQ(statuses.back(), "Sending " + std::string(27, 'o'));
 }
@@ -150,7 +154,7 @@ TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
         LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, {}};
         const auto start = clock.now;
         ASSERT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0);
-        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + lineMs, 10);
+        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 100 + lineMs, 10);
         EXPECT_LT(waits, 57 * 6);
     }
     waits = 0;
@@ -162,12 +166,12 @@ TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
         const auto start = clock.now;
         ASSERT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), 0);
         // Each of the 57 echoes may end up to a millisecond late on this clock.
-        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 56 * 10 + lineMs, 60);
+        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 100 + 56 * 10 + lineMs, 60);
         EXPECT_LT(waits, 57 * 6);
     }
 }
 
-TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
+TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheImage) {
     struct Case {
         const char* fault;
         int result;
@@ -184,20 +188,26 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
         {"silent", 77, 0, true, "time-out", noAnswer},
         {"no-echo", 77, 0, false, "before the echo of the receive request",
          "the PC's own bytes did not come back: is the cable the radio's clone cable?"},
-        {"bad-checksum=5", 77, 4, false, "checksum", "the radio sent a damaged frame (checksum)"},
+        {"bad-checksum=5", 77, 0, false, "checksum", "the radio sent a damaged frame (checksum)"},
+        {"bad-checksum=20", 77, 0, false, "checksum", "the radio sent a damaged frame (checksum)"},
         {"out-of-order=1", 77, 0, false, "wrong block", "the radio sent a damaged frame (wrong block)"},
-        {"wrong-length=3", 77, 2, false, "wrong length", "the radio sent a damaged frame (wrong length)"},
+        {"wrong-length=3", 77, 0, false, "wrong length", "the radio sent a damaged frame (wrong length)"},
         {"lower-case", 0, 55, false, "end of data after 55 blocks", ""},
         {"early-end=10", 0, 10, false, "end of data after 10 blocks", ""},
         {"split=7", 0, 55, false, "completed", ""},
         {"together", 0, 55, false, "completed", ""},
         {"noise", 0, 55, false, "completed", ""},
-        {"drop=20", 77, 20, false, "hang-up", "the cable was unplugged"},
-        {"stall=30", 77, 30, true, "waiting for block 31", stopped},
+        {"drop=20", 77, 0, false, "hang-up", "the cable was unplugged"},
+        {"stall=10", 77, 0, true, "waiting for block 11", stopped},
+        {"stall=30", 77, 0, true, "waiting for block 31", stopped},
         {"bad-echo=0", 77, 0, false, "echo mismatch", "the PC's own bytes came back changed: check the cable and its plugs"},
+        {"bad-digit=3", 77, 0, false, "no hexadecimal digit", "the radio sent a damaged frame (not hexadecimal)"},
     };
     for (const Case& c : cases) {
-        pc.create(tables.first, tables.last);
+        // The image before: every byte 33h, which no block of the radio's holds.
+        for (std::size_t i = 0; i < pc.size(); ++i)
+            pc.setByte(static_cast<Address>(tables.first + i), 0x33);
+        const MemoryImage before = pc;
         radiosim::Options o;
         ASSERT_TRUE(radiosim::parseFault(c.fault, o.faults)) << c.fault;
         std::filesystem::remove(dir.file("trace"));
@@ -208,15 +218,18 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndBlocks) {
         if (c.blocks > 0) {
             EXPECT_TRUE(blockFromRadio(c.blocks)) << c.fault;
         }
+        if (c.result != 0) {
+            EXPECT_EQ(pc.bytes(), before.bytes()) << c.fault << ": the image changed";
+        }
         const std::string t = trace();
         const auto end = t.find(" end ");
         ASSERT_NE(end, std::string::npos) << c.fault;
         EXPECT_NE(t.find(c.cause, end), std::string::npos) << c.fault << ": " << t.substr(end);
         if (c.timesOut) {
             EXPECT_GE(elapsedMs, 2000) << c.fault;
-            EXPECT_LT(elapsedMs, 2600) << c.fault;
+            EXPECT_LT(elapsedMs, 2700) << c.fault;
         } else {
-            EXPECT_LT(elapsedMs, 1500) << c.fault;
+            EXPECT_LT(elapsedMs, 1600) << c.fault;
         }
     }
 }
@@ -246,16 +259,60 @@ TEST_F(Transfer, SendFaults) {
     }
 }
 
-TEST_F(Transfer, EscDuringAReceiveKeepsTheBlocksSoFar) {
+TEST_F(Transfer, EscDuringAReceiveLeavesTheImageAsItWas) {
     radiosim::Options slow;
     slow.gapMs = 20;
-    EscAt esc(clock, clock.now + 20 + 5 * 20 + 5);
+    pc = patterned(tables);
+    for (std::size_t i = 0; i < pc.size(); ++i)
+        pc.setByte(static_cast<Address>(tables.first + i), 0x33);
+    const MemoryImage before = pc;
+    EscAt esc(clock, clock.now + 120 + 10 * 20 + 5);
     EXPECT_EQ(run(link::kReceive, slow, &esc), 1);
     EXPECT_EQ(errors.number(), 1);
-    const int n = blocksFromRadio();
-    EXPECT_GE(n, 4);
-    EXPECT_LE(n, 7);
+    EXPECT_EQ(pc.bytes(), before.bytes());
+    EXPECT_GE(statuses.size(), 9u);  // blocks had come in when Esc was pressed
     EXPECT_NE(trace().find("end terminated (1)"), std::string::npos);
+}
+
+TEST_F(Transfer, ASendJustAfterAStoppedReceiveWaitsForTheLineToBeQuiet) {
+    // The radio goes on sending the rest of the receive after Esc; the send
+    // that follows on the same line throws that away before it starts, and
+    // its time-out counts from then (the rest takes longer than 2 s here).
+    radiosim::Options slow;
+    slow.gapMs = 50;
+    radio = std::make_unique<radiosim::Radio>(slow, tables, patterned(tables));
+    ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+    ports->tracePath = dir.file("trace");
+    EscAt esc(clock, clock.now + 300);
+    LinkContext receive{ports.get(), clock, esc, errors, pc, tables, {}};
+    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1), 1);
+    pc = patterned(tables);
+    pc.setByte(tables.first, 0x5A);
+    LinkContext send{ports.get(), clock, keys, errors, pc, tables, {}};
+    EXPECT_EQ(runCloneTransfer(send, link::kSend, "1541", "0001", 2400, 1), 0) << trace();
+    MemoryImage stored;
+    ASSERT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), pc.bytes());
+    EXPECT_NE(trace().find("note discarded "), std::string::npos) << trace();
+    EXPECT_NE(trace().find("then quiet for 100 ms"), std::string::npos) << trace();
+}
+
+TEST_F(Transfer, EscWhileTheLineIsDrainedStopsAReceiveBeforeItsRequest) {
+    radiosim::Options slow;
+    slow.gapMs = 50;
+    radio = std::make_unique<radiosim::Radio>(slow, tables, patterned(tables));
+    ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+    ports->tracePath = dir.file("trace");
+    EscAt first(clock, clock.now + 300);
+    LinkContext receive{ports.get(), clock, first, errors, pc, tables, {}};
+    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1), 1);
+    const std::size_t written = ports->written.size();
+    // The radio still sends the rest; Esc half a second into the wait.
+    EscAt second(clock, clock.now + 500);
+    LinkContext again{ports.get(), clock, second, errors, pc, tables, {}};
+    EXPECT_EQ(runCloneTransfer(again, link::kReceive, "1541", "0001", 2400, 1), 1);
+    EXPECT_EQ(ports->written.size(), written);  // no second request went out
+    EXPECT_NE(trace().find("stopped while waiting for the line to be quiet"), std::string::npos);
 }
 
 TEST_F(Transfer, EscBeforeAnythingAnswersGivesOne) {
@@ -264,7 +321,7 @@ TEST_F(Transfer, EscBeforeAnythingAnswersGivesOne) {
     keys.addTogether({"x", keys::Esc});
     keys.readKey(-1);  // "x" read; Esc stays typed ahead
     EXPECT_EQ(run(link::kReceive, o), 1);
-    EXPECT_LT(elapsedMs, 100);
+    EXPECT_LT(elapsedMs, 200);
 }
 
 TEST_F(Transfer, EscDuringASendIsIgnored) {
@@ -285,9 +342,35 @@ TEST_F(Transfer, PortFailures) {
     radiosim::Options slow;
     slow.gapMs = 20;
     EXPECT_EQ(run(link::kReceive, slow), 77);
-    EXPECT_LT(elapsedMs, 200);
+    EXPECT_LT(elapsedMs, 300);
     EXPECT_NE(trace().find("port error: the test's line failed"), std::string::npos);
     EXPECT_EQ(errors.detail(), "the cable was unplugged");
+}
+
+TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
+    // A FIFO with no reader would block the opening for ever; a directory or
+    // a device is no trace either. The transfer runs, and says so at once.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("dir"));
+    for (const std::string& path : {dir.file("fifo"), dir.file("dir"), std::string("/dev/null")}) {
+        link::LinkTrace t(path, clock);
+        EXPECT_FALSE(t.active()) << path;
+        EXPECT_NE(t.refusal().find(path), std::string::npos) << t.refusal();
+
+        radio = std::make_unique<radiosim::Radio>(radiosim::Options{}, tables, patterned(tables));
+        ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+        ports->tracePath = path;
+        statuses.clear();
+        LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, [this](std::string_view s) {
+                            statuses.emplace_back(s);
+                        }};
+        EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path) << path;
+    }
+    link::LinkTrace regular(dir.file("trace"), clock);
+    EXPECT_TRUE(regular.active());
+    EXPECT_EQ(regular.refusal(), "");
 }
 
 TEST_F(Transfer, PortTwoOpensTheSecondDevice) {

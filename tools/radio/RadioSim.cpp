@@ -33,6 +33,7 @@ constexpr NumberedFault kNumbered[] = {
     {"drop", &Faults::drop, 1},
     {"stall", &Faults::stall, 1},
     {"bad-echo", &Faults::badEcho, 0},
+    {"bad-digit", &Faults::badDigit, 1},
 };
 
 struct FlagFault {
@@ -82,7 +83,8 @@ std::string faultHelp() {
            "  noise           stray bytes before every frame\n"
            "  drop=N          the line drops after block N\n"
            "  stall=N         the radio falls silent after block N\n"
-           "  bad-echo=N      the echo of the PC's frame N is changed (0: the request)\n";
+           "  bad-echo=N      the echo of the PC's frame N is changed (0: the request)\n"
+           "  bad-digit=N     block N with a G in place of a hexadecimal digit\n";
 }
 
 Radio::Radio(Options options, const rvx::ImageTables& tables, rvx::MemoryImage image)
@@ -209,6 +211,7 @@ void Radio::answerRequest(std::int64_t atNs) {
         }
         if (f.badChecksum == k) record.back() = static_cast<char>(record.back() + 1);
         std::string text = rvx::bytesToHex(record);
+        if (f.badDigit == k) text[8] = 'G';
         if (f.lowerCase)
             std::transform(text.begin(), text.end(), text.begin(),
                            [](char c) { return (c >= 'A' && c <= 'F') ? char(c + 32) : c; });

@@ -38,6 +38,7 @@ struct Faults {
     int drop = 0;            // the line drops after block N (sent or echoed)
     int stall = 0;           // the radio falls silent after block N
     int badEcho = -1;        // the echo of the PC's frame N is changed (0: request)
+    int badDigit = 0;        // block N's record has a G where a digit belongs
 };
 
 struct Options {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -34,6 +35,17 @@ bool gHaveSavedTermios = false;
 char gResetSequence[64];
 std::size_t gResetLength = 0;
 
+// Bracketed paste on and off: the terminal marks pasted text, so that the key
+// wait can tell it from keys typed ahead.
+constexpr char kPasteOn[] = "\033[?2004h";
+constexpr char kPasteOff[] = "\033[?2004l";
+
+void writeOut(const char* text) {
+    std::fflush(stdout);
+    ssize_t ignored = ::write(STDOUT_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
 void onTerminate(int sig) { gTerminate = sig; }
 
 void onCrash(int sig) {
@@ -47,7 +59,7 @@ void onCrash(int sig) {
 }
 
 void prepareResetSequence() {
-    std::string seq;
+    std::string seq = kPasteOff;
     if (const char* s = tigetstr(const_cast<char*>("rmcup")); s && s != reinterpret_cast<char*>(-1))
         seq += s;
     if (const char* s = tigetstr(const_cast<char*>("rmkx")); s && s != reinterpret_cast<char*>(-1))
@@ -185,6 +197,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& reason) {
     const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     t->colourDisplay_ = utf8 && t->colourMode_ >= 8;
     curs_set(0);
+    writeOut(kPasteOn);
     return t;
 }
 
@@ -213,6 +226,7 @@ void CursesTerminal::close() {
     open_ = false;
     curs_set(1);
     endwin();
+    writeOut(kPasteOff);
     if (gHaveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
 }
 
@@ -284,7 +298,9 @@ std::string CursesTerminal::readOne() {
             return r == OK ? static_cast<int>(c) : -1;
         };
         const auto putBack = [](int c) { unget_wch(static_cast<wchar_t>(c)); };
-        if (!skipControlSequence(next, putBack)) break;
+        std::string marker;
+        if (!skipControlSequence(next, putBack, &marker)) break;
+        if (!marker.empty()) return marker;
     }
     TerminalKey key;
     key.functionKey = rc == KEY_CODE_YES;
@@ -391,11 +407,13 @@ void CursesTerminal::suspend() {
     if (!open_) return;
     def_prog_mode();
     endwin();
+    writeOut(kPasteOff);  // the shell gets the terminal as it was
 }
 
 void CursesTerminal::resume() {
     if (!open_) return;
     reset_prog_mode();
+    writeOut(kPasteOn);
     // The shell may have left the terminal at another size.
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)

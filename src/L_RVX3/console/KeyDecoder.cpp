@@ -36,8 +36,9 @@ std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& k) {
     return {};
 }
 
-bool skipControlSequence(const std::function<int()>& next,
-                         const std::function<void(int)>& putBack) {
+bool skipControlSequence(const std::function<int()>& next, const std::function<void(int)>& putBack,
+                         std::string* key) {
+    if (key) key->clear();
     const int introducer = next();
     if (introducer != '[' && introducer != 'O') {
         if (introducer >= 0) putBack(introducer);
@@ -48,11 +49,21 @@ bool skipControlSequence(const std::function<int()>& next,
     // cut short is dropped as far as it came; a character that cannot belong
     // to it is handed back.
     constexpr int kLongest = 16;
+    std::string parameters;
     for (int i = 0; i < kLongest; ++i) {
         const int c = next();
         if (c < 0) return true;
-        if (c >= 0x40 && c <= 0x7E) return true;
-        if (introducer == '[' && c >= 0x20 && c <= 0x3F) continue;
+        if (c >= 0x40 && c <= 0x7E) {
+            if (key && introducer == '[' && c == '~') {
+                if (parameters == "200") *key = keys::PasteBegin;
+                if (parameters == "201") *key = keys::PasteEnd;
+            }
+            return true;
+        }
+        if (introducer == '[' && c >= 0x20 && c <= 0x3F) {
+            parameters.push_back(static_cast<char>(c));
+            continue;
+        }
         putBack(c);
         return true;
     }

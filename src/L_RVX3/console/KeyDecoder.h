@@ -37,6 +37,10 @@ std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& codes);
 // all of it is taken and the answer is true: the key is dropped whole rather
 // than taken as Esc and stray typing. Otherwise the one character looked at
 // goes back through putBack() and the answer is false: the Esc is a key.
-bool skipControlSequence(const std::function<int()>& next, const std::function<void(int)>& putBack);
+// The bracketed paste's markers, ESC [ 200 ~ and ESC [ 201 ~, are taken the
+// same way and set key (when given) to keys::PasteBegin or keys::PasteEnd;
+// for every other sequence key is left empty.
+bool skipControlSequence(const std::function<int()>& next, const std::function<void(int)>& putBack,
+                         std::string* key = nullptr);
 
 }  // namespace rvx

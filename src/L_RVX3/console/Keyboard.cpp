@@ -1,5 +1,7 @@
 #include "console/Keyboard.h"
 
+#include "console/Keys.h"
+
 namespace rvx {
 
 void ScriptedKeyboard::add(const std::vector<std::string>& keys) {
@@ -12,6 +14,13 @@ void ScriptedKeyboard::addTogether(const std::vector<std::string>& keys) {
 
 void ScriptedKeyboard::type(const std::string& text) {
     for (char c : text) batches_.push_back({std::string(1, c)});
+}
+
+void ScriptedKeyboard::paste(const std::string& text) {
+    std::vector<std::string> batch{keys::PasteBegin};
+    for (char c : text) batch.push_back(std::string(1, c));
+    batch.push_back(keys::PasteEnd);
+    batches_.push_back(std::move(batch));
 }
 
 std::string ScriptedKeyboard::readKey(int timeoutMs) {

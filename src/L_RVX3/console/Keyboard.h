@@ -51,6 +51,8 @@ public:
     void addTogether(const std::vector<std::string>& keys);
     // Plain text, one batch per character.
     void type(const std::string& text);
+    // Text pasted in one go: one batch, between the paste markers.
+    void paste(const std::string& text);
 
     std::string readKey(int timeoutMs) override;
     // Called with each key as it is given out (a test can change the world

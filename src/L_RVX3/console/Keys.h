@@ -43,6 +43,10 @@ inline std::string F(int n) { return extended(n <= 10 ? 58 + n : 122 + n); }  //
 // Ui::waitKeyOrResize sees Resize.
 inline const std::string Resize = extended(0xFE);     // the terminal changed size
 inline const std::string Terminate = extended(0xFF);  // SIGTERM or SIGHUP arrived
+// The terminal's bracketed paste: what comes between them was pasted, not
+// typed. Only the key wait sees them (Ui.h).
+inline const std::string PasteBegin = extended(0xFC);
+inline const std::string PasteEnd = extended(0xFD);
 
 // One entry of the key-code table: a name and its key string.
 struct KeyCode {

@@ -67,7 +67,10 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
         else
             console.setCursorShape(6, 15);
         console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
-        const std::string key = ctx.ui.waitKey();
+        const std::string key = [&ctx] {
+            const Ui::TextInput pasteGoesHere(ctx.ui);
+            return ctx.ui.waitKey();
+        }();
         if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
             text = key;
             replaced = true;

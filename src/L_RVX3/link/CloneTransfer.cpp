@@ -25,6 +25,73 @@ std::string portCause(int e, const SerialPort& port) {
     return port.failure();
 }
 
+// What the radio may still be sending from an earlier transfer (the rest of
+// a receive stopped with Esc) is thrown away before this one starts: until
+// the line has been quiet for kQuietMs, and for at most as long as a whole
+// receive takes on the line at the baud rate.
+constexpr int kQuietMs = 100;
+
+// The keyboard is watched meanwhile: Esc stops a receive before it begins,
+// a termination signal ends either.
+int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int baudRate,
+              link::CloneSession& session, bool& told) {
+    const std::int64_t start = ctx.clock.nowMs();
+    const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
+    std::size_t receiveBytes = 10 + 6;
+    for (const ImageBlock& b : ctx.tables.blocks) receiveBytes += 6 + 2 * (4 + b.length);
+    const int limitMs =
+        std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
+    std::int64_t quietSince = start;
+    std::size_t drained = 0;
+    told = false;
+    bool keyboardResting = false;
+    for (;;) {
+        const std::string k = ctx.keyboard.readKey(0);
+        if (k == keys::Terminate)
+            session.failed("ended by a termination signal");
+        else if (k == keys::Resize && ctx.resized)
+            ctx.resized();
+        else if (!k.empty())
+            session.keyPressed(k);
+        if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+        if (!session.running()) {
+            trace.note("stopped while waiting for the line to be quiet");
+            return 0;
+        }
+        Bytes in;
+        const int e = port.readWaiting(in);
+        if (e != 0) return e;
+        const std::int64_t now = ctx.clock.nowMs();
+        if (!in.empty()) {
+            drained += in.size();
+            quietSince = now;
+            if (!told && ctx.showStatus) {
+                ctx.showStatus("Waiting for the line to be quiet ...");
+                told = true;
+            }
+        }
+        const int quietLeft = static_cast<int>(kQuietMs - (now - quietSince));
+        const int limitLeft = static_cast<int>(limitMs - (now - start));
+        if (quietLeft <= 0 || limitLeft <= 0) {
+            const long long took = now - start;
+            if (drained == 0)
+                trace.note("line quiet for " + std::to_string(kQuietMs) + " ms before the start");
+            else
+                trace.note("discarded " + std::to_string(drained) +
+                           " bytes waiting on the line in " + std::to_string(took) + " ms" +
+                           (quietLeft <= 0 ? ", then quiet for " + std::to_string(kQuietMs) + " ms"
+                                           : ", and the line is still not quiet"));
+            return 0;
+        }
+        // A keyboard that looked readable but gave no key (half an escape
+        // sequence) is left out of the next wait for a moment.
+        int left = std::min(quietLeft, limitLeft);
+        if (keyboardResting) left = std::min(left, kKeyboardRestMs);
+        const SerialWait w = port.wait(keyboardResting ? -1 : ctx.keyboard.pollFd(), left);
+        keyboardResting = w.other && !w.port;
+    }
+}
+
 }  // namespace
 
 void pauseMilliseconds(Clock& clock, int ms) {
@@ -35,11 +102,15 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
                      std::string_view modelSubCode, int baudRate, int portNumber) {
     ctx.errors.clear();
     const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
-    link::CloneSession session(direction, identity, ctx.tables, ctx.image);
+    // A receive fills a copy: only a completed receive replaces the image, so
+    // that Esc, a time-out or a bad frame part-way leaves it as it was.
+    MemoryImage staged = ctx.image;
+    link::CloneSession session(direction, identity, ctx.tables, staged);
     link::FrameAssembler buffer;
     std::int64_t reference = ctx.clock.nowMs();
 
     link::LinkTrace trace(ctx.ports ? ctx.ports->tracePath : std::string(), ctx.clock);
+    if (!trace.refusal().empty() && ctx.showStatus) ctx.showStatus(trace.refusal());
     if (trace.active())
         trace.begin(direction, portNumber, ctx.ports ? ctx.ports->deviceName(portNumber) : "",
                     baudRate);
@@ -53,13 +124,28 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
         ctx.errors.trap(ctx.ports->open(portNumber, baudRate, port, reason));
         if (!port && ctx.errors.number() == 0) ctx.errors.trap(err::kInternal);
     }
+    bool started = false;  // "Receiving"/"Sending" is on the status line
+    const auto showStarted = [&] {
+        if (started) return;
+        started = true;
+        if (session.running() && ctx.showStatus)
+            ctx.showStatus(direction == link::kReceive
+                               ? link::receivingText(1, ctx.tables.blockCount())
+                               : link::sendingText(0, ctx.tables.blockCount()));
+    };
     if (port) {
+        // From the first moment, not only once the line is quiet or the radio answers.
+        if (trace.refusal().empty()) showStarted();
         pauseMilliseconds(ctx.clock, 20);
-        int e = port->discardWaiting();
-        if (e == 0) {
+        bool waited = false;
+        int e = drainLine(ctx, *port, trace, baudRate, session, waited);
+        if (waited) started = false;  // the wait for a quiet line was shown instead
+        if (e == 0 && session.running()) {
             e = port->write(session.firstFrame());
             trace.sent(session.firstFrame());
         }
+        // The time-out counts from the first frame, not from before the drain.
+        reference = ctx.clock.nowMs();
         if (e != 0) reason = port->failure();
         ctx.errors.trap(e);
         if (e != 0) session.failed("port error: " + reason, portCause(e, *port));
@@ -67,10 +153,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
     if (ctx.errors.number() != 0 && session.running())
         session.failed("port error: " + (reason.empty() ? std::string("the port failed") : reason),
                        ctx.ports ? ctx.ports->openCause() : std::string());
-    // From the first moment, not only once the radio answers.
-    if (session.running() && ctx.showStatus)
-        ctx.showStatus(direction == link::kReceive ? link::receivingText(1, ctx.tables.blockCount())
-                                                   : link::sendingText(0, ctx.tables.blockCount()));
+    showStarted();
 
     // Ten bits a byte on the line; a data frame carries the longest block.
     const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
@@ -157,6 +240,7 @@ int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode
 
     port.reset();
     const int result = session.result();
+    if (result == 0 && direction == link::kReceive) ctx.image = staged;
     trace.end(result, session.cause());
     ctx.cause = session.cause();
     ctx.errors.set(result);

@@ -2,8 +2,10 @@
 // and the radio over the serial line, in either direction.
 //
 // runCloneTransfer() opens the port, pauses 20 ms, throws away what is
-// waiting, sends the receive request (direction 1) or the send announcement
-// (direction 3), and then runs passes until the outcome is decided: each
+// waiting until the line has been quiet for 100 ms (at most as long as a
+// whole receive takes on the line; said in the trace; Esc stops a receive
+// and a termination signal either transfer meanwhile), sends the receive
+// request (direction 1) or the send announcement (direction 3), and then runs passes until the outcome is decided: each
 // pass checks for a key (Esc aborts a receive), checks the time-out (2 s
 // without a complete frame), reads what is waiting, takes at most one frame
 // and lets the session (CloneSession.h) act on it. Between passes it sleeps
@@ -13,8 +15,10 @@
 // transfer takes next to no processor time. It closes the port and answers, and
 // leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else).
 //
-// A receive stores each accepted block in the image at once; a send never
-// changes the image. With SerialPorts::tracePath set, every frame and the
+// A receive stores the accepted blocks in a copy of the image, and only a
+// completed receive (result 0) puts the copy in the image's place: Esc, a
+// time-out or any failure leaves the image byte for byte as it was. A send
+// never changes the image. With SerialPorts::tracePath set, every frame and the
 // outcome with its cause go to the trace (LinkTrace.h).
 #pragma once
 

@@ -1,6 +1,12 @@
 #include "link/LinkTrace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 #include "link/Frames.h"
@@ -51,8 +57,31 @@ std::string_view outcomeName(int result) {
 }
 
 LinkTrace::LinkTrace(const std::string& path, Clock& clock) : clock_(clock) {
-    if (!path.empty()) file_ = std::fopen(path.c_str(), "a");
     startMs_ = clock_.nowMs();
+    if (path.empty()) return;
+    // Without blocking: a FIFO nobody reads, or a device, must not hold up the
+    // transfer; only a regular file is written to.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        // ENXIO: a FIFO that nobody reads; EISDIR: a directory.
+        refusal_ = (errno == ENXIO || errno == EISDIR)
+                       ? "No link trace, not a regular file: " + path
+                       : "No link trace, " + path + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refusal_ = "No link trace, not a regular file: " + path;
+        return;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        ::close(fd);
+        refusal_ = "No link trace, " + path + ": " + std::strerror(errno);
+    }
 }
 
 LinkTrace::~LinkTrace() {

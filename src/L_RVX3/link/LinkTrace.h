@@ -11,6 +11,8 @@
 // TR>PC lines are every frame taken from the line, echoes included; "noise"
 // lines are bytes that belonged to no frame. Without a trace file nothing is
 // written; a trace file that cannot be written never disturbs the transfer.
+// Only a regular file is written to, opened without blocking: a FIFO with no
+// reader, a device or a directory is refused, and refusal() says why.
 //
 // Order of calls: construct (opens the file for appending), begin(), the
 // frames, end(); the destructor closes the file.
@@ -33,6 +35,9 @@ class LinkTrace {
     LinkTrace& operator=(const LinkTrace&) = delete;
 
     bool active() const { return file_ != nullptr; }
+    // Why the trace file was not opened, in words; empty when it was (or
+    // when there is none).
+    const std::string& refusal() const { return refusal_; }
     void begin(int direction, int portNumber, const std::string& device, int baudRate);
     void sent(std::string_view frame);
     void received(std::string_view frame);
@@ -44,6 +49,7 @@ class LinkTrace {
     void line(std::string_view tag, std::string_view text, bool withDate = false);
 
     std::FILE* file_ = nullptr;
+    std::string refusal_;
     Clock& clock_;
     std::int64_t startMs_ = 0;
 };

@@ -1,4 +1,8 @@
 #include "os/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+
 #include "text/Text.h"
 
 namespace rvx {
@@ -22,6 +26,28 @@ std::string makePath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;
     return directory + "/" + name;
+}
+
+}  // namespace rvx
+
+namespace rvx {
+
+std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
+                          const std::string& name, std::size_t width) {
+    std::string shown = name;
+    if (!name.empty() && name[0] != '/' && !currentDirectory.empty() &&
+        !startDirectory.empty()) {
+        const std::filesystem::path rel =
+            std::filesystem::path(currentDirectory).lexically_relative(startDirectory);
+        const std::string r = rel.generic_string();
+        if (!r.empty() && r != ".") shown = r + "/" + name;
+    }
+    if (shown.size() > width) {
+        const std::size_t keep = width > 3 ? width - 3 : 0;
+        shown = std::string("...").substr(0, std::min<std::size_t>(3, width)) +
+                shown.substr(shown.size() - keep);
+    }
+    return shown;
 }
 
 }  // namespace rvx

@@ -22,4 +22,12 @@ PathParts splitPath(const std::string& path);
 
 std::string makePath(const std::string& directory, const std::string& name);
 
+// A file name as the status line shows it: name alone while the current
+// directory is the start directory; otherwise with the current directory
+// relative to the start directory in front ("sub/tower3.RVX",
+// "../other/tower3.RVX"). An absolute name, or an unknown directory, shows
+// as it is. Longer than width: cut from the left, "..." in front.
+std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
+                          const std::string& name, std::size_t width);
+
 }  // namespace rvx

@@ -35,9 +35,17 @@ std::string dataFilePath(const std::string& programDir, const std::string& name,
                          bool (*exists)(const std::string&)) {
     const std::string beside = programDir + name;
     if (exists(beside)) return beside;
-    const std::string installed = programDir + "../share/kt4820/" + name;
+    // The installed layout: PREFIX/bin/kt4820 and PREFIX/share/kt4820/.
+    std::string prefix = programDir;
+    if (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    const auto slash = prefix.rfind('/');
+    const bool inBin = slash != std::string::npos && prefix.substr(slash + 1) == "bin";
+    prefix = inBin ? prefix.substr(0, slash + 1) : programDir + "../";
+    const std::string installed = prefix + "share/kt4820/" + name;
     if (exists(installed)) return installed;
-    return beside;
+    // Neither is there: name the place an installed program looks in, where
+    // the user must put the file back.
+    return inBin ? installed : beside;
 }
 
 }  // namespace rvx

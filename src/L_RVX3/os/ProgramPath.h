@@ -9,8 +9,9 @@ namespace rvx {
 std::string programDirectory();
 
 // The path of a data file that comes with the program: in the program
-// directory, or else in ../share/kt4820/ beside it (the installed layout).
-// When neither exists, the program-directory path.
+// directory, or else in PREFIX/share/kt4820/ for a program in PREFIX/bin/
+// (the installed layout). When neither exists, the share/kt4820 path for a
+// program in a bin directory, else the program-directory path.
 std::string dataFilePath(const std::string& programDir, const std::string& name,
                          bool (*exists)(const std::string&));
 

@@ -7,6 +7,15 @@
 #include "console/Keys.h"
 
 namespace rvx {
+namespace {
+
+// A paste longer than this is cut; a paste whose end marker does not come
+// within kPasteGapMs of its last character ends there.
+constexpr std::size_t kLongestPaste = 4096;
+constexpr int kPasteGapMs = 500;
+const char kPasteRefused[] = "Pasted text too long for the field: the rest was left out";
+
+}  // namespace
 
 Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table)
     : console_(console),
@@ -68,9 +77,17 @@ void Ui::showStatus(std::string_view text) {
         notice_.clear();
         noticeShown_ = true;
         writeStatusLine(7, 0, statusNotice_);
+    } else if (equalsIgnoringCase(text, *fileName_) && pasteNote_) {
+        writeStatusLine(7, 0, kPasteRefused);
     } else if (equalsIgnoringCase(text, *fileName_)) {
-        // File names come from the file system in UTF-8; show them as such.
-        writeStatusLine(7, 0, cp437::fromUtf8(text) + (modified && modified() ? " [modified]" : ""));
+        // File names come from the file system in UTF-8; show them as such,
+        // with the unsaved-changes mark after them.
+        const std::string mark = modified && modified() ? " [modified]" : "";
+        const int room = console_.width() - 2 - static_cast<int>(title_.size() + mark.size());
+        const std::string shown =
+            fileNameShown ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
+                          : std::string(text);
+        writeStatusLine(7, 0, cp437::fromUtf8(shown) + mark);
     } else {
         writeStatusLine(7, 0, text);
     }
@@ -178,12 +195,64 @@ void Ui::fillGrownScreen() {
     console_.moveCursor(keepRow, keepCol, keepVisible);
 }
 
+void Ui::pasteCut() {
+    // Stays in the file name's place until the next key is typed.
+    pasteNote_ = true;
+    showStatus(*fileName_);
+}
+
+void Ui::refusePaste() {
+    if (pasted_.empty() && !lastPasted_) return;
+    pasted_.clear();
+    lastPasted_ = false;
+    pasteCut();
+}
+
+void Ui::takePaste() {
+    // Read the pasted text up to its end marker.
+    std::deque<std::string> text;
+    bool lineEnded = false, cut = false;
+    for (;;) {
+        const std::string k = keyboard_.readKey(kPasteGapMs);
+        if (k.empty() || k == keys::PasteEnd) break;
+        if (k == keys::Terminate) endProgram();
+        if (k == keys::Resize) {
+            terminalResized();
+            continue;
+        }
+        if (k == keys::Enter || k == keys::LineFeed) {
+            lineEnded = true;
+            continue;
+        }
+        // Only characters go in: no control characters, no extended keys.
+        if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 0x20 || k[0] == 0x7F) continue;
+        if (lineEnded || text.size() >= kLongestPaste) {
+            cut = true;
+            continue;
+        }
+        text.push_back(k);
+    }
+    if (textInputs_ == 0) return;  // nothing open to take it: ignored as a whole
+    pasted_ = std::move(text);
+    if (cut) pasteCut();
+}
+
 std::string Ui::waitKey() { return wait(false); }
 
 std::string Ui::waitKeyOrResize() { return wait(true); }
 
 std::string Ui::wait(bool resizeEnds) {
-    // Keys typed while the program was busy are not taken as answers.
+    lastPasted_ = false;
+    if (textInputs_ == 0) pasted_.clear();  // the input it was for has closed
+    if (!pasted_.empty()) {
+        // The rest of a paste comes first, as if typed.
+        std::string key = std::move(pasted_.front());
+        pasted_.pop_front();
+        lastPasted_ = true;
+        return key;
+    }
+    // Keys typed while the program was busy are not taken as answers; a
+    // paste is kept.
     bool resized = false;
     for (;;) {
         const std::string k = keyboard_.readKey(0);
@@ -196,11 +265,19 @@ std::string Ui::wait(bool resizeEnds) {
             terminalResized();
             resized = true;
         }
+        if (k == keys::PasteBegin) {
+            takePaste();
+            if (!pasted_.empty()) break;
+        }
     }
     std::string key;
     if (errors_.shown() != 0) showDetailRow();
     if (resized && resizeEnds) {
         key = keys::Resize;
+    } else if (!pasted_.empty()) {
+        key = std::move(pasted_.front());
+        pasted_.pop_front();
+        lastPasted_ = true;
     } else {
         for (;;) {
             console_.present();
@@ -216,9 +293,20 @@ std::string Ui::wait(bool resizeEnds) {
                 if (resizeEnds) break;
                 continue;
             }
+            if (key == keys::PasteBegin) {
+                takePaste();
+                key.clear();
+                if (pasted_.empty()) continue;
+                key = std::move(pasted_.front());
+                pasted_.pop_front();
+                lastPasted_ = true;
+                break;
+            }
+            if (key == keys::PasteEnd) continue;  // an end marker without its beginning
             if (!key.empty()) break;
         }
     }
+    if (!lastPasted_ && key != keys::Resize) pasteNote_ = false;
     if (key != keys::Resize && errors_.shown() != 0) {
         restoreDetailRow();
         detail_.clear();

@@ -12,6 +12,12 @@
 // which discards keys typed ahead, ends the program on Ctrl+C, and takes a
 // shown error message away with the first key after it.
 //
+// Pasted text (the terminal's bracketed paste) is not typing ahead: while a
+// text input is open (a TextInput lives) the key wait gives its characters
+// one by one as if typed, up to the first line end; a paste while no input
+// is open is dropped as a whole. The input that cannot take all of it calls
+// refusePaste(), which drops the rest and says so on the status line.
+//
 // When the terminal changes size during a wait, the status line moves to the
 // new last row; when it grew, drawScreen fills the new rows and columns with
 // what the menu path shows, and what the screen held before (a dialog, a pick
@@ -22,6 +28,7 @@
 // menu path, set quit; then draw and wait.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -68,6 +75,9 @@ public:
     // shows " [modified]" after the file name.
     std::function<bool()> modified;
 
+    // The current file name as the status line shows it, in at most width
+    // characters (the directory it lies in, for one); unset: as it is.
+    std::function<std::string(const std::string& name, std::size_t width)> fileNameShown;
     // Draws the table and the open menus the menu path names over the grid,
     // without clearing it and without waiting (a resize fills the new rows
     // with it).
@@ -94,6 +104,23 @@ public:
     // Swaps foreground and background of a run of cells; length 0 repeats
     // the previous call's run.
     void invertCells(int row, int col, int length);
+
+    // While one lives, pasted text goes to the input as typed keys.
+    class TextInput {
+      public:
+        explicit TextInput(Ui& ui) : ui_(ui) { ++ui_.textInputs_; }
+        ~TextInput() { --ui_.textInputs_; }
+        TextInput(const TextInput&) = delete;
+        TextInput& operator=(const TextInput&) = delete;
+
+      private:
+        Ui& ui_;
+    };
+    // The key the last wait gave came from a paste.
+    bool keyWasPasted() const { return lastPasted_; }
+    // The input is full: the rest of the paste is dropped, and the status
+    // line says so.
+    void refusePaste();
 
     std::string waitKey();
     // The same wait, but a change of the terminal's size ends it with
@@ -122,6 +149,8 @@ private:
     void fillGrownScreen();
     void showDetailRow();
     void restoreDetailRow();
+    void takePaste();
+    void pasteCut();
 
     Console& console_;
     Keyboard& keyboard_;
@@ -149,6 +178,11 @@ private:
     std::string detail_;
     std::vector<Cell> detailKept_;
     int detailRow_ = 0, detailWidth_ = 0;
+    // Pasted characters still to give, and the paste's state.
+    std::deque<std::string> pasted_;
+    int textInputs_ = 0;
+    bool lastPasted_ = false;
+    bool pasteNote_ = false;  // the status line says a paste was cut
 };
 
 }  // namespace rvx

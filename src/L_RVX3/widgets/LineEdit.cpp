@@ -43,6 +43,7 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
         origin = std::max(cursor - visibleWidth, 1);
 
     const int fieldRow = con.cursorRow(), fieldCol = con.cursorCol();
+    const Ui::TextInput pasteGoesHere(ui);
     std::string k = key;
     for (bool first = true;; first = false) {
         con.showCursor(false);
@@ -76,6 +77,8 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
         } else if (k == keys::Right || k == kCtrlD) {
             cursor = std::min(cursor + 1, maxLength + 1);
         } else if (k.size() == 1 && widgets::inSet(k, allowed)) {
+            // Pasted text goes in up to the field's end; the rest is refused.
+            if (cursor > maxLength && ui.keyWasPasted()) ui.refusePaste();
             if (cursor <= maxLength) {
                 const auto at = static_cast<std::size_t>(cursor - 1);
                 if (ui.overwriteMode) {
