@@ -242,6 +242,17 @@ int channelNumber(Import& import, const std::string& value, int line) {
     return n;
 }
 
+// A line with the header's number of fields (empty ones at its end aside);
+// an error for the import otherwise.
+bool hasHeaderWidth(Import& import, const rvx::CsvRecord& rec, std::size_t width) {
+    std::size_t count = rec.fields.size();
+    while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
+    if (count == width) return true;
+    import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
+                 " fields, the header line has " + std::to_string(width));
+    return false;
+}
+
 void importChannelRows(Import& import, const rvx::CsvText& csv,
                        const std::vector<std::optional<Column>>& columns) {
     const std::size_t width = columns.size();
@@ -250,13 +261,7 @@ void importChannelRows(Import& import, const rvx::CsvText& csv,
     std::map<int, int> lineOfChannel;
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         const rvx::CsvRecord& rec = csv.records[i];
-        std::size_t count = rec.fields.size();
-        while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
-        if (count != width) {
-            import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
-                         " fields, the header line has " + std::to_string(width));
-            continue;
-        }
+        if (!hasHeaderWidth(import, rec, width)) continue;
         Values v;
         for (std::size_t f = 0; f < width; ++f)
             if (columns[f]) v[*columns[f]] = trimmed(rec.fields[f]);
@@ -306,13 +311,7 @@ void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t iden
     const std::size_t width = csv.records[0].fields.size();
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         const rvx::CsvRecord& rec = csv.records[i];
-        std::size_t count = rec.fields.size();
-        while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
-        if (count != width) {
-            import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
-                         " fields, the header line has " + std::to_string(width));
-            continue;
-        }
+        if (!hasHeaderWidth(import, rec, width)) continue;
         const std::string ident = rvx::toCapitals(trimmed(rec.fields[identAt]));
         if (!wanted.empty() && !wanted.count(ident)) continue;
         found.insert(ident);

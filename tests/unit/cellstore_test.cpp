@@ -10,28 +10,17 @@
 #include "Channel.h"
 #include "FieldChecks.h"
 #include "image/MemoryImage.h"
+#include "CellImages.h"
 #include "TestBytes.h"
 
 namespace {
 
 using rvx::Bytes;
 using test::b;
-using Writes = std::vector<std::pair<rvx::Address, Bytes>>;
+using test::Writes;
 
 constexpr int kMemory = 61, kWx = 62, kCommon = 63;
 
-// Preset edges 108.000-135.975 (E360h = 00h), user-defined edges stored
-// (receive 110.000-130.000, transmit 120.000-125.000), channels 1 to 50 at
-// 120.000 MHz, simplex, duplex frequency 120.000, no comment.
-void baseImage(rvx::MemoryImage& image) {
-    const auto tables = rvx::readImageTables();
-    image.create(tables.first, tables.last);
-    for (int n = 1; n <= 50; ++n)
-        image.write(static_cast<rvx::Address>(0xE000 + 16 * n),
-                    b({0x00, 0x00, 0x12, 0x00, 0x00, 0x12, 0x00, 0x00}));
-    image.write(0xE340, b({0x11, 0x00, 0x00, 0x13, 0x00, 0x00}));
-    image.write(0xE348, b({0x12, 0x00, 0x00, 0x12, 0x50, 0x00}));
-}
 
 struct Case {
     const char* text;
@@ -107,16 +96,12 @@ const Case kCases[] = {
 TEST(StoreCellText, EachRule) {
     for (const Case& c : kCases) {
         rvx::MemoryImage image;
-        baseImage(image);
-        for (const auto& [a, bytes] : c.before) image.write(a, bytes);
+        test::cellTestImage(image, c.before);
         radio::RadioState radio(image);
         radio.vr40 = c.vr40;
         radio.expert = c.expert;
         ASSERT_EQ(radio::validateImage(radio), 0) << c.text;
-        std::vector<std::uint8_t> expected = image.bytes();
-        for (const auto& [a, bytes] : c.after)
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-                expected[a - 0xE000 + i] = static_cast<std::uint8_t>(bytes[i]);
+        const std::vector<std::uint8_t> expected = test::bytesAfter(image, c.after);
 
         const radio::StoreResult r = radio::storeCellText(radio, c.table, c.code, c.row, c.text);
         const std::string what = std::string("'") + c.text + "' on " + std::to_string(c.table) +
@@ -129,7 +114,7 @@ TEST(StoreCellText, EachRule) {
 
 TEST(StoreCellText, UnusableReceiveEdgesCloseTheFrequencyCells) {
     rvx::MemoryImage image;
-    baseImage(image);
+    test::cellTestImage(image);
     radio::RadioState radio(image);
     image.setByte(0xE360, 0x40);
     image.write(0xE340, b({0x99, 0x99, 0x99}));
