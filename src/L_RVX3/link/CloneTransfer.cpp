@@ -98,154 +98,204 @@ void pauseMilliseconds(Clock& clock, int ms) {
     clock.sleepMs(ms);
 }
 
-int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
-                     std::string_view modelSubCode, int baudRate, int portNumber) {
-    ctx.errors.clear();
-    const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
-    // A receive fills a copy: only a completed receive replaces the image, so
-    // that Esc, a time-out or a bad frame part-way leaves it as it was.
-    MemoryImage staged = ctx.image;
-    link::CloneSession session(direction, identity, ctx.tables, staged);
-    link::FrameAssembler buffer;
-    std::int64_t reference = ctx.clock.nowMs();
+namespace {
 
-    link::LinkTrace trace(ctx.ports ? ctx.ports->tracePath : std::string(), ctx.clock);
-    if (!trace.refusal().empty() && ctx.showStatus) ctx.showStatus(trace.refusal());
-    if (trace.active())
-        trace.begin(direction, portNumber, ctx.ports ? ctx.ports->deviceName(portNumber) : "",
-                    baudRate);
-
-    std::unique_ptr<SerialPort> port;
-    std::string reason;
-    if (!ctx.ports) {
-        ctx.errors.trap(err::kDeviceUnavailable);
-        reason = "this system has no serial ports";
-    } else {
-        ctx.errors.trap(ctx.ports->open(portNumber, baudRate, port, reason));
-        if (!port && ctx.errors.number() == 0) ctx.errors.trap(err::kInternal);
+// One transfer, from opening the port to the outcome: the session decides,
+// this drives the port, the keyboard, the clock and the trace for it.
+class Transfer {
+public:
+    Transfer(LinkContext& ctx, int direction, const Bytes& identity, int baudRate, int portNumber)
+        : ctx_(ctx),
+          direction_(direction),
+          baudRate_(baudRate),
+          portNumber_(portNumber),
+          staged_(ctx.image),
+          session_(direction, identity, ctx.tables, staged_),
+          trace_(ctx.ports ? ctx.ports->tracePath : std::string(), ctx.clock),
+          reference_(ctx.clock.nowMs()),
+          byteMs_(10000.0 / (baudRate > 0 ? baudRate : 2400)),
+          keyboardFd_(ctx.keyboard.pollFd()) {
+        // Ten bits a byte on the line; a data frame carries the longest block.
+        std::size_t longestBlock = 0;
+        for (const ImageBlock& b : ctx.tables.blocks)
+            longestBlock = std::max<std::size_t>(longestBlock, b.length);
+        dataFrameLength_ = 6 + 2 * (4 + longestBlock);
     }
-    bool started = false;  // "Receiving"/"Sending" is on the status line
-    const auto showStarted = [&] {
-        if (started) return;
-        started = true;
-        if (session.running() && ctx.showStatus)
-            ctx.showStatus(direction == link::kReceive
-                               ? link::receivingText(1, ctx.tables.blockCount())
-                               : link::sendingText(0, ctx.tables.blockCount()));
-    };
-    if (port) {
-        // From the first moment, not only once the line is quiet or the radio answers.
-        if (trace.refusal().empty()) showStarted();
-        pauseMilliseconds(ctx.clock, 20);
-        bool waited = false;
-        int e = drainLine(ctx, *port, trace, baudRate, session, waited);
-        if (waited) started = false;  // the wait for a quiet line was shown instead
-        if (e == 0 && session.running()) {
-            e = port->write(session.firstFrame());
-            trace.sent(session.firstFrame());
+
+    int run() {
+        start();
+        while (session_.running()) {
+            const bool keyboardResting = checkKeys();
+            if (ctx_.clock.nowMs() - reference_ > kCloneTimeoutMs) session_.timedOut();
+            takeFrame();
+            if (!session_.running()) break;
+            waitForWork(keyboardResting);
         }
-        // The time-out counts from the first frame, not from before the drain.
-        reference = ctx.clock.nowMs();
-        if (e != 0) reason = port->failure();
-        ctx.errors.trap(e);
-        if (e != 0) session.failed("port error: " + reason, portCause(e, *port));
+        return finish();
     }
-    if (ctx.errors.number() != 0 && session.running())
-        session.failed("port error: " + (reason.empty() ? std::string("the port failed") : reason),
-                       ctx.ports ? ctx.ports->openCause() : std::string());
-    showStarted();
 
-    // Ten bits a byte on the line; a data frame carries the longest block.
-    const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
-    std::size_t longestBlock = 0;
-    for (const ImageBlock& b : ctx.tables.blocks)
-        longestBlock = std::max<std::size_t>(longestBlock, b.length);
-    const std::size_t dataFrameLength = 6 + 2 * (4 + longestBlock);
+private:
+    // The trace, the port, the quiet line and the first frame.
+    void start() {
+        if (!trace_.refusal().empty() && ctx_.showStatus) ctx_.showStatus(trace_.refusal());
+        if (trace_.active())
+            trace_.begin(direction_, portNumber_,
+                         ctx_.ports ? ctx_.ports->deviceName(portNumber_) : "", baudRate_);
+        std::string reason;
+        if (!ctx_.ports) {
+            ctx_.errors.trap(err::kDeviceUnavailable);
+            reason = "this system has no serial ports";
+        } else {
+            ctx_.errors.trap(ctx_.ports->open(portNumber_, baudRate_, port_, reason));
+            if (!port_ && ctx_.errors.number() == 0) ctx_.errors.trap(err::kInternal);
+        }
+        if (port_) {
+            // From the first moment, not only once the line is quiet or the radio answers.
+            if (trace_.refusal().empty()) showStarted();
+            pauseMilliseconds(ctx_.clock, 20);
+            bool waited = false;
+            int e = drainLine(ctx_, *port_, trace_, baudRate_, session_, waited);
+            if (waited) started_ = false;  // the wait for a quiet line was shown instead
+            if (e == 0 && session_.running()) {
+                e = port_->write(session_.firstFrame());
+                trace_.sent(session_.firstFrame());
+            }
+            // The time-out counts from the first frame, not from before the drain.
+            reference_ = ctx_.clock.nowMs();
+            if (e != 0) reason = port_->failure();
+            ctx_.errors.trap(e);
+            if (e != 0) session_.failed("port error: " + reason, portCause(e, *port_));
+        }
+        if (ctx_.errors.number() != 0 && session_.running())
+            session_.failed(
+                "port error: " + (reason.empty() ? std::string("the port failed") : reason),
+                ctx_.ports ? ctx_.ports->openCause() : std::string());
+        showStarted();
+    }
 
-    int keyboardFd = ctx.keyboard.pollFd();
-    bool keyboardWoke = false;
-    while (session.running()) {
-        // Key check.
-        const std::string k = ctx.keyboard.readKey(0);
+    // "Receiving" or "Sending" on the status line, once.
+    void showStarted() {
+        if (started_) return;
+        started_ = true;
+        if (session_.running() && ctx_.showStatus)
+            ctx_.showStatus(direction_ == link::kReceive
+                                ? link::receivingText(1, ctx_.tables.blockCount())
+                                : link::sendingText(0, ctx_.tables.blockCount()));
+    }
+
+    // A key, if one waits; true when the keyboard woke the last wait but
+    // gave none (it then rests for a moment).
+    bool checkKeys() {
+        const std::string k = ctx_.keyboard.readKey(0);
         if (k == keys::Terminate) {
-            session.failed("ended by a termination signal");
+            session_.failed("ended by a termination signal");
         } else if (k == keys::Resize) {
-            if (ctx.resized) ctx.resized();
+            if (ctx_.resized) ctx_.resized();
         } else if (!k.empty()) {
-            session.keyPressed(k);
+            session_.keyPressed(k);
         }
-        if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
-        const bool keyboardResting = keyboardWoke && k.empty();
-        keyboardWoke = false;
+        if (k == keys::Esc && session_.running())
+            trace_.note("Esc ignored: a send runs to its end");
+        const bool resting = keyboardWoke_ && k.empty();
+        keyboardWoke_ = false;
+        return resting;
+    }
 
-        // Time-out check.
-        if (ctx.clock.nowMs() - reference > kCloneTimeoutMs) session.timedOut();
-
-        // Read, and take at most one frame.
+    // Reads what waits and acts on at most one frame; a failure of the port
+    // fails the transfer.
+    void takeFrame() {
         Bytes in;
-        int e = port->readWaiting(in);
-        buffer.feed(in);
-        trace.noise(buffer.takeDropped());
+        int e = port_->readWaiting(in);
+        buffer_.feed(in);
+        trace_.noise(buffer_.takeDropped());
         Bytes frame;
-        if (buffer.take(frame)) {
-            reference = ctx.clock.nowMs();
-            trace.received(frame);
-            trace.noise(buffer.takeDropped());
-            const link::Reaction r = session.dispatch(frame);
-            if (r.pauseMs > 0 && !r.send.empty()) pauseMilliseconds(ctx.clock, r.pauseMs);
-            if (!r.status.empty() && ctx.showStatus) ctx.showStatus(r.status);
-            if (!r.status.empty() && ctx.progress)
-                ctx.progress(std::clamp(session.blockCounter() - 1, 0, ctx.tables.blockCount()));
+        if (buffer_.take(frame)) {
+            reference_ = ctx_.clock.nowMs();
+            trace_.received(frame);
+            trace_.noise(buffer_.takeDropped());
+            const link::Reaction r = session_.dispatch(frame);
+            if (r.pauseMs > 0 && !r.send.empty()) pauseMilliseconds(ctx_.clock, r.pauseMs);
+            if (!r.status.empty() && ctx_.showStatus) ctx_.showStatus(r.status);
+            if (!r.status.empty() && ctx_.progress)
+                ctx_.progress(
+                    std::clamp(session_.blockCounter() - 1, 0, ctx_.tables.blockCount()));
             if (!r.send.empty()) {
-                const int w = port->write(r.send);
-                trace.sent(r.send);
+                const int w = port_->write(r.send);
+                trace_.sent(r.send);
                 if (e == 0) e = w;
             }
         }
-
-        // A failure of the port in this pass fails the transfer.
         if (e != 0) {
-            ctx.errors.trap(e);
-            session.failed("port error: " + port->failure(), portCause(e, *port));
+            ctx_.errors.trap(e);
+            session_.failed("port error: " + port_->failure(), portCause(e, *port_));
         }
-        if (!session.running()) break;
+    }
 
-        // Sleep until the port or the keyboard has something, or the time-out.
-        if (buffer.hasFrame() || ctx.keyboard.hasBufferedKey()) continue;
-        int left = static_cast<int>(kCloneTimeoutMs + 1 - (ctx.clock.nowMs() - reference));
-        if (left <= 0) continue;
+    // Sleeps until the port or the keyboard has something, or the time-out.
+    void waitForWork(bool keyboardResting) {
+        if (buffer_.hasFrame() || ctx_.keyboard.hasBufferedKey()) return;
+        int left = static_cast<int>(kCloneTimeoutMs + 1 - (ctx_.clock.nowMs() - reference_));
+        if (left <= 0) return;
         // While a frame is coming in, its remaining bytes need their time on
         // the line: sleep through all but the last of them instead of waking
         // for every byte (the keyboard is still watched).
         bool watchPort = true;
-        const std::string_view pending = buffer.pending();
+        const std::string_view pending = buffer_.pending();
         if (!pending.empty()) {
             const std::size_t missing =
-                link::expectedFrameLength(pending, dataFrameLength) - pending.size();
-            const int rest = static_cast<int>(static_cast<double>(missing - 1) * byteMs);
+                link::expectedFrameLength(pending, dataFrameLength_) - pending.size();
+            const int rest = static_cast<int>(static_cast<double>(missing - 1) * byteMs_);
             if (rest > 0) {
                 watchPort = false;
                 left = std::min(left, rest);
             }
         }
-        int fd = keyboardFd;
+        int fd = keyboardFd_;
         if (keyboardResting) {
             fd = -1;
             left = std::min(left, kKeyboardRestMs);
         }
-        const SerialWait w = port->wait(fd, left, watchPort);
-        if (w.otherGone) keyboardFd = -1;
-        keyboardWoke = w.other;
+        const SerialWait w = port_->wait(fd, left, watchPort);
+        if (w.otherGone) keyboardFd_ = -1;
+        keyboardWoke_ = w.other;
     }
 
-    port.reset();
-    const int result = session.result();
-    if (result == 0 && direction == link::kReceive) ctx.image = staged;
-    trace.end(result, session.cause());
-    ctx.cause = session.cause();
-    ctx.errors.set(result);
-    if (result == err::kCloneError) ctx.errors.setDetail(session.userCause());
-    return result;
+    // Closes the port; only a completed receive replaces the image.
+    int finish() {
+        port_.reset();
+        const int result = session_.result();
+        if (result == 0 && direction_ == link::kReceive) ctx_.image = staged_;
+        trace_.end(result, session_.cause());
+        ctx_.cause = session_.cause();
+        ctx_.errors.set(result);
+        if (result == err::kCloneError) ctx_.errors.setDetail(session_.userCause());
+        return result;
+    }
+
+    LinkContext& ctx_;
+    const int direction_, baudRate_, portNumber_;
+    // A receive fills a copy: only a completed receive replaces the image, so
+    // that Esc, a time-out or a bad frame part-way leaves it as it was.
+    MemoryImage staged_;
+    link::CloneSession session_;
+    link::FrameAssembler buffer_;
+    link::LinkTrace trace_;
+    std::unique_ptr<SerialPort> port_;
+    std::int64_t reference_;  // the last good frame (or the first one sent)
+    const double byteMs_;
+    std::size_t dataFrameLength_ = 0;
+    int keyboardFd_;
+    bool keyboardWoke_ = false;
+    bool started_ = false;  // "Receiving"/"Sending" is on the status line
+};
+
+}  // namespace
+
+int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
+                     std::string_view modelSubCode, int baudRate, int portNumber) {
+    ctx.errors.clear();
+    const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
+    return Transfer(ctx, direction, identity, baudRate, portNumber).run();
 }
 
 }  // namespace rvx
