@@ -217,6 +217,65 @@ std::string PosixSerialPorts::deviceLabel(int portNumber) {
     return rvx::deviceLabel(device, list.devices());
 }
 
+namespace {
+
+// Raw 8N1 at the speed, no flow control, reads that never wait; read back,
+// since a device may quietly refuse settings. The original settings are put
+// back on a failure. 0, or the error number with the reason in words.
+int configureRaw(int fd, const termios& original, speed_t speed, int baudRate,
+                 const std::string& device, std::string& reason) {
+    termios raw = original;
+    ::cfmakeraw(&raw);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+#ifdef CRTSCTS
+    raw.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+#endif
+    raw.c_cflag |= CS8 | CLOCAL | CREAD;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::cfsetispeed(&raw, speed);
+    ::cfsetospeed(&raw, speed);
+    if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
+        const int e = errno;
+        ::tcsetattr(fd, TCSANOW, &original);
+        reason = device + ": cannot set 8N1 at " + std::to_string(baudRate) + " bit/s (" +
+                 errnoText(e) + ")";
+        return errnoToError(e);
+    }
+    // Read the settings back: a device that quietly refused them is no use.
+    termios now{};
+    if (::tcgetattr(fd, &now) != 0 || (now.c_cflag & CSIZE) != CS8 ||
+        ::cfgetospeed(&now) != speed) {
+        ::tcsetattr(fd, TCSANOW, &original);
+        reason = device + " did not take 8N1 at " + std::to_string(baudRate) + " bit/s";
+        return err::kDeviceIo;
+    }
+    return 0;
+}
+
+// Why opening the device failed (other than its being busy), for the user.
+std::string refusedOpenCause(const std::string& device, int e, const DeviceAccess& access,
+                             const std::string& variable) {
+    if (e == ENOENT) {
+        DeviceAccess missing;
+        missing.state = DeviceState::Missing;
+        return accessCause(device, missing, variable);
+    }
+    if (e == EACCES || e == EPERM) {
+        DeviceAccess denied = access;
+        if (denied.state != DeviceState::NoPermission) {
+            denied.state = DeviceState::NoPermission;
+            denied.group.clear();
+        }
+        return denied.group.empty() ? device + ": no permission to open it"
+                                    : accessCause(device, denied, variable);
+    }
+    return device + ": " + errnoText(e);
+}
+
+}  // namespace
+
 int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialPort>& port,
                            std::string& reason) {
     port.reset();
@@ -252,23 +311,7 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
     if (fd < 0) {
         const int e = errno;
         reason = openFailure(device, e);
-        if (e == EBUSY) {
-            openCause_ = inUse();
-        } else if (e == ENOENT) {
-            DeviceAccess missing;
-            missing.state = DeviceState::Missing;
-            openCause_ = accessCause(device, missing, variable);
-        } else if (e == EACCES || e == EPERM) {
-            DeviceAccess denied = access;
-            if (denied.state != DeviceState::NoPermission) {
-                denied.state = DeviceState::NoPermission;
-                denied.group.clear();
-            }
-            openCause_ = denied.group.empty() ? device + ": no permission to open it"
-                                              : accessCause(device, denied, variable);
-        } else {
-            openCause_ = device + ": " + errnoText(e);
-        }
+        openCause_ = e == EBUSY ? inUse() : refusedOpenCause(device, e, access, variable);
         return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
     }
     auto giveUp = [&](int e, const std::string& why) {
@@ -291,32 +334,8 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
         }
         // A file system without locks: the other checks still hold.
     }
-    termios raw = original;
-    ::cfmakeraw(&raw);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
-#ifdef CRTSCTS
-    raw.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
-#endif
-    raw.c_cflag |= CS8 | CLOCAL | CREAD;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    ::cfsetispeed(&raw, speed);
-    ::cfsetospeed(&raw, speed);
-    if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
-        const int e = errno;
-        ::tcsetattr(fd, TCSANOW, &original);
-        return giveUp(errnoToError(e), device + ": cannot set 8N1 at " + std::to_string(baudRate) +
-                                           " bit/s (" + errnoText(e) + ")");
-    }
-    // Read the settings back: a device that quietly refused them is no use.
-    termios now{};
-    if (::tcgetattr(fd, &now) != 0 || (now.c_cflag & CSIZE) != CS8 ||
-        ::cfgetospeed(&now) != speed) {
-        ::tcsetattr(fd, TCSANOW, &original);
-        return giveUp(err::kDeviceIo,
-                      device + " did not take 8N1 at " + std::to_string(baudRate) + " bit/s");
-    }
+    if (const int e = configureRaw(fd, original, speed, baudRate, device, reason); e != 0)
+        return giveUp(e, reason);
     auto lock = std::make_unique<UucpLock>();
     if (!lock->take(device, lockDirectory)) {
         ::tcsetattr(fd, TCSANOW, &original);
