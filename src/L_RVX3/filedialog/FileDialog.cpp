@@ -144,6 +144,50 @@ std::string browseFiles(FileDialogContext& ctx, const std::string& pattern) {
     return pattern;
 }
 
+namespace {
+
+// The status line under the list: a directory that could not be read in
+// full (its error; "..", the directories found and the drives still lead
+// away), or how many entries were left out, or the file name again once
+// such a note is no longer true.
+void showListingStatus(Ui& ui, const DirectoryListing& listing, bool errorShown,
+                       bool& noticeShown) {
+    ErrorState& errors = ui.errors();
+    if (listing.readError != 0) {
+        errors.set(listing.readError);
+        showError(ui);
+        errors.clear();
+    } else if (listing.total > listing.entries.size()) {
+        ui.showStatus(std::to_string(listing.entries.size()) + " of " +
+                      std::to_string(listing.total) + " entries listed");
+        noticeShown = true;
+    } else if (noticeShown && !errorShown) {
+        ui.refreshStatus();
+        noticeShown = false;
+    }
+}
+
+// Into a picked drive, the parent or a directory; the error number.
+int walkInto(FileDialogContext& ctx, const ListEntry& entry) {
+    switch (entry.kind) {
+        case ListEntry::Kind::Drive:
+            return selectDrive(ctx.directories, ctx.drives, entry.name[0]);
+        case ListEntry::Kind::Parent: {
+            std::string up = "..";
+            return ctx.directories.changeDirectory(up);
+        }
+        case ListEntry::Kind::Directory: {
+            std::string into = entry.name;
+            return ctx.directories.changeDirectory(into);
+        }
+        case ListEntry::Kind::File:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pattern) {
     Ui& ui = ctx.ui;
     Console& console = ui.console();
@@ -176,20 +220,7 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
             readDirectory(ctx.directories, ctx.drives, pattern, current);
         std::vector<std::string> items;
         for (const ListEntry& e : listing.entries) items.push_back(e.item);
-        if (listing.readError != 0) {
-            // What could not be read is left out; "..", the directories
-            // found and the drives still lead away.
-            errors.set(listing.readError);
-            showError(ui);
-            errors.clear();
-        } else if (listing.total > listing.entries.size()) {
-            ui.showStatus(std::to_string(listing.entries.size()) + " of " +
-                          std::to_string(listing.total) + " entries listed");
-            noticeShown = true;
-        } else if (noticeShown && !errorShown) {
-            ui.refreshStatus();
-            noticeShown = false;
-        }
+        showListingStatus(ui, listing, errorShown, noticeShown);
 
         int selected = 1;
         std::string key;
@@ -203,25 +234,12 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
         if (items.empty() || selected < 1 || selected > static_cast<int>(items.size())) continue;
 
         const ListEntry& entry = listing.entries[static_cast<std::size_t>(selected - 1)];
-        switch (entry.kind) {
-            case ListEntry::Kind::Drive:
-                errors.trap(selectDrive(ctx.directories, ctx.drives, entry.name[0]));
-                break;
-            case ListEntry::Kind::Parent: {
-                std::string up = "..";
-                errors.trap(ctx.directories.changeDirectory(up));
-                break;
-            }
-            case ListEntry::Kind::Directory: {
-                std::string into = entry.name;
-                errors.trap(ctx.directories.changeDirectory(into));
-                break;
-            }
-            case ListEntry::Kind::File:
-                pattern = entry.name;
-                directory = current;
-                return 0;
+        if (entry.kind == ListEntry::Kind::File) {
+            pattern = entry.name;
+            directory = current;
+            return 0;
         }
+        errors.trap(walkInto(ctx, entry));
     }
 }
 
