@@ -20,29 +20,26 @@
 #include "os/ProgramPath.h"
 #include "os/Shell.h"
 
-int main(int argc, char** argv) {
-    rvx::PosixFileSystem files;
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
-    kt::PathTests paths{
-        [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
-        [&](const std::string& p) { return files.isDirectory(p); }};
-    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
-    if (!cl.ok) {
-        std::fprintf(stderr, "%s\n", kt::kUsageLine);
-        return 2;
-    }
+namespace {
 
+// The program's settings from the command line and the platform.
+kt::Settings startSettings(const kt::CommandLine& cl) {
     kt::Settings settings;
     settings.vr40 = cl.vr40;
     settings.expert = cl.expert;
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
-    settings.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });
+    settings.backupDirectory =
+        rvx::backupDirectory([](const char* name) { return std::getenv(name); });
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
         [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });
+    return settings;
+}
 
+// The full screen on the terminal, with the system's directories, clock,
+// printer, shell and serial ports, until it ends; the exit status.
+int runFullScreen(kt::Settings settings, rvx::PosixFileSystem& files) {
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);
     if (!terminal) {
@@ -91,4 +88,22 @@ int main(int argc, char** argv) {
         std::raise(sig);
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rvx::PosixFileSystem files;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
+    kt::PathTests paths{
+        [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
+        [&](const std::string& p) { return files.isDirectory(p); }};
+    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
+    if (!cl.ok) {
+        std::fprintf(stderr, "%s\n", kt::kUsageLine);
+        return 2;
+    }
+
+    return runFullScreen(startSettings(cl), files);
 }
