@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Actions.h"
 #include "Platform.h"
 #include "Settings.h"
 #include "Tables.h"
@@ -64,50 +65,73 @@ public:
     void run();
     // Puts the start directory back, clears the screen and ends the program.
     [[noreturn]] void quitProgram();
-
-    // The parts of a pass, each kept by the part that owns it.
-    void loadRow();
-    void saveRow();
-    void dosRow();
-    void sendRow();
-    void receiveRow();
-    void printRow();
-    void tableRow(int tableCode);
-    void redraw(const std::string& previousPath);
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
 
+    // The state between passes, for the tests and tools that look at it.
+    Settings& settings() { return settings_; }
+    rvx::MemoryImage& image() { return image_; }
+    const rvx::ImageTables& imageTables() const { return imageTables_; }
+    TableState& tables() { return tables_; }
+    const Menus& menus() const { return menus_; }
+    const rvx::MenuEngine& menuEngine() const { return menuEngine_; }
+    radio::RadioState& radio() { return radio_; }
+
+private:
+    // One row of the dispatcher: what a path code runs and what follows.
+    struct Dispatch;
+    static const Dispatch& dispatchFor(int pathCode);
+
+    // The dispatcher's actions; each gives true when the pass is to end and
+    // the screen be redrawn.
+    bool stepMenu();
+    bool stepPortMenu();
+    bool load();
+    bool save();
+    bool shell();
+    bool quit();
+    bool send();
+    bool receive();
+    bool print();
+    bool editTable();
+    bool leaveUnknownPath();
+
+    void redraw(const std::string& previousPath);
+    void drawPath(std::size_t start, const std::string* previousPath);
+
     // Table screens (Tables.h).
+    void readMenus();
     void readLayouts();
     void buildSheet(int tableCode);
     void drawTable(int tableCode);
     int validateImage();
 
+    void showHelp(int number);
+    void printBanner();
+
+    // The narrow views the actions work in.
+    FileActionContext fileContext();
+    CloneActionContext cloneContext();
+    ShellActionContext shellContext();
+    TableActionContext tableContext();
+
     // The last code of the menu path as a number.
     int lastCode() const;
 
-    Settings settings;
-    rvx::ErrorTable errorTable;
-    rvx::ErrorState errors;
-    rvx::Console& console;
-    rvx::Ui ui;
-    Platform& platform;
-    rvx::ImageTables imageTables;
-    rvx::MemoryImage image;
-    Menus menus;
-    rvx::MenuEngine menuEngine;
-    radio::RadioState radio;
-    TableState tables;
-    rvx::DriveTable drives;  // built at start-up and after every shell
-
-private:
-    void readMenus();
-    void drawPath(std::size_t start, const std::string* previousPath);
-    void showHelp(int number);
-    void printBanner();
-    int loadFile(const std::string& path);
-    int fileDialog(std::string& name);
+    Settings settings_;
+    rvx::ErrorTable errorTable_;
+    rvx::ErrorState errors_;
+    rvx::Console& console_;
+    rvx::Ui ui_;
+    Platform& platform_;
+    rvx::ImageTables imageTables_;
+    rvx::MemoryImage image_;
+    Menus menus_;
+    rvx::MenuEngine menuEngine_;
+    radio::RadioState radio_;
+    TableState tables_;
+    rvx::DriveTable drives_;  // built at start-up and after every shell
 };
 
 }  // namespace kt

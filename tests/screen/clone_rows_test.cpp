@@ -17,11 +17,11 @@ class CloneRows : public ::testing::Test {
         h = std::make_unique<test::Harness>();
         ASSERT_TRUE(h->start()) << h->failure;
         h->run();
-        radioImage = h->program->image;
+        radioImage = h->program->image();
         // The radio's channel 1 at 120.500 MHz, channel 2 in use.
         radioImage.write(0xE012, std::string("\x12\x05\x00", 3));
         radioImage.setByte(0xE020, 0x00);
-        radio = std::make_unique<radiosim::Radio>(options, h->program->imageTables, radioImage);
+        radio = std::make_unique<radiosim::Radio>(options, h->program->imageTables(), radioImage);
         ports = std::make_unique<test::SimulatedPorts>(h->clock, *radio);
         ports->onWait = [this] { statusRows.push_back(h->row(25)); };
         h->platform.serial = ports.get();
@@ -46,8 +46,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     EXPECT_TRUE(sawStatus("Receiving " + std::string(27, '.') + " "));
     EXPECT_TRUE(sawStatus("Receiving ooooooooooooo" + std::string(14, '.') + " "));
     EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
-    EXPECT_EQ(h->program->settings.menuPath, "63");
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->settings().menuPath, "63");
     EXPECT_EQ(ports->opened, std::vector<int>{1});
 }
 
@@ -57,8 +57,8 @@ TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     rvx::MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));
-    EXPECT_EQ(stored.bytes(), h->program->image.bytes());
-    EXPECT_EQ(h->program->settings.menuPath, "63");
+    EXPECT_EQ(stored.bytes(), h->program->image().bytes());
+    EXPECT_EQ(h->program->settings().menuPath, "63");
 }
 
 TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
@@ -80,15 +80,15 @@ TEST_F(CloneRows, ASilentRadioShowsCloneErrorAfterTheTimeOut) {
     EXPECT_LT(h->clock.now - before, 2600);
     // The program goes on: the TOP MENU opens again.
     h->run({"x", Esc});
-    EXPECT_EQ(h->program->settings.menuPath, "6300");
+    EXPECT_EQ(h->program->settings().menuPath, "6300");
 }
 
 TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {
     h->run({Esc, "C", "R", "2"});
-    EXPECT_EQ(h->program->settings.portNumber, 2);
+    EXPECT_EQ(h->program->settings().portNumber, 2);
     h->run({Esc, "C", "T"});
     EXPECT_EQ(ports->opened, std::vector<int>{2});
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
 }
 
 TEST_F(CloneRows, WithoutSerialPortsBothDirectionsFailAtOnce) {
@@ -119,7 +119,7 @@ TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
         EXPECT_EQ(before, "") << "the old status row is blanked";
     }
     EXPECT_GT(moved, 10);
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
     EXPECT_EQ(test::rtrim(h->row(30)), "NONAME.RVX" + std::string(71, ' ') + title);
 }
 

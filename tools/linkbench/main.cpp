@@ -98,7 +98,7 @@ struct Run {
     double processor;
 };
 
-Run measure(rvx::LinkContext& ctx, int direction, int baud) {
+Run measure(rvx::LinkContext& ctx, rvx::link::Direction direction, int baud) {
     const double w0 = wallSeconds(), p0 = processorSeconds();
     const int result = rvx::runCloneTransfer(ctx, direction, "1541", "0001", baud, 1);
     return {result, wallSeconds() - w0, processorSeconds() - p0};

@@ -24,10 +24,17 @@
 
 namespace rvx {
 
+// The colour numbers the program draws with (the PC text palette).
+namespace colour {
+inline constexpr int kBlack = 0;
+inline constexpr int kWhite = 7;  // the normal light grey text
+inline constexpr int kBrightWhite = 15;
+}  // namespace colour
+
 struct Cell {
     unsigned char ch = ' ';
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = colour::kWhite;
+    std::uint8_t bg = colour::kBlack;
     bool operator==(const Cell&) const = default;
 };
 

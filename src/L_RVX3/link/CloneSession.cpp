@@ -37,7 +37,7 @@ bool hexDigit(char c) {
 
 }  // namespace
 
-CloneSession::CloneSession(int direction, std::string_view identity, const ImageTables& tables,
+CloneSession::CloneSession(Direction direction, std::string_view identity, const ImageTables& tables,
                            MemoryImage& image)
     : direction_(direction),
       tables_(tables),

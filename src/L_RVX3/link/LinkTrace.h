@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/Frames.h"
 #include "os/Clock.h"
 
 namespace rvx::link {
@@ -33,7 +34,7 @@ class LinkTrace {
     LinkTrace& operator=(const LinkTrace&) = delete;
 
     bool active() const { return file_ != nullptr; }
-    void begin(int direction, int portNumber, const std::string& device, int baudRate);
+    void begin(Direction direction, int portNumber, const std::string& device, int baudRate);
     void sent(std::string_view frame);
     void received(std::string_view frame);
     void noise(std::string_view bytes);

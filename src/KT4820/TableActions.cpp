@@ -1,4 +1,5 @@
 // The table screens of the dispatcher: layouts, sheets and the table editor.
+#include "Actions.h"
 #include "CellEditing.h"
 #include "Cells.h"
 #include "Channel.h"
@@ -23,45 +24,47 @@ Table* TableState::byCode(int tableCode) {
 }
 
 void Program::readLayouts() {
-    const bool colour = console.colourDisplay();
+    const bool colour = console_.colourDisplay();
     auto read = [colour](Table& t, const LayoutDefinition& d,
                          const std::vector<std::string_view>& labels) {
         readLayout(d, colour, t.layout, t.fields);
         t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
     };
-    read(tables.memory, memoryLayout(settings.vr40), memoryRowLabels());
-    read(tables.wx, wxLayout(), wxRowLabels());
-    read(tables.common, commonLayout(settings.vr40), commonRowLabels());
+    read(tables_.memory, memoryLayout(settings_.vr40), memoryRowLabels());
+    read(tables_.wx, wxLayout(), wxRowLabels());
+    read(tables_.common, commonLayout(settings_.vr40), commonRowLabels());
 }
 
 void Program::buildSheet(int tableCode) {
-    Table* table = tables.byCode(tableCode);
+    Table* table = tables_.byCode(tableCode);
     if (!table) return;
-    kt::buildSheet(ui, tables.sheet, *table, [this, tableCode](int fieldCode, int row, int& width) {
-        return radio::formatCell(radio, tableCode, fieldCode, row, width);
+    kt::buildSheet(ui_, tables_.sheet, *table, [this, tableCode](int fieldCode, int row, int& width) {
+        return radio::formatCell(radio_, tableCode, fieldCode, row, width);
     });
 }
 
 void Program::drawTable(int tableCode) {
-    if (Table* table = tables.byCode(tableCode)) {
-        console.setColours(7, 0);
-        kt::drawTable(console, tables.sheet, table->layout);
+    if (Table* table = tables_.byCode(tableCode)) {
+        console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+        kt::drawTable(console_, tables_.sheet, table->layout);
     }
 }
 
 int Program::validateImage() {
-    return radio::validateImage(radio);
+    return radio::validateImage(radio_);
 }
 
-void Program::tableRow(int tableCode) {
-    Table* table = tables.byCode(tableCode);
+void editCurrentTable(TableActionContext& ctx, int tableCode) {
+    Table* table = ctx.tables.byCode(tableCode);
     if (!table) return;
+    radio::RadioState& radio = ctx.radio;
+    rvx::Ui& ui = ctx.ui;
     TableEditorContext context{
-        ui, tables.sheet, settings.menuPath,
-        [this, tableCode](int fieldCode, int row, int& width) {
+        ui, ctx.tables.sheet, ctx.menuPath,
+        [&radio, tableCode](int fieldCode, int row, int& width) {
             return radio::formatCell(radio, tableCode, fieldCode, row, width);
         },
-        [this, tableCode](int fieldCode, int row, std::string& text, std::string& key) {
+        [&radio, &ui, tableCode](int fieldCode, int row, std::string& text, std::string& key) {
             return radio::editCell(radio, ui, tableCode, fieldCode, row, text, key);
         }};
     editTable(context, *table);

@@ -1,16 +1,16 @@
 // The Clone actions of the dispatcher: PC -> TR and PC <- TR. The dispatcher
 // validates the image before a send and after a receive, trims the path and,
 // after a receive, has the table rebuilt from the new image.
-#include "Program.h"
+#include "Actions.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 
 namespace kt {
 namespace {
 
-void runLink(Program& p, int direction) {
-    rvx::LinkContext ctx{p.platform.serial,
-                         p.platform.clock,
+void runLink(CloneActionContext& p, rvx::link::Direction direction) {
+    rvx::LinkContext ctx{p.serial,
+                         p.clock,
                          p.ui.keyboard(),
                          p.errors,
                          p.image,
@@ -29,11 +29,11 @@ void runLink(Program& p, int direction) {
 
 }  // namespace
 
-void Program::sendRow() {
-    runLink(*this, rvx::link::kSend);
+void runSend(CloneActionContext& ctx) {
+    runLink(ctx, rvx::link::kSend);
 }
-void Program::receiveRow() {
-    runLink(*this, rvx::link::kReceive);
+void runReceive(CloneActionContext& ctx) {
+    runLink(ctx, rvx::link::kReceive);
 }
 
 }  // namespace kt
