@@ -28,6 +28,7 @@
 #include "image/MemoryImage.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
+#include "Cells.h"
 #include "RadioState.h"
 #include "status/Ui.h"
 
@@ -43,7 +44,8 @@ namespace code {
 inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
 inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
 inline constexpr int kPrint = 40, kPrintCurrent = 41;
-inline constexpr int kMemory = 61, kWx = 62, kCommon = 63;
+inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
+                     kCommon = radio::table::kCommon;
 }  // namespace code
 
 struct Menus {

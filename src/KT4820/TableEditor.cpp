@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "Cells.h"
 #include "console/Keys.h"
 
 namespace kt {
 namespace {
+
+using namespace radio::fieldcode;
+using rvx::colour::kBlack, rvx::colour::kWhite;
 
 enum class Redraw { None, CurrentLine, WholeTable };
 
@@ -19,7 +23,7 @@ class Editor {
         : c_(context), t_(table), l_(table.layout), console_(context.ui.console()) {}
 
     std::string run() {
-        console_.setColours(7, 0);
+        console_.setColours(kWhite, kBlack);
         // The window may have changed size while the menus were open.
         useTheRowsBelow();
         keepCurrentCellVisible();
@@ -27,11 +31,11 @@ class Editor {
         Redraw redraw = Redraw::CurrentLine;
         for (;;) {
             if (redraw == Redraw::CurrentLine) {
-                console_.setColours(7, 0);
+                console_.setColours(kWhite, kBlack);
                 drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
                 highlight();
             } else if (redraw == Redraw::WholeTable) {
-                console_.setColours(7, 0);
+                console_.setColours(kWhite, kBlack);
                 drawTable(console_, c_.sheet, l_);
                 highlight();
             }
@@ -41,7 +45,7 @@ class Editor {
             if (c_.ui.takeResized()) {
                 // A new screen size (now, or during a cell input): everything
                 // is drawn anew, the current row kept in view.
-                console_.setColours(7, 0);
+                console_.setColours(kWhite, kBlack);
                 console_.clearAboveStatus();
                 useTheRowsBelow();
                 keepCurrentCellVisible();
@@ -127,17 +131,17 @@ class Editor {
         const int n = rowIndex() + 1;
         formatSheetCell(c_.sheet, t_, n, l_.cursorField, c_.formatCell);
         Redraw redraw = Redraw::CurrentLine;
-        if (f.code == 90 || f.code == 91 || f.code == 92) {
+        if (f.code == kFrequency || f.code == kComment || f.code == kDupFrequency) {
             for (int field = 1; field <= l_.fieldCount; ++field)
                 formatSheetCell(c_.sheet, t_, n, field, c_.formatCell);
         }
-        if (f.code == 100 || f.code == 110) {
+        if (f.code == kFirstValue || f.code == kSecondValue) {
             for (int field = 1; field <= l_.fieldCount; ++field)
                 for (int r = 1; r <= l_.rowCount; ++r)
                     formatSheetCell(c_.sheet, t_, r, field, c_.formatCell);
             redraw = Redraw::WholeTable;
         }
-        console_.setColours(7, 0);
+        console_.setColours(kWhite, kBlack);
         return redraw;
     }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/Keys.h"
+#include "errors/ErrorState.h"
 #include "link/Frames.h"
 
 namespace rvx::link {
@@ -50,9 +51,9 @@ int CloneSession::result() const {
         case Outcome::Completed:
             return 0;
         case Outcome::Aborted:
-            return 1;
+            return err::kCloneTerminated;
         default:
-            return 77;
+            return err::kCloneError;
     }
 }
 

@@ -34,7 +34,7 @@ void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(std::max(width - 1, 0)));
     console_.setColours(fg, bg);
     console_.writeAt(row, 1, shown);
-    console_.setColours(7, 0);
+    console_.setColours(colour::kWhite, colour::kBlack);
     const int titleLen = static_cast<int>(title_.size());
     const int titleCol = width - titleLen;  // the title ends in column width - 1
     const int textLen = static_cast<int>(shown.size());
@@ -49,14 +49,14 @@ void Ui::showStatus(std::string_view text) {
     const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
     const int keepFg = console_.foreground(), keepBg = console_.background();
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
-        writeStatusLine(0, 15, table_.statusText(errors_.number()));
+        writeStatusLine(colour::kBlack, colour::kBrightWhite, table_.statusText(errors_.number()));
         errors_.setShown(errors_.number());
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such.
-        writeStatusLine(7, 0, cp437::fromUtf8(text));
+        writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(text));
     } else {
-        writeStatusLine(7, 0, text);
+        writeStatusLine(colour::kWhite, colour::kBlack, text);
     }
     writeHint();
     console_.setColours(keepFg, keepBg);
@@ -108,7 +108,7 @@ void Ui::terminalResized() {
     if (statusRow_ >= 1 && statusRow_ < console_.height()) {
         const int keepFg = console_.foreground(), keepBg = console_.background();
         const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-        console_.setColours(7, 0);
+        console_.setColours(colour::kWhite, colour::kBlack);
         console_.writeAt(statusRow_, 1, std::string(static_cast<std::size_t>(console_.width()), ' '));
         console_.setColours(keepFg, keepBg);
         console_.moveCursor(keepRow, keepCol);
@@ -132,7 +132,7 @@ void Ui::showStatusAgain() {
 
 void Ui::writeHint() {
     if (menuPath_->size() == 2) {
-        console_.setColours(7, 0);
+        console_.setColours(colour::kWhite, colour::kBlack);
         console_.writeAt(1, 2, "[ ESC ]..Top Menu");
     }
 }

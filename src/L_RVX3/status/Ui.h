@@ -116,7 +116,7 @@ private:
     int invertRow_ = 0, invertCol_ = 0, invertLength_ = 0;
     // What the status line shows, to draw it again after a resize.
     std::string statusText_;
-    Colours statusColours_{7, 0};
+    Colours statusColours_{colour::kWhite, colour::kBlack};
     int statusRow_ = 0;  // the row the status line was last written on
     // The grid's size when the screen was last whole (at a key wait, or
     // after a resize was dealt with).
