@@ -11,6 +11,7 @@
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "console/Keyboard.h"
+#include "ScriptedKeyboard.h"
 #include "console/Keys.h"
 #include "os/Clock.h"
 #include "os/Directories.h"

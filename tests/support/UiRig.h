@@ -8,6 +8,7 @@
 
 #include "console/Console.h"
 #include "console/Keyboard.h"
+#include "ScriptedKeyboard.h"
 #include "errors/ErrorState.h"
 #include "status/Ui.h"
 

@@ -100,7 +100,6 @@ public:
 
     // The mirror.
     void attach(ConsoleBackend* backend) { backend_ = backend; }
-    ConsoleBackend* backend() const { return backend_; }
     void present();
     bool rowDirty(int row) const;
     void markClean();
