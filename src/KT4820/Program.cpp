@@ -144,7 +144,7 @@ void Program::quitProgram() {
 void Program::showHelp(int number) {
     std::vector<std::string> lines = helpText(number);
     if (lines.empty()) lines.push_back("No help for this item.");
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const rvx::KeptColours kept(console_);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
     rvx::drawClearedBox(console_, 10, 9, height, 56);
@@ -153,7 +153,6 @@ void Program::showHelp(int number) {
         console_.writeAt(11 + static_cast<int>(i), 11, lines[i]);
     console_.writeAt(12 + static_cast<int>(lines.size()), 11, "Press any key.");
     ui_.waitKey();
-    console_.setColours(keepFg, keepBg);
 }
 
 }  // namespace kt

@@ -124,4 +124,48 @@ private:
     ConsoleBackend* backend_ = nullptr;
 };
 
+// The colours of later writes as they are now, put back when it goes out of
+// scope: a draw that must leave them as it found them, on every way out.
+class KeptColours {
+public:
+    explicit KeptColours(Console& console)
+        : console_(console), fg_(console.foreground()), bg_(console.background()) {}
+    ~KeptColours() { console_.setColours(fg_, bg_); }
+    KeptColours(const KeptColours&) = delete;
+    KeptColours& operator=(const KeptColours&) = delete;
+
+private:
+    Console& console_;
+    int fg_, bg_;
+};
+
+// The colours and the cursor (position, visibility, shape) as they are now,
+// put back when it goes out of scope: the colours first, then the cursor.
+class KeptDrawingState {
+public:
+    explicit KeptDrawingState(Console& console)
+        : console_(console),
+          fg_(console.foreground()),
+          bg_(console.background()),
+          row_(console.cursorRow()),
+          col_(console.cursorCol()),
+          visible_(console.cursorVisible()),
+          firstLine_(console.cursorFirstLine()),
+          lastLine_(console.cursorLastLine()) {}
+    ~KeptDrawingState() {
+        console_.setColours(fg_, bg_);
+        console_.setCursorShape(firstLine_, lastLine_);
+        console_.moveCursor(row_, col_, visible_);
+    }
+    KeptDrawingState(const KeptDrawingState&) = delete;
+    KeptDrawingState& operator=(const KeptDrawingState&) = delete;
+
+private:
+    Console& console_;
+    int fg_, bg_;
+    int row_, col_;
+    bool visible_;
+    int firstLine_, lastLine_;
+};
+
 }  // namespace rvx

@@ -24,8 +24,7 @@ void Ui::bind(const std::string& currentFileName, const std::string& menuPath) {
 void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
     const int row = console_.height();
     const int width = console_.width();
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     if (bg >= 8 && !console_.colourDisplay()) bg -= 8;
     statusText_ = std::string(text);
     statusColours_ = {fg, bg};
@@ -41,13 +40,10 @@ void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
     if (textLen + titleLen < width && titleCol - 1 > textLen)
         console_.write(std::string(static_cast<std::size_t>(titleCol - 1 - textLen), ' '));
     if (titleCol >= 1) console_.writeAt(row, titleCol, title_);
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::showStatus(std::string_view text) {
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
         writeStatusLine(colour::kBlack, colour::kBrightWhite, table_.statusText(errors_.number()));
         errors_.setShown(errors_.number());
@@ -59,13 +55,11 @@ void Ui::showStatus(std::string_view text) {
         writeStatusLine(colour::kWhite, colour::kBlack, text);
     }
     writeHint();
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 Colours Ui::cellColours(int row, int col) const {
     auto cell = console_.cellAt(row, col);
-    if (!cell) return {7, 0};
+    if (!cell) return {colour::kWhite, colour::kBlack};
     return {cell->fg, cell->bg};
 }
 
@@ -84,8 +78,7 @@ void Ui::invertCells(int row, int col, int length) {
     invertCol_ = col;
     invertLength_ = length;
     if (length <= 0) return;
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     const Colours first = cellColours(row, col);
     if (!console_.setColours(first.bg, first.fg & 15)) console_.setColours(first.bg, first.fg & 7);
     for (int i = 0; i < length; ++i) {
@@ -93,8 +86,6 @@ void Ui::invertCells(int row, int col, int length) {
         if (!ch) break;
         console_.writeAt(row, col + i, std::string(1, static_cast<char>(*ch)));
     }
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::endProgram() {
@@ -106,12 +97,9 @@ void Ui::terminalResized() {
     resized_ = true;
     // The status line moves to the new last row; its old row is blanked.
     if (statusRow_ >= 1 && statusRow_ < console_.height()) {
-        const int keepFg = console_.foreground(), keepBg = console_.background();
-        const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
+        const KeptDrawingState kept(console_);
         console_.setColours(colour::kWhite, colour::kBlack);
         console_.writeAt(statusRow_, 1, std::string(static_cast<std::size_t>(console_.width()), ' '));
-        console_.setColours(keepFg, keepBg);
-        console_.moveCursor(keepRow, keepCol);
     }
     fillGrownScreen();
     showStatusAgain();
@@ -120,14 +108,11 @@ void Ui::terminalResized() {
 }
 
 void Ui::showStatusAgain() {
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     // A copy: writeStatusLine replaces statusText_ while it reads the text.
     const std::string text = statusText_;
     writeStatusLine(statusColours_.fg, statusColours_.bg, text);
     writeHint();
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::writeHint() {
@@ -149,17 +134,11 @@ void Ui::fillGrownScreen() {
     kept.reserve(static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0)));
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) kept.push_back(*console_.cellAt(r, c));
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const bool keepVisible = console_.cursorVisible();
-    const int keepFirst = console_.cursorFirstLine(), keepLast = console_.cursorLastLine();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState keptState(console_);
     drawScreen();
     std::size_t i = 0;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) console_.putCell(r, c, kept[i++]);
-    console_.setColours(keepFg, keepBg);
-    console_.setCursorShape(keepFirst, keepLast);
-    console_.moveCursor(keepRow, keepCol, keepVisible);
 }
 
 std::string Ui::waitKey() { return wait(false); }
