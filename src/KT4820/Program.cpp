@@ -77,8 +77,7 @@ void Program::startUp() {
     tables_.sheet.assign(255, std::string());
     imageTables_ = rvx::readImageTables();
     image_.create(imageTables_.first, imageTables_.last);
-    settings_.printableSet.clear();
-    for (int c = 32; c <= 126; ++c) settings_.printableSet.push_back(static_cast<char>(c));
+    settings_.printableSet = rvx::printableCharacters();
     drives_ = rvx::buildDriveTable(platform_.directories);
     if (platform_.directories.currentDirectory(settings_.startDirectory) != 0)
         settings_.startDirectory.clear();

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     settings.programDirectory = rvx::programDirectory();
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
-        [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });
+        [&](const std::string& p) { return files.exists(p); });
 
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);

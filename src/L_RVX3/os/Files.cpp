@@ -10,21 +10,10 @@
 #include <vector>
 
 #include "errors/ErrorState.h"
+#include "os/Paths.h"
 
 namespace rvx {
 namespace {
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool directoryMissing(const std::string& path) {
     struct stat st {};

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "os/Paths.h"
+
 namespace rvx {
 
 // The directory of the running executable, ending in "/"; empty if unknown.
@@ -12,6 +14,6 @@ std::string programDirectory();
 // directory, or else in ../share/kt4820/ beside it (the installed layout).
 // When neither exists, the program-directory path.
 std::string dataFilePath(const std::string& programDir, const std::string& name,
-                         bool (*exists)(const std::string&));
+                         const PathTest& exists);
 
 }  // namespace rvx

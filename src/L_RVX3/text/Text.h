@@ -1,5 +1,5 @@
 // Small text routines the whole program shares: blanks trimmed, capitals of
-// A to Z, comparison without regard to case. Other characters are left alone
+// A to Z, the printable set, comparison without regard to case. Other characters are left alone
 // (texts are code page 437).
 #pragma once
 
@@ -21,6 +21,13 @@ inline std::string toCapitals(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = toCapital(c);
     return out;
+}
+
+// The printable characters, blank to "~" (20h to 7Eh): what a typed text may hold.
+inline std::string printableCharacters() {
+    std::string set;
+    for (char c = ' '; c <= '~'; ++c) set.push_back(c);
+    return set;
 }
 
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
