@@ -96,6 +96,15 @@ void Program::startUp() {
     errors_.clear();
     ui_.showStatus(settings_.currentFileName);
 
+    loadStartImage();
+    validateImage();
+    console_.clearAboveStatus();
+    settings_.menuPath = "63";
+    buildSheet(code::kCommon);
+    drawTable(code::kCommon);
+}
+
+void Program::loadStartImage() {
     FileActionContext files = fileContext();
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
@@ -117,12 +126,6 @@ void Program::startUp() {
         }
         errors_.set(kept);
     }
-
-    validateImage();
-    console_.clearAboveStatus();
-    settings_.menuPath = "63";
-    buildSheet(code::kCommon);
-    drawTable(code::kCommon);
 }
 
 void Program::run() {

@@ -109,6 +109,9 @@ private:
     void drawTable(int tableCode);
     int validateImage();
 
+    // The named clone file, or the default image when there is none or it
+    // fails; throws StartupFailure when the default image fails too.
+    void loadStartImage();
     void showHelp(int number);
     void printBanner();
 

@@ -1,6 +1,7 @@
 #include "TableEditor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Cells.h"
 #include "console/Keys.h"
@@ -30,64 +31,74 @@ class Editor {
         drawTable(console_, c_.sheet, l_);
         Redraw redraw = Redraw::CurrentLine;
         for (;;) {
-            if (redraw == Redraw::CurrentLine) {
-                console_.setColours(kWhite, kBlack);
-                drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
-                highlight();
-            } else if (redraw == Redraw::WholeTable) {
-                console_.setColours(kWhite, kBlack);
-                drawTable(console_, c_.sheet, l_);
-                highlight();
-            }
+            draw(redraw);
             redraw = Redraw::None;
 
             const std::string key = c_.ui.waitKeyOrResize();
-            if (c_.ui.takeResized()) {
-                // A new screen size (now, or during a cell input): everything
-                // is drawn anew, the current row kept in view.
-                console_.setColours(kWhite, kBlack);
-                console_.clearAboveStatus();
-                useTheRowsBelow();
-                keepCurrentCellVisible();
-                drawTable(console_, c_.sheet, l_);
-                highlight();
-            }
+            // A new screen size (now, or during a cell input): everything is
+            // drawn anew, the current row kept in view.
+            if (c_.ui.takeResized()) drawAfterResize();
             if (key == rvx::keys::Resize) {
                 c_.ui.showStatusAgain();  // no key yet: a shown error stays
                 continue;
             }
             c_.ui.refreshStatus();
 
-            int rowMove = 0, columnMove = 0, pageMove = 0;
-            const int page = pageSize(l_, console_.height());
             using namespace rvx::keys;
-            if (key == Left || key == ctrl('S')) {
-                columnMove = -1;
-            } else if (key == Right || key == ctrl('D')) {
-                columnMove = 1;
-            } else if (key == Up || key == ctrl('E')) {
-                rowMove = -1;
-            } else if (key == Down || key == ctrl('X')) {
-                rowMove = 1;
-            } else if (key == PgUp) {
-                pageMove = -page;
-            } else if (key == PgDn) {
-                pageMove = page;
-            } else if (key == Esc) {
+            if (key == Esc) {
                 const std::string& p = c_.menuPath;
                 c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
                 return key;
+            }
+            if (const auto m = moveFor(key)) {
+                redraw = move(m->rows, m->columns);
             } else if (isExtended(key) || key.size() != 1) {
                 return key;
             } else {
                 redraw = input(key);
-                continue;
             }
-            redraw = move(rowMove + pageMove, columnMove);
         }
     }
 
   private:
+    struct Move {
+        int rows, columns;
+    };
+
+    // The move a key makes: arrows (and Ctrl+E, X, S, D) and the page keys.
+    std::optional<Move> moveFor(const std::string& key) const {
+        using namespace rvx::keys;
+        const int page = pageSize(l_, console_.height());
+        if (key == Left || key == ctrl('S')) return Move{0, -1};
+        if (key == Right || key == ctrl('D')) return Move{0, 1};
+        if (key == Up || key == ctrl('E')) return Move{-1, 0};
+        if (key == Down || key == ctrl('X')) return Move{1, 0};
+        if (key == PgUp) return Move{-page, 0};
+        if (key == PgDn) return Move{page, 0};
+        return std::nullopt;
+    }
+
+    void draw(Redraw redraw) {
+        if (redraw == Redraw::CurrentLine) {
+            console_.setColours(kWhite, kBlack);
+            drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
+            highlight();
+        } else if (redraw == Redraw::WholeTable) {
+            console_.setColours(kWhite, kBlack);
+            drawTable(console_, c_.sheet, l_);
+            highlight();
+        }
+    }
+
+    void drawAfterResize() {
+        console_.setColours(kWhite, kBlack);
+        console_.clearAboveStatus();
+        useTheRowsBelow();
+        keepCurrentCellVisible();
+        drawTable(console_, c_.sheet, l_);
+        highlight();
+    }
+
     int rowOffset() const { return l_.screenRow - l_.topLine; }
     int columnOffset() const { return l_.screenColumn - l_.leftColumn; }
     LayoutField& current() { return t_.field(l_.cursorField); }
