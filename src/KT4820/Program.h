@@ -8,8 +8,9 @@
 // ever. Navigation lives in one text, the menu path: two-digit codes, the
 // table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00 for the
 // TOP MENU, the open pull-down and the chosen action. Each pass acts on the
-// last code (a menu step, an action, or the table editor) and then redraws
-// what the path names.
+// last code (a menu step, an action, or the table editor) as its row in the
+// dispatch table (Dispatcher.cpp) says, and then redraws what the path names.
+// The actions (Actions.h) work in narrow contexts built from this state.
 //
 // The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
 // termination signal) or StartupFailure.
