@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boxes/Boxes.h"
+#include "text/Text.h"
 
 namespace rvx {
 
@@ -12,9 +13,8 @@ void drawMenuBox(Console& console, const Menu& menu) {
 }
 
 void drawMenuItems(Console& console, const Menu& menu) {
-    const auto end = menu.title.find_last_not_of(' ');
-    if (end != std::string::npos)
-        console.writeAt(menu.topRow, menu.leftColumn + 1, menu.title.substr(0, end + 1));
+    if (const std::string_view title = trimTrailingBlanks(menu.title); !title.empty())
+        console.writeAt(menu.topRow, menu.leftColumn + 1, title);
     for (int i = 1; i <= menu.itemCount; ++i) {
         const MenuItem& it = menu.item(i);
         const bool current = i == menu.currentItem;

@@ -15,6 +15,12 @@ inline std::string_view trimBlanks(std::string_view s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The text without the blanks at its end.
+inline std::string_view trimTrailingBlanks(std::string_view s) {
+    const auto last = s.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
+
 inline char toCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 inline std::string toCapitals(std::string_view text) {
