@@ -68,7 +68,6 @@ class CloneSession {
     const std::string& cause() const { return cause_; }
     int blockCounter() const { return blockCounter_; }
     const Bytes& lastFrameSent() const { return lastSent_; }
-    Direction direction() const { return direction_; }
 
   private:
     void decide(Outcome o, std::string cause);

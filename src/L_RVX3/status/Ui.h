@@ -96,7 +96,6 @@ public:
     Console& console() { return console_; }
     Keyboard& keyboard() { return keyboard_; }
     ErrorState& errors() { return errors_; }
-    const ErrorTable& errorTable() const { return table_; }
 
 private:
     void endProgram();
