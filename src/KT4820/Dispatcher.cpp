@@ -29,10 +29,14 @@ bool pathHolds(const std::string& path, int c) {
 
 void keepFirstCode(std::string& path) { path.resize(2); }
 
-bool isTableCode(int c) { return c == code::kMemory || c == code::kWx || c == code::kCommon; }
+bool isTableCode(int c) {
+    return c == code::kMemory || c == code::kWx || c == code::kCommon;
+}
 
 // A code of a screen: the tables, and the fallback path's code above them.
-bool isScreenCode(int c) { return c > code::kMemory - 1; }
+bool isScreenCode(int c) {
+    return c > code::kMemory - 1;
+}
 
 // What an action leaves of the menu path.
 enum class PathAfter {
@@ -136,7 +140,9 @@ bool Program::shell() {
     return true;
 }
 
-bool Program::quit() { quitProgram(); }
+bool Program::quit() {
+    quitProgram();
+}
 
 bool Program::send() {
     errors_.set(validateImage());

@@ -42,8 +42,8 @@ void Program::printBanner() {
 void Program::readMenus() {
     const auto& defs = menuDefinitions();
     std::size_t pos = 0;
-    for (rvx::Menu* m : {&menus_.top, &menus_.file, &menus_.screen, &menus_.clone, &menus_.print,
-                         &menus_.port})
+    for (rvx::Menu* m :
+         {&menus_.top, &menus_.file, &menus_.screen, &menus_.clone, &menus_.print, &menus_.port})
         rvx::readMenu(defs, pos, *m);
     menus_.top.currentItem = 1;
     menus_.screen.currentItem = 1;
@@ -51,8 +51,8 @@ void Program::readMenus() {
 }
 
 FileActionContext Program::fileContext() {
-    return {ui_,     platform_.files, platform_.directories, drives_, image_, imageTables_,
-            errors_, radio_,          settings_};
+    return {ui_,    platform_.files, platform_.directories, drives_, image_, imageTables_, errors_,
+            radio_, settings_};
 }
 
 CloneActionContext Program::cloneContext() {

@@ -20,7 +20,9 @@
 #include <string>
 
 #include "Actions.h"
+#include "Cells.h"
 #include "Platform.h"
+#include "RadioState.h"
 #include "Settings.h"
 #include "Tables.h"
 #include "console/Console.h"
@@ -29,8 +31,6 @@
 #include "image/MemoryImage.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
-#include "Cells.h"
-#include "RadioState.h"
 #include "status/Ui.h"
 
 namespace kt {
@@ -81,7 +81,7 @@ public:
     const rvx::MenuEngine& menuEngine() const { return menuEngine_; }
     radio::RadioState& radio() { return radio_; }
 
-private:
+  private:
     // One row of the dispatcher: what a path code runs and what follows.
     struct Dispatch;
     static const Dispatch& dispatchFor(int pathCode);

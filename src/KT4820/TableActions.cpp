@@ -38,9 +38,10 @@ void Program::readLayouts() {
 void Program::buildSheet(int tableCode) {
     Table* table = tables_.byCode(tableCode);
     if (!table) return;
-    kt::buildSheet(ui_, tables_.sheet, *table, [this, tableCode](int fieldCode, int row, int& width) {
-        return radio::formatCell(radio_, tableCode, fieldCode, row, width);
-    });
+    kt::buildSheet(ui_, tables_.sheet, *table,
+                   [this, tableCode](int fieldCode, int row, int& width) {
+                       return radio::formatCell(radio_, tableCode, fieldCode, row, width);
+                   });
 }
 
 void Program::drawTable(int tableCode) {

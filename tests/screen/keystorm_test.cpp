@@ -170,9 +170,11 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
             }
         }
         ASSERT_EQ(program.image().size(), 880u);
-        EXPECT_TRUE(onlyOwnedBitsChanged(before, program.image().bytes(), owned)) << "seed " << storm.seed;
+        EXPECT_TRUE(onlyOwnedBitsChanged(before, program.image().bytes(), owned))
+            << "seed " << storm.seed;
         totalGiven += given;
-        for (std::size_t i = 0; i < 880; ++i) changedBytes += before[i] != program.image().bytes()[i];
+        for (std::size_t i = 0; i < 880; ++i)
+            changedBytes += before[i] != program.image().bytes()[i];
         if (programs > 50) break;  // a storm of Quits would never end
     }
     EXPECT_EQ(totalGiven, 5000u);

@@ -8,10 +8,10 @@
 
 #include "FaultyFiles.h"
 #include "Program.h"
+#include "ScriptedKeyboard.h"
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "console/Keyboard.h"
-#include "ScriptedKeyboard.h"
 #include "console/Keys.h"
 #include "os/Clock.h"
 #include "os/Directories.h"

@@ -23,7 +23,7 @@ struct KeysExhausted : std::runtime_error {
 // discards them). A wait with a time-out when no batch is left gives no key; a
 // wait without one throws KeysExhausted.
 class ScriptedKeyboard : public Keyboard {
-public:
+  public:
     ScriptedKeyboard() = default;
     explicit ScriptedKeyboard(const std::vector<std::string>& keys) { add(keys); }
 
@@ -42,7 +42,7 @@ public:
     bool empty() const { return batches_.empty() && arrived_.empty(); }
     std::size_t keysRead() const { return keysRead_; }
 
-private:
+  private:
     std::deque<std::vector<std::string>> batches_;
     std::deque<std::string> arrived_;
     std::size_t keysRead_ = 0;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedKeyboard.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
-#include "ScriptedKeyboard.h"
 #include "errors/ErrorState.h"
 #include "status/Ui.h"
 

@@ -92,12 +92,24 @@ int parseArguments(int argc, char** argv, Config& config) {
         const int c = ::getopt_long(argc, argv, ":h", kLongOptions, nullptr);
         if (c == -1) break;
         switch (c) {
-            case kImage: config.imagePath = optarg; break;
-            case kStore: config.storePath = optarg; break;
-            case kLink: config.linkPath = optarg; break;
-            case kPace: options.pace = true; break;
-            case kOnce: config.once = true; break;
-            case kQuiet: config.quiet = true; break;
+            case kImage:
+                config.imagePath = optarg;
+                break;
+            case kStore:
+                config.storePath = optarg;
+                break;
+            case kLink:
+                config.linkPath = optarg;
+                break;
+            case kPace:
+                options.pace = true;
+                break;
+            case kOnce:
+                config.once = true;
+                break;
+            case kQuiet:
+                config.quiet = true;
+                break;
             case kBaud:
             case kGap: {
                 int n = 0;
@@ -116,11 +128,15 @@ int parseArguments(int argc, char** argv, Config& config) {
                     return 2;
                 }
                 break;
-            case 'h': usage(stdout); return 0;
+            case 'h':
+                usage(stdout);
+                return 0;
             case ':':
                 std::fprintf(stderr, "kt4820-radio: %s needs a value\n", argv[optind - 1]);
                 return 2;
-            default: usage(stderr); return 2;
+            default:
+                usage(stderr);
+                return 2;
         }
     }
     if (optind < argc) {

@@ -127,14 +127,14 @@ private:
 // The colours of later writes as they are now, put back when it goes out of
 // scope: a draw that must leave them as it found them, on every way out.
 class KeptColours {
-public:
+  public:
     explicit KeptColours(Console& console)
         : console_(console), fg_(console.foreground()), bg_(console.background()) {}
     ~KeptColours() { console_.setColours(fg_, bg_); }
     KeptColours(const KeptColours&) = delete;
     KeptColours& operator=(const KeptColours&) = delete;
 
-private:
+  private:
     Console& console_;
     int fg_, bg_;
 };
@@ -142,7 +142,7 @@ private:
 // The colours and the cursor (position, visibility, shape) as they are now,
 // put back when it goes out of scope: the colours first, then the cursor.
 class KeptDrawingState {
-public:
+  public:
     explicit KeptDrawingState(Console& console)
         : console_(console),
           fg_(console.foreground()),
@@ -160,7 +160,7 @@ public:
     KeptDrawingState(const KeptDrawingState&) = delete;
     KeptDrawingState& operator=(const KeptDrawingState&) = delete;
 
-private:
+  private:
     Console& console_;
     int fg_, bg_;
     int row_, col_;

@@ -32,9 +32,9 @@ struct FileDialogContext {
 };
 
 // What the dialog and its list answer besides an error number.
-inline constexpr int kNameChosen = 0;  // fileDialog: name holds the chosen name
-inline constexpr int kCancelled = 1;   // fileDialog: Esc, name unchanged
-inline constexpr int kPicked = 0;      // listAndPick: directory and pattern name the file
+inline constexpr int kNameChosen = 0;   // fileDialog: name holds the chosen name
+inline constexpr int kCancelled = 1;    // fileDialog: Esc, name unchanged
+inline constexpr int kPicked = 0;       // listAndPick: directory and pattern name the file
 inline constexpr int kBackToName = -1;  // listAndPick: Esc, back to the name field
 
 // kNameChosen: a name was chosen and name holds it; kCancelled: name unchanged.

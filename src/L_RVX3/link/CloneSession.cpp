@@ -38,8 +38,8 @@ bool hexDigit(char c) {
 
 }  // namespace
 
-CloneSession::CloneSession(Direction direction, std::string_view identity, const ImageTables& tables,
-                           MemoryImage& image)
+CloneSession::CloneSession(Direction direction, std::string_view identity,
+                           const ImageTables& tables, MemoryImage& image)
     : direction_(direction),
       tables_(tables),
       image_(image),

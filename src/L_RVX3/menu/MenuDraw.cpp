@@ -18,17 +18,22 @@ void drawMenuItems(Console& console, const Menu& menu) {
     for (int i = 1; i <= menu.itemCount; ++i) {
         const MenuItem& it = menu.item(i);
         const bool current = i == menu.currentItem;
-        if (current) console.setColours(colour::kBlack, colour::kWhite);
-        else console.setColours(colour::kWhite, colour::kBlack);
+        if (current)
+            console.setColours(colour::kBlack, colour::kWhite);
+        else
+            console.setColours(colour::kWhite, colour::kBlack);
         const int row = menu.topRow + it.rowOffset;
         const int col = menu.leftColumn + it.columnOffset;
         std::string label = it.label.substr(0, static_cast<std::size_t>(std::max(it.labelWidth, 0)));
         label.resize(static_cast<std::size_t>(std::max(it.labelWidth, 0)), ' ');
         console.writeAt(row, col, label);
         if (it.hotKey != ' ') {
-            if (!current) console.setColours(colour::kBrightWhite, colour::kBlack);
-            else if (console.colourDisplay()) console.setColours(colour::kBrightWhite, colour::kWhite);
-            else console.setColours(colour::kWhite, colour::kBlack);
+            if (!current)
+                console.setColours(colour::kBrightWhite, colour::kBlack);
+            else if (console.colourDisplay())
+                console.setColours(colour::kBrightWhite, colour::kWhite);
+            else
+                console.setColours(colour::kWhite, colour::kBlack);
             const int hotCol = col + it.hotKeyOffset;
             if (auto ch = console.charAt(row, hotCol))
                 console.writeAt(row, hotCol, std::string(1, static_cast<char>(*ch)));

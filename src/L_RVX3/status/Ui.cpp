@@ -99,7 +99,8 @@ void Ui::terminalResized() {
     if (statusRow_ >= 1 && statusRow_ < console_.height()) {
         const KeptDrawingState kept(console_);
         console_.setColours(colour::kWhite, colour::kBlack);
-        console_.writeAt(statusRow_, 1, std::string(static_cast<std::size_t>(console_.width()), ' '));
+        console_.writeAt(statusRow_, 1,
+                         std::string(static_cast<std::size_t>(console_.width()), ' '));
     }
     fillGrownScreen();
     showStatusAgain();

@@ -97,7 +97,7 @@ public:
     Keyboard& keyboard() { return keyboard_; }
     ErrorState& errors() { return errors_; }
 
-private:
+  private:
     void endProgram();
     void writeHint();
     std::string wait(bool resizeEnds);

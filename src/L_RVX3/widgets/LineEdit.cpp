@@ -106,8 +106,8 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
     if (cursor < origin || cursor > origin + visibleWidth)
         origin = std::max(cursor - visibleWidth, 1);
 
-    Field field{ui,     con,     text,    maxLength,       visibleWidth,
-                cursor, origin,  allowed, con.cursorRow(), con.cursorCol()};
+    Field field{ui,     con,    text,    maxLength,       visibleWidth,
+                cursor, origin, allowed, con.cursorRow(), con.cursorCol()};
     std::string k = key;
     for (bool first = true;; first = false) {
         field.draw();
