@@ -1,5 +1,6 @@
-// The dispatcher: one pass acts on the last code of the menu path until
-// something asks for a redraw, then redraws the menus and the table screen
+// The dispatcher: one pass acts on the last code of the menu path, as its row
+// in the dispatch table says, until something asks for a redraw; then it
+// trims the path as the row says and redraws the menus and the table screen
 // that the path names.
 #include <string>
 
@@ -35,7 +36,7 @@ bool isTableCode(int c) {
 
 // A code of a screen: the tables, and the fallback path's code above them.
 bool isScreenCode(int c) {
-    return c > code::kMemory - 1;
+    return c >= code::kMemory;
 }
 
 // What an action leaves of the menu path.
