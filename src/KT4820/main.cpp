@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     settings.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
-        [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });
+        [&](const std::string& p) { return files.exists(p); });
 
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);

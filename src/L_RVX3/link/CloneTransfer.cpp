@@ -98,7 +98,7 @@ void pauseMilliseconds(Clock& clock, int ms) {
     clock.sleepMs(ms);
 }
 
-int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
+int runCloneTransfer(LinkContext& ctx, link::Direction direction, std::string_view modelCode,
                      std::string_view modelSubCode, int baudRate, int portNumber) {
     ctx.errors.clear();
     const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
