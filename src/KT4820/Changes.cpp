@@ -73,15 +73,20 @@ void Program::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
     history_.record(before, image_, place);
 }
 
-void Program::beginHistory() { history_.begin(image_); }
+void Program::beginHistory() {
+    history_.begin(image_);
+}
 
-void Program::markClean() { history_.markClean(image_); }
+void Program::markClean() {
+    history_.markClean(image_);
+}
 
 char Program::askInBox(const std::vector<std::string>& lines) {
     std::size_t width = 0;
     for (const std::string& l : lines) width = std::max(width, l.size());
     const int w = static_cast<int>(width) + 3, h = static_cast<int>(lines.size()) + 1;
-    const int top = std::max(2, (console_.height() - h) / 2), left = std::max(1, (console_.width() - w) / 2);
+    const int top = std::max(2, (console_.height() - h) / 2),
+              left = std::max(1, (console_.width() - w) / 2);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     rvx::drawClearedBox(console_, top, left, h, w);
     for (std::size_t i = 0; i < lines.size(); ++i)

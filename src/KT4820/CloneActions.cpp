@@ -37,9 +37,9 @@ void runLink(CloneActionContext& p, rvx::link::Direction direction) {
                              p.ui.terminalResized();
                              p.console.present();
                          }};
-    const int result = rvx::runCloneTransfer(ctx, direction, p.settings.modelCode,
-                                             p.settings.modelSubCode, p.settings.baudRate,
-                                             p.settings.portNumber);
+    const int result =
+        rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
+                              p.settings.baudRate, p.settings.portNumber);
     if (result != 0) return;
     const std::string took = seconds(p.clock.nowMs() - started);
     if (direction == rvx::link::kReceive) {

@@ -18,13 +18,17 @@ int fileDialog(FileActionContext& ctx, std::string& name) {
 }
 
 rvx::CloneFileContext cloneFileContext(FileActionContext& ctx, rvx::CloneFileReport& report) {
-    return {ctx.files, ctx.image, ctx.imageTables, ctx.errors,
-            [&ui = ctx.ui](std::string_view t) { ui.showStatus(t); }, &report};
+    return {ctx.files,
+            ctx.image,
+            ctx.imageTables,
+            ctx.errors,
+            [&ui = ctx.ui](std::string_view t) { ui.showStatus(t); },
+            &report};
 }
 
 ChannelListContext channelListContext(FileActionContext& ctx) {
-    return {ctx.ui, ctx.files, ctx.errors, ctx.radio, ctx.settings.menuPath, ctx.changes,
-            ctx.showTable};
+    return {ctx.ui,      ctx.files,    ctx.errors, ctx.radio, ctx.settings.menuPath,
+            ctx.changes, ctx.showTable};
 }
 
 }  // namespace
@@ -32,8 +36,7 @@ ChannelListContext channelListContext(FileActionContext& ctx) {
 int loadImageFile(FileActionContext& ctx, const std::string& path) {
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
-    const int e =
-        rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
+    const int e = rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
     if (e == 0) ctx.ui.notify(rvx::loadNotice(path, report));

@@ -82,8 +82,8 @@ FileActionContext Program::fileContext() {
 }
 
 CloneActionContext Program::cloneContext() {
-    return {platform_.serial, platform_.clock, ui_,          console_, errors_,
-            image_,           imageTables_,    settings_,    radio_,   *this};
+    return {platform_.serial, platform_.clock, ui_,       console_, errors_,
+            image_,           imageTables_,    settings_, radio_,   *this};
 }
 
 ShellActionContext Program::shellContext() {
@@ -91,8 +91,8 @@ ShellActionContext Program::shellContext() {
 }
 
 TableActionContext Program::tableContext() {
-    return {ui_, tables_, settings_.menuPath, radio_, *this,
-            [this](int tableCode) { return tableKeys(tableCode); }};
+    return {ui_,    tables_, settings_.menuPath,
+            radio_, *this,   [this](int tableCode) { return tableKeys(tableCode); }};
 }
 
 void Program::startUp() {

@@ -61,7 +61,7 @@ struct Menus {
 };
 
 class Program final : private ImageChanges {
-public:
+  public:
     Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
 
     // Start-up: everything up to the first drawn COMMON table. Throws
@@ -159,11 +159,11 @@ public:
     rvx::MenuEngine menuEngine_;
     radio::RadioState radio_;
     TableState tables_;
-    rvx::DriveTable drives_;     // built at start-up and after every shell
-    rvx::EditHistory history_;   // begun at start-up, Load and every receive
-    rvx::Bytes copiedChannel_;   // F5 on MEMORY
-    int copiedLockOut_ = -1;     // F5 on WX: the lock-out bit, -1 none yet
-    bool guardOpen_ = false;     // the guard box waits: Ctrl+C does nothing more
+    rvx::DriveTable drives_;    // built at start-up and after every shell
+    rvx::EditHistory history_;  // begun at start-up, Load and every receive
+    rvx::Bytes copiedChannel_;  // F5 on MEMORY
+    int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
+    bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
 };
 
 }  // namespace kt

@@ -62,17 +62,20 @@ void editCurrentTable(TableActionContext& ctx, int tableCode) {
     rvx::Ui& ui = ctx.ui;
     ImageChanges& changes = ctx.changes;
     TableEditorContext context{
-        ui, ctx.tables.sheet, ctx.menuPath,
+        ui,
+        ctx.tables.sheet,
+        ctx.menuPath,
         [&radio, tableCode](int fieldCode, int row, int& width) {
             return radio::formatCell(radio, tableCode, fieldCode, row, width);
         },
         [&radio, &ui, &changes, tableCode, table](int fieldCode, int row, std::string& text,
-                                                   std::string& key) {
+                                                  std::string& key) {
             const rvx::MemoryImage before = radio.image;
             radio::StoreResult result;
             std::string ended =
                 kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
-            if (result.stored) changes.recordStep(before, {tableCode, row, table->layout.cursorField});
+            if (result.stored)
+                changes.recordStep(before, {tableCode, row, table->layout.cursorField});
             // Why nothing was stored, or what a stored value lost, until the next key.
             const std::string& said = result.stored ? result.note : result.reason;
             if (!said.empty()) {

@@ -72,7 +72,8 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
         const std::vector<ChannelKey> ops = {
             {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
             {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
-            {F(6), [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
+            {F(6), [this](radio::RadioState& r,
+                          int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
             {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
             {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
             {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
@@ -97,7 +98,9 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
             return r;
         });
         bind(F(6), [this, change, lockOut](int row, int field) {
-            if (copiedLockOut_ < 0) return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
+            if (copiedLockOut_ < 0)
+                return KeyReaction{{},   false, -1, 0, "nothing copied yet: F5 copies a lock-out",
+                                   false};
             return change(row, field, [this, lockOut, row](radio::RadioState& r, int) {
                 r.image.putBit(7, lockOut(row), copiedLockOut_);
                 return radio::ChannelOpResult{true, {}, row + 1};

@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
 
     const bool benchOk = runBenchmark(ctx, tables, baud, fileImage, files, errors, store);
 
-    const bool readOk = runCommandLineRead(program, radio.device, dir, tables, baud, fileImage,
-                                           files, errors);
+    const bool readOk =
+        runCommandLineRead(program, radio.device, dir, tables, baud, fileImage, files, errors);
 
     ::kill(radio.pid, SIGTERM);
     ::waitpid(radio.pid, nullptr, 0);

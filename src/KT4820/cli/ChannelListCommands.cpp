@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Actions.h"
-#include "ChannelList.h"
 #include "Channel.h"
+#include "ChannelList.h"
 #include "Settings.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
