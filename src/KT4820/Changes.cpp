@@ -70,23 +70,32 @@ private:
 }  // namespace
 
 void Program::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
-    history.record(before, image, place);
+    history_.record(before, image_, place);
+}
+
+void Program::beginHistory() {
+    history_.begin(image_);
+}
+
+void Program::markClean() {
+    history_.markClean(image_);
 }
 
 char Program::askInBox(const std::vector<std::string>& lines) {
     std::size_t width = 0;
     for (const std::string& l : lines) width = std::max(width, l.size());
     const int w = static_cast<int>(width) + 3, h = static_cast<int>(lines.size()) + 1;
-    const int top = std::max(2, (console.height() - h) / 2), left = std::max(1, (console.width() - w) / 2);
-    console.setColours(7, 0);
-    rvx::drawClearedBox(console, top, left, h, w);
+    const int top = std::max(2, (console_.height() - h) / 2),
+              left = std::max(1, (console_.width() - w) / 2);
+    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+    rvx::drawClearedBox(console_, top, left, h, w);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        console.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
-    console.moveCursor(top + 1, left + 2 + static_cast<int>(lines[0].size()), false);
+        console_.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
+    console_.moveCursor(top + 1, left + 2 + static_cast<int>(lines[0].size()), false);
     std::string key;
     {
         const Raised open(guardOpen_);
-        key = ui.waitKey();
+        key = ui_.waitKey();
     }
     if (key.size() != 1) return 0;
     return rvx::toCapitals(key)[0];
@@ -97,32 +106,33 @@ bool Program::changesMayGo() {
     if (!imageModified()) return true;
     char answer = 0;
     {
-        KeptScreen kept(console);
+        KeptScreen kept(console_);
         answer = askInBox(kGuardLines);
     }
     if (answer == 'D') return true;
     if (answer != 'S') return false;
     {
-        KeptScreen kept(console);
+        KeptScreen kept(console_);
         const Raised open(guardOpen_);  // no second guard from within the Save dialog
-        saveRow();
+        FileActionContext files = fileContext();
+        runSave(files);
     }
     return !imageModified();
 }
 
 bool Program::confirmReplace(const std::string& name) {
-    KeptScreen kept(console);
+    KeptScreen kept(console_);
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
 void Program::backUpImage(const char* kind) {
-    if (settings.backupDirectory.empty()) return;
+    if (settings_.backupDirectory.empty()) return;
     const std::string text =
-        rvx::cloneFileText(image, imageTables, settings.modelCode, settings.modelSubCode);
+        rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
-        settings.backupDirectory,
-        rvx::backupName(std::time(nullptr), kind, settings.vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) ui.notify("backup not saved: " + r.reason);
+        settings_.backupDirectory,
+        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text);
+    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
 }
 
 }  // namespace kt

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Actions.h"
+#include "Channel.h"
 #include "ChannelList.h"
 #include "Program.h"
 #include "boxes/Boxes.h"
@@ -29,8 +31,8 @@ std::vector<std::string> wrapped(const std::string& message) {
 }
 
 // The box of messages, as many as the screen holds, until the next key.
-void showMessages(Program& p, const std::string& title, const std::vector<std::string>& messages) {
-    rvx::Console& console = p.console;
+void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::string>& messages) {
+    rvx::Console& console = ui.console();
     const int room = console.height() - 1 - kBoxTop - 4;  // frame, a blank row and the key hint
     std::vector<std::string> lines;
     std::size_t shown = 0;
@@ -42,16 +44,15 @@ void showMessages(Program& p, const std::string& title, const std::vector<std::s
     }
     if (shown < messages.size())
         lines.push_back("and " + std::to_string(messages.size() - shown) + " more");
-    const int keepFg = console.foreground(), keepBg = console.background();
-    console.setColours(7, 0);
+    const rvx::KeptColours kept(console);
+    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
     rvx::drawClearedBox(console, kBoxTop, kBoxLeft, height, kBoxWidth);
     console.writeAt(kBoxTop, kBoxLeft + 1, title);
     for (std::size_t i = 0; i < lines.size(); ++i)
         console.writeAt(kBoxTop + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i]);
     console.writeAt(kBoxTop + 2 + static_cast<int>(lines.size()), kBoxLeft + 2, "Press any key.");
-    p.ui.waitKey();
-    console.setColours(keepFg, keepBg);
+    ui.waitKey();
 }
 
 std::string plural(std::size_t n, const char* word) {
@@ -64,44 +65,43 @@ bool isChannelListName(std::string_view name) {
     return name.size() > 4 && rvx::equalsIgnoringCase(name.substr(name.size() - 4), ".CSV");
 }
 
-void saveChannelListRow(Program& p, const std::string& name) {
+void saveChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.clear();
     p.ui.showStatus("Saving ...");
     const std::string text = radio::exportChannelList(p.radio);
     std::unique_ptr<rvx::OutputFile> file;
-    p.errors.trap(p.platform.files.openWrite(name, file));
+    p.errors.trap(p.files.openWrite(name, file));
     if (p.errors.number() == 0) p.errors.trap(file->write(text));
     if (p.errors.number() == 0) p.errors.trap(file->commit());
 }
 
-void loadChannelListRow(Program& p, const std::string& name) {
+void loadChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.clear();
     std::string text;
     bool tooBig = false;
     const rvx::CsvLimits limits;
-    const rvx::MemoryImage before = p.image;
-    p.errors.trap(rvx::readTextFile(p.platform.files, name, limits.maxBytes, text, tooBig));
+    const rvx::MemoryImage before = p.radio.image;
+    p.errors.trap(rvx::readTextFile(p.files, name, limits.maxBytes, text, tooBig));
     if (p.errors.number() != 0) return;
     const radio::ChannelListReport report =
         tooBig ? radio::ChannelListReport{{"the file is larger than 1024 KiB"}, {}, {}}
                : radio::importChannelList(p.radio, text);
-    if (report.ok()) p.recordStep(before, {code::kMemory, 0, 1});
+    if (report.ok()) p.changes.recordStep(before, {code::kMemory, 0, 1});
     if (!report.ok()) {
         const std::size_t n = report.errors.size();
         const std::string status =
             (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + report.errors.front();
-        const int room = p.console.width() - 2 - static_cast<int>(p.ui.title().size());
-        p.ui.writeStatusLine(0, 15, status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-        showMessages(p, "NOT IMPORTED: " + plural(report.errors.size(), "error"), report.errors);
+        const int room = p.ui.console().width() - 2 - static_cast<int>(p.ui.title().size());
+        p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
+                             status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+        showMessages(p.ui, "NOT IMPORTED: " + plural(report.errors.size(), "error"), report.errors);
         return;
     }
-    p.validateImage();
-    p.settings.menuPath.replace(0, 2, std::to_string(code::kMemory));
+    radio::validateImage(p.radio);
+    p.menuPath.replace(0, 2, std::to_string(code::kMemory));
     if (report.warnings.empty()) return;
-    p.console.clearAboveStatus();
-    p.buildSheet(code::kMemory);
-    p.drawTable(code::kMemory);
-    showMessages(p, "IMPORTED: " + plural(report.channels.size(), "channel"), report.warnings);
+    if (p.showTable) p.showTable(code::kMemory);
+    showMessages(p.ui, "IMPORTED: " + plural(report.channels.size(), "channel"), report.warnings);
 }
 
 }  // namespace kt

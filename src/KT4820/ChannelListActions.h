@@ -11,16 +11,35 @@
 // ignored, rows skipped) are shown in the same box.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "RadioState.h"
+#include "errors/ErrorState.h"
+#include "os/Files.h"
+#include "status/Ui.h"
+
 namespace kt {
 
-class Program;
+class ImageChanges;
+
+// What a channel list's Load and Save reach (built from the File actions'
+// context, Actions.h).
+struct ChannelListContext {
+    rvx::Ui& ui;
+    rvx::FileSystem& files;
+    rvx::ErrorState& errors;
+    radio::RadioState& radio;  // the image, checked again after an import
+    std::string& menuPath;     // an import shows MEMORY
+    ImageChanges& changes;     // an import is one undo step
+    // The table built anew from the image and drawn.
+    std::function<void(int tableCode)> showTable;
+};
 
 bool isChannelListName(std::string_view name);
 
-void saveChannelListRow(Program& program, const std::string& name);
-void loadChannelListRow(Program& program, const std::string& name);
+void saveChannelList(ChannelListContext& ctx, const std::string& name);
+void loadChannelList(ChannelListContext& ctx, const std::string& name);
 
 }  // namespace kt

@@ -8,7 +8,7 @@ bool looksLikePath(const std::string& word, const PathTests& paths) {
     if (paths.isFile && paths.isFile(word)) return true;
     const auto last = word.find_last_of('/');
     if (last == 0 || last == std::string::npos) return false;
-    return paths.isDirectory && paths.isDirectory(word.substr(0, last));
+    return paths.isDirectory && paths.isDirectory(rvx::directoryOf(word));
 }
 
 }  // namespace

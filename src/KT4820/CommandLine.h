@@ -29,8 +29,8 @@ struct CommandLine {
 };
 
 struct PathTests {
-    std::function<bool(const std::string&)> isFile;       // names an existing non-directory
-    std::function<bool(const std::string&)> isDirectory;  // names an existing directory
+    rvx::PathTest isFile;       // names an existing non-directory
+    rvx::PathTest isDirectory;  // names an existing directory
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTests& paths);

@@ -1,5 +1,6 @@
-// The dispatcher: one pass acts on the last code of the menu path until
-// something asks for a redraw, then redraws the menus and the table screen
+// The dispatcher: one pass acts on the last code of the menu path, as its row
+// in the dispatch table says, until something asks for a redraw; then it
+// trims the path as the row says and redraws the menus and the table screen
 // that the path names.
 #include <string>
 
@@ -29,111 +30,177 @@ bool pathHolds(const std::string& path, int c) {
 
 void keepFirstCode(std::string& path) { path.resize(2); }
 
+bool isTableCode(int c) {
+    return c == code::kMemory || c == code::kWx || c == code::kCommon;
+}
+
+// A code of a screen: the tables, and the fallback path's code above them.
+bool isScreenCode(int c) {
+    return c >= code::kMemory;
+}
+
+// What an action leaves of the menu path.
+enum class PathAfter {
+    AsLeft,     // as the action left it (a menu step, the table editor)
+    TableOnly,  // the table screen underneath alone: the menus close
+    DropLast,   // without its last code: the pull-down stays open
+};
+
+// What the redraw after an action draws anew.
+enum class Redraw {
+    Changes,  // what the path changed
+    Rebuilt,  // the table's sheet too, built again from the image
+};
+
 }  // namespace
 
+// One row of the dispatch table: the path code, the action it runs (true:
+// the pass ends), and what follows the action.
+struct Program::Dispatch {
+    int code;
+    bool (Program::*action)();
+    PathAfter after;
+    Redraw redraw;
+};
+
 int Program::lastCode() const {
-    const std::string& p = settings.menuPath;
+    const std::string& p = settings_.menuPath;
     if (p.size() < 2) return -1;
     return codeAt(p, p.size() - 2);
 }
 
+const Program::Dispatch& Program::dispatchFor(int pathCode) {
+    // clang-format off
+    static const Dispatch kRows[] = {
+        {code::kTopMenu,      &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
+        {code::kFile,         &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
+        {code::kScreen,       &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
+        {code::kClone,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
+        {code::kPrint,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
+        {code::kPort,         &Program::stepPortMenu, PathAfter::AsLeft,    Redraw::Changes},
+        {code::kLoad,         &Program::load,         PathAfter::TableOnly, Redraw::Rebuilt},
+        {code::kSave,         &Program::save,         PathAfter::TableOnly, Redraw::Changes},
+        {code::kDos,          &Program::shell,        PathAfter::TableOnly, Redraw::Changes},
+        {code::kQuit,         &Program::quit,         PathAfter::DropLast,  Redraw::Changes},
+        {code::kSend,         &Program::send,         PathAfter::TableOnly, Redraw::Changes},
+        {code::kReceive,      &Program::receive,      PathAfter::TableOnly, Redraw::Rebuilt},
+        {code::kPrintCurrent, &Program::print,        PathAfter::DropLast,  Redraw::Changes},
+        {code::kMemory,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
+        {code::kWx,           &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
+        {code::kCommon,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
+    };
+    // A path that names nothing of the above.
+    static const Dispatch kUnknown =
+        {-1,                  &Program::leaveUnknownPath, PathAfter::AsLeft, Redraw::Changes};
+    // clang-format on
+    for (const Dispatch& row : kRows)
+        if (row.code == pathCode) return row;
+    return kUnknown;
+}
+
 void Program::dispatchPass() {
-    std::string previous = settings.menuPath;
-    bool redrawNow = false;
-    while (!redrawNow) {
-        ui.showStatus(settings.currentFileName);
-        const int c = lastCode();
-        switch (c) {
-            case code::kTopMenu:
-            case code::kFile:
-            case code::kScreen:
-            case code::kClone:
-            case code::kPrint:
-            case code::kPort: {
-                rvx::Menu& menu = *menus.byCode(c);
-                if (c == code::kPort) showPortChoice();
-                redrawNow = menuEngine.menuStep(menu);
-                if (c == code::kPort) settings.portNumber = menus.port.currentItem;
-                break;
-            }
-            case code::kLoad:
-                loadRow();
-                keepFirstCode(settings.menuPath);
-                previous.clear();
-                redrawNow = true;
-                break;
-            case code::kSave:
-                saveRow();
-                keepFirstCode(settings.menuPath);
-                redrawNow = true;
-                break;
-            case code::kDos:
-                dosRow();
-                keepFirstCode(settings.menuPath);
-                redrawNow = true;
-                break;
-            case code::kQuit:
-                if (changesMayGo()) quitProgram();
-                settings.menuPath.resize(settings.menuPath.size() - 2);
-                redrawNow = true;
-                break;
-            case code::kSend:
-                errors.set(validateImage());
-                if (errors.number() == 0) sendRow();
-                keepFirstCode(settings.menuPath);
-                redrawNow = true;
-                break;
-            case code::kReceive:
-                receiveRow();
-                {
-                    // The receive's own error stays for the status line.
-                    const int kept = errors.number();
-                    validateImage();
-                    errors.set(kept);
-                }
-                keepFirstCode(settings.menuPath);
-                previous.clear();
-                redrawNow = true;
-                break;
-            case code::kPrintCurrent:
-                printRow();
-                settings.menuPath.resize(settings.menuPath.size() - 2);
-                redrawNow = true;
-                break;
-            case code::kMemory:
-            case code::kWx:
-            case code::kCommon:
-                tableRow(c);
-                redrawNow = true;
-                break;
-            default:
-                // A path that names no screen (the fallback path) would make
-                // every pass do nothing for ever; go back to the table
-                // underneath, or to COMMON.
-                if (validPath(settings.menuPath) && codeAt(settings.menuPath, 0) > 60 &&
-                    codeAt(settings.menuPath, 0) < 64)
-                    keepFirstCode(settings.menuPath);
-                else
-                    settings.menuPath = "63";
-                redrawNow = true;
-                break;
-        }
+    std::string previous = settings_.menuPath;
+    for (;;) {
+        ui_.showStatus(settings_.currentFileName);
+        const Dispatch& row = dispatchFor(lastCode());
+        if (!(this->*row.action)()) continue;
+        if (row.after == PathAfter::TableOnly) keepFirstCode(settings_.menuPath);
+        if (row.after == PathAfter::DropLast)
+            settings_.menuPath.resize(settings_.menuPath.size() - 2);
+        if (row.redraw == Redraw::Rebuilt) previous.clear();
+        break;
     }
     redraw(previous);
 }
 
+bool Program::stepMenu() {
+    return menuEngine_.menuStep(*menus_.byCode(lastCode()));
+}
+
+bool Program::stepPortMenu() {
+    showPortChoice();
+    const bool done = menuEngine_.menuStep(menus_.port);
+    settings_.portNumber = menus_.port.currentItem;
+    return done;
+}
+
+bool Program::load() {
+    FileActionContext ctx = fileContext();
+    runLoad(ctx);
+    return true;
+}
+
+bool Program::save() {
+    FileActionContext ctx = fileContext();
+    runSave(ctx);
+    return true;
+}
+
+bool Program::shell() {
+    ShellActionContext ctx = shellContext();
+    runShell(ctx);
+    return true;
+}
+
+bool Program::quit() {
+    // Unsaved changes the user keeps: the File menu stays open.
+    if (changesMayGo()) quitProgram();
+    return true;
+}
+
+bool Program::send() {
+    errors_.set(validateImage());
+    if (errors_.number() == 0) {
+        CloneActionContext ctx = cloneContext();
+        runSend(ctx);
+    }
+    return true;
+}
+
+bool Program::receive() {
+    CloneActionContext ctx = cloneContext();
+    runReceive(ctx);
+    // The receive's own error stays for the status line.
+    const int kept = errors_.number();
+    validateImage();
+    errors_.set(kept);
+    return true;
+}
+
+bool Program::print() {
+    PrintActionContext ctx{ui_, console_, platform_.printer, errors_, tables_};
+    if (runPrint(ctx)) quitProgram();
+    return true;
+}
+
+bool Program::editTable() {
+    TableActionContext ctx = tableContext();
+    editCurrentTable(ctx, lastCode());
+    return true;
+}
+
+bool Program::leaveUnknownPath() {
+    // A path that names no screen (the fallback path) would make every pass
+    // do nothing for ever; go back to the table underneath, or to COMMON.
+    if (validPath(settings_.menuPath) && isTableCode(codeAt(settings_.menuPath, 0)))
+        keepFirstCode(settings_.menuPath);
+    else
+        settings_.menuPath = "63";
+    return true;
+}
+
 void Program::redraw(const std::string& previous) {
-    const std::string& path = settings.menuPath;
+    const std::string& path = settings_.menuPath;
     if (!validPath(path)) return;
     const std::string last = path.substr(path.size() - 2);
-    const bool full = ui.takeResized() | menuEngine.takeScreenDisturbed();
+    const bool full = ui_.takeResized() | menuEngine_.takeScreenDisturbed();
     std::size_t start = 0;
     if (full) {
-        console.clearAboveStatus();
+        console_.clearAboveStatus();
     } else if (previous.size() >= 2 && previous.compare(previous.size() - 2, 2, last) == 0) {
         start = path.size() - 2;
-    } else if (codeAt(path, path.size() - 2) > 60) {
-        console.clearAboveStatus();
+    } else if (isScreenCode(codeAt(path, path.size() - 2))) {
+        console_.clearAboveStatus();
         start = path.size() - 2;
     }
     drawPath(start, &previous);
@@ -142,14 +209,14 @@ void Program::redraw(const std::string& previous) {
 void Program::drawScreen() { drawPath(0, nullptr); }
 
 void Program::drawPath(std::size_t start, const std::string* previous) {
-    const std::string& path = settings.menuPath;
+    const std::string& path = settings_.menuPath;
     if (!validPath(path)) return;
     for (std::size_t i = start; i + 1 < path.size(); i += 2) {
         const int c = codeAt(path, i);
-        if (rvx::Menu* menu = menus.byCode(c)) {
-            rvx::drawMenuBox(console, *menu);
-            rvx::drawMenuItems(console, *menu);
-        } else if (c == code::kMemory || c == code::kWx || c == code::kCommon) {
+        if (rvx::Menu* menu = menus_.byCode(c)) {
+            rvx::drawMenuBox(console_, *menu);
+            rvx::drawMenuItems(console_, *menu);
+        } else if (isTableCode(c)) {
             if (previous && !pathHolds(*previous, c)) buildSheet(c);
             drawTable(c);
         }

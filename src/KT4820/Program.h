@@ -8,8 +8,9 @@
 // ever. Navigation lives in one text, the menu path: two-digit codes, the
 // table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00 for the
 // TOP MENU, the open pull-down and the chosen action. Each pass acts on the
-// last code (a menu step, an action, or the table editor) and then redraws
-// what the path names.
+// last code (a menu step, an action, or the table editor) as its row in the
+// dispatch table (Dispatcher.cpp) says, and then redraws what the path names.
+// The actions (Actions.h) work in narrow contexts built from this state.
 //
 // The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
 // termination signal) or StartupFailure.
@@ -19,8 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "Actions.h"
+#include "Cells.h"
 #include "Platform.h"
+#include "RadioState.h"
 #include "Settings.h"
+#include "TableEditor.h"
 #include "Tables.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
@@ -29,7 +34,6 @@
 #include "image/MemoryImage.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
-#include "RadioState.h"
 #include "status/Ui.h"
 
 namespace kt {
@@ -46,7 +50,8 @@ namespace code {
 inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
 inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
 inline constexpr int kPrint = 40, kPrintCurrent = 41;
-inline constexpr int kMemory = 61, kWx = 62, kCommon = 63;
+inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
+                     kCommon = radio::table::kCommon;
 }  // namespace code
 
 struct Menus {
@@ -55,8 +60,8 @@ struct Menus {
     rvx::Menu* byCode(int pathCode);
 };
 
-class Program {
-public:
+class Program final : private ImageChanges {
+  public:
     Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
 
     // Start-up: everything up to the first drawn COMMON table. Throws
@@ -68,74 +73,97 @@ public:
     void run();
     // Puts the start directory back, clears the screen and ends the program.
     [[noreturn]] void quitProgram();
-
-    // The parts of a pass, each kept by the part that owns it.
-    void loadRow();
-    void saveRow();
-    void dosRow();
-    void sendRow();
-    void receiveRow();
-    // While the Port menu is open: the device of its highlighted item on the
-    // status line.
-    void showPortChoice();
-    void printRow();
-    void tableRow(int tableCode);
-    void redraw(const std::string& previousPath);
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
 
+    // The state between passes, for the tests and tools that look at it.
+    Settings& settings() { return settings_; }
+    rvx::MemoryImage& image() { return image_; }
+    const rvx::ImageTables& imageTables() const { return imageTables_; }
+    TableState& tables() { return tables_; }
+    const Menus& menus() const { return menus_; }
+    const rvx::MenuEngine& menuEngine() const { return menuEngine_; }
+    radio::RadioState& radio() { return radio_; }
+    const rvx::EditHistory& history() const { return history_; }
+    // Whether the image differs from the one last loaded, saved or received.
+    bool imageModified() const { return history_.modified(image_); }
+
+  private:
+    // One row of the dispatcher: what a path code runs and what follows.
+    struct Dispatch;
+    static const Dispatch& dispatchFor(int pathCode);
+
+    // The dispatcher's actions; each gives true when the pass is to end and
+    // the screen be redrawn.
+    bool stepMenu();
+    bool stepPortMenu();
+    bool load();
+    bool save();
+    bool shell();
+    bool quit();
+    bool send();
+    bool receive();
+    bool print();
+    bool editTable();
+    bool leaveUnknownPath();
+
+    void redraw(const std::string& previousPath);
+    void drawPath(std::size_t start, const std::string* previousPath);
+
     // Table screens (Tables.h).
+    void readMenus();
     void readLayouts();
     void buildSheet(int tableCode);
     void drawTable(int tableCode);
     int validateImage();
 
+    // The named clone file, or the default image when there is none or it
+    // fails; throws StartupFailure when the default image fails too.
+    void loadStartImage();
+    void showHelp(int number);
+    void printBanner();
+
+    // The narrow views the actions work in.
+    FileActionContext fileContext();
+    CloneActionContext cloneContext();
+    ShellActionContext shellContext();
+    TableActionContext tableContext();
+
     // The last code of the menu path as a number.
     int lastCode() const;
 
-    // Changes and their guard (Changes.cpp). One undo step from before to
-    // the image as it is now, made at a place of a table (a cell input, a
-    // channel operation, an import).
-    void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place);
-    bool imageModified() const { return history.modified(image); }
-    // True when the image may be replaced or dropped: it has no unsaved
-    // changes, or the user saved or discarded them in the guard box.
-    bool changesMayGo();
-    // "Replace NAME? (Y/N)": true for Y.
-    bool confirmReplace(const std::string& name);
-    // A backup of the image ("read", "written", "unsaved"); a failure is
-    // shown on the status line, never an error.
-    void backUpImage(const char* kind);
+    // Changes and their guard (Changes.cpp): the actions' ImageChanges.
+    bool changesMayGo() override;
+    bool confirmReplace(const std::string& name) override;
+    void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
+    void beginHistory() override;
+    void markClean() override;
+    void backUpImage(const char* kind) override;
+    char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).
     std::vector<KeyBinding> tableKeys(int tableCode);
+    // While the Port menu is open: the device of its highlighted item on the
+    // status line (CloneActions.cpp).
+    void showPortChoice();
 
-    Settings settings;
-    rvx::ErrorTable errorTable;
-    rvx::ErrorState errors;
-    rvx::Console& console;
-    rvx::Ui ui;
-    Platform& platform;
-    rvx::ImageTables imageTables;
-    rvx::MemoryImage image;
-    Menus menus;
-    rvx::MenuEngine menuEngine;
-    radio::RadioState radio;
-    TableState tables;
-    rvx::DriveTable drives;  // built at start-up and after every shell
-    rvx::EditHistory history;  // begun at start-up, Load and every receive
-    rvx::Bytes copiedChannel;  // F5 on MEMORY
-    int copiedLockOut = -1;    // F5 on WX: the lock-out bit, -1 none yet
-
-private:
-    void readMenus();
-    void drawPath(std::size_t start, const std::string* previousPath);
-    void showHelp(int number);
-    void printBanner();
-    int loadFile(const std::string& path);
-    int fileDialog(std::string& name);
-    char askInBox(const std::vector<std::string>& lines);
-    bool guardOpen_ = false;  // the guard box waits: Ctrl+C does nothing more
+    Settings settings_;
+    rvx::ErrorTable errorTable_;
+    rvx::ErrorState errors_;
+    rvx::Console& console_;
+    rvx::Ui ui_;
+    Platform& platform_;
+    rvx::ImageTables imageTables_;
+    rvx::MemoryImage image_;
+    Menus menus_;
+    rvx::MenuEngine menuEngine_;
+    radio::RadioState radio_;
+    TableState tables_;
+    rvx::DriveTable drives_;    // built at start-up and after every shell
+    rvx::EditHistory history_;  // begun at start-up, Load and every receive
+    rvx::Bytes copiedChannel_;  // F5 on MEMORY
+    int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
+    bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
 };
 
 }  // namespace kt

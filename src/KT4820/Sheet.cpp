@@ -7,17 +7,12 @@ namespace kt {
 namespace {
 
 // Writes text over line from column (1-based), never past the line's end.
-void overlay(std::string& line, int column, const std::string& text, std::size_t most) {
+void overlay(std::string& line, int column, std::string_view text, std::size_t most) {
     if (column < 1) return;
     const std::size_t at = static_cast<std::size_t>(column - 1);
     if (at >= line.size()) return;
     const std::size_t n = std::min({text.size(), most, line.size() - at});
     line.replace(at, n, text, 0, n);
-}
-
-std::string withoutTrailingBlanks(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ void buildSheet(rvx::Ui& ui, std::vector<std::string>& sheet, Table& table,
         line = body;
         if (n <= static_cast<int>(table.rowLabels.size()))
             overlay(line, 1,
-                    withoutTrailingBlanks(table.rowLabels[static_cast<std::size_t>(n - 1)]),
+                    rvx::trimTrailingBlanks(table.rowLabels[static_cast<std::size_t>(n - 1)]),
                     line.size());
     }
 

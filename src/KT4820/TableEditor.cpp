@@ -1,11 +1,16 @@
 #include "TableEditor.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "Cells.h"
 #include "console/Keys.h"
 
 namespace kt {
 namespace {
+
+using namespace radio::fieldcode;
+using rvx::colour::kBlack, rvx::colour::kWhite;
 
 enum class Redraw { None, CurrentLine, WholeTable };
 
@@ -19,22 +24,14 @@ class Editor {
         : c_(context), t_(table), l_(table.layout), console_(context.ui.console()) {}
 
     std::string run() {
-        console_.setColours(7, 0);
+        console_.setColours(kWhite, kBlack);
         // The window may have changed size while the menus were open.
         useTheRowsBelow();
         keepCurrentCellVisible();
         drawTable(console_, c_.sheet, l_);
         Redraw redraw = Redraw::CurrentLine;
         for (;;) {
-            if (redraw == Redraw::CurrentLine) {
-                console_.setColours(7, 0);
-                drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
-                highlight();
-            } else if (redraw == Redraw::WholeTable) {
-                console_.setColours(7, 0);
-                drawTable(console_, c_.sheet, l_);
-                highlight();
-            }
+            draw(redraw);
             redraw = Redraw::None;
 
             // Text pasted on a cell goes into its input as if typed.
@@ -42,57 +39,74 @@ class Editor {
                 const rvx::Ui::TextInput pasteGoesHere(c_.ui);
                 return c_.ui.waitKeyOrResize();
             }();
-            if (c_.ui.takeResized()) {
-                // A new screen size (now, or during a cell input): everything
-                // is drawn anew, the current row kept in view.
-                console_.setColours(7, 0);
-                console_.clearAboveStatus();
-                useTheRowsBelow();
-                keepCurrentCellVisible();
-                drawTable(console_, c_.sheet, l_);
-                highlight();
-            }
+            // A new screen size (now, or during a cell input): everything is
+            // drawn anew, the current row kept in view.
+            if (c_.ui.takeResized()) drawAfterResize();
             if (key == rvx::keys::Resize) {
                 c_.ui.showStatusAgain();  // no key yet: a shown error stays
                 continue;
             }
             c_.ui.refreshStatus();
 
-            int rowMove = 0, columnMove = 0, pageMove = 0;
-            const int page = pageSize(l_, console_.height());
             using namespace rvx::keys;
-            if (key == Left || key == ctrl('S')) {
-                columnMove = -1;
-            } else if (key == Right || key == ctrl('D')) {
-                columnMove = 1;
-            } else if (key == Up || key == ctrl('E')) {
-                rowMove = -1;
-            } else if (key == Down || key == ctrl('X')) {
-                rowMove = 1;
-            } else if (key == PgUp) {
-                pageMove = -page;
-            } else if (key == PgDn) {
-                pageMove = page;
-            } else if (key == Esc) {
+            if (key == Esc) {
                 const std::string& p = c_.menuPath;
                 c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
                 return key;
+            }
+            if (const auto m = moveFor(key)) {
+                redraw = move(m->rows, m->columns);
             } else if (const KeyBinding* bound = binding(key)) {
                 const KeyReaction reaction = bound->handle(rowIndex(), l_.cursorField);
                 redraw = react(reaction);
                 if (reaction.leave) return key;
-                continue;
             } else if (isExtended(key) || key.size() != 1) {
                 return key;
             } else {
                 redraw = input(key);
-                continue;
             }
-            redraw = move(rowMove + pageMove, columnMove);
         }
     }
 
   private:
+    struct Move {
+        int rows, columns;
+    };
+
+    // The move a key makes: arrows (and Ctrl+E, X, S, D) and the page keys.
+    std::optional<Move> moveFor(const std::string& key) const {
+        using namespace rvx::keys;
+        const int page = pageSize(l_, console_.height());
+        if (key == Left || key == ctrl('S')) return Move{0, -1};
+        if (key == Right || key == ctrl('D')) return Move{0, 1};
+        if (key == Up || key == ctrl('E')) return Move{-1, 0};
+        if (key == Down || key == ctrl('X')) return Move{1, 0};
+        if (key == PgUp) return Move{-page, 0};
+        if (key == PgDn) return Move{page, 0};
+        return std::nullopt;
+    }
+
+    void draw(Redraw redraw) {
+        if (redraw == Redraw::CurrentLine) {
+            console_.setColours(kWhite, kBlack);
+            drawSheetLine(console_, c_.sheet, l_, l_.cursorLine, l_.cursorLine + rowOffset());
+            highlight();
+        } else if (redraw == Redraw::WholeTable) {
+            console_.setColours(kWhite, kBlack);
+            drawTable(console_, c_.sheet, l_);
+            highlight();
+        }
+    }
+
+    void drawAfterResize() {
+        console_.setColours(kWhite, kBlack);
+        console_.clearAboveStatus();
+        useTheRowsBelow();
+        keepCurrentCellVisible();
+        drawTable(console_, c_.sheet, l_);
+        highlight();
+    }
+
     int rowOffset() const { return l_.screenRow - l_.topLine; }
     int columnOffset() const { return l_.screenColumn - l_.leftColumn; }
     LayoutField& current() { return t_.field(l_.cursorField); }
@@ -136,17 +150,17 @@ class Editor {
         const int n = rowIndex() + 1;
         formatSheetCell(c_.sheet, t_, n, l_.cursorField, c_.formatCell);
         Redraw redraw = Redraw::CurrentLine;
-        if (f.code == 90 || f.code == 91 || f.code == 92) {
+        if (f.code == kFrequency || f.code == kComment || f.code == kDupFrequency) {
             for (int field = 1; field <= l_.fieldCount; ++field)
                 formatSheetCell(c_.sheet, t_, n, field, c_.formatCell);
         }
-        if (f.code == 100 || f.code == 110) {
+        if (f.code == kFirstValue || f.code == kSecondValue) {
             for (int field = 1; field <= l_.fieldCount; ++field)
                 for (int r = 1; r <= l_.rowCount; ++r)
                     formatSheetCell(c_.sheet, t_, r, field, c_.formatCell);
             redraw = Redraw::WholeTable;
         }
-        console_.setColours(7, 0);
+        console_.setColours(kWhite, kBlack);
         c_.ui.refreshStatus();  // " [modified]" at once after a change
         return redraw;
     }
@@ -183,7 +197,7 @@ class Editor {
         const int left = l_.leftColumn, top = l_.topLine;
         keepCurrentCellVisible();
         if (r.wholeTable || l_.leftColumn != left || l_.topLine != top) return Redraw::WholeTable;
-        console_.setColours(7, 0);
+        console_.setColours(kWhite, kBlack);
         rows.push_back(oldLine - l_.headerLines - 1);
         for (int i : rows) {
             const int line = l_.headerLines + 1 + i;

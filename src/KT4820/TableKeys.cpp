@@ -56,11 +56,11 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
 
     // A change of the image as one undo step, and the rows it shows on.
     auto change = [this, tableCode](int row, int field, const ChannelOp& op) {
-        const rvx::MemoryImage before = image;
-        const radio::ChannelOpResult done = op(radio, row + 1);
+        const rvx::MemoryImage before = image_;
+        const radio::ChannelOpResult done = op(radio_, row + 1);
         if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
         recordStep(before, {tableCode, row, field});
-        KeyReaction r = changedRows(before, image, tableCode);
+        KeyReaction r = changedRows(before, image_, tableCode);
         r.cursorRow = done.channel - 1;
         return r;
     };
@@ -72,7 +72,8 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
         const std::vector<ChannelKey> ops = {
             {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
             {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
-            {F(6), [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel); }},
+            {F(6), [this](radio::RadioState& r,
+                          int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
             {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
             {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
             {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
@@ -80,7 +81,7 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
         for (const ChannelKey& k : ops)
             bind(k.key, [change, op = k.op](int row, int field) { return change(row, field, op); });
         bind(F(5), [this](int row, int) {
-            copiedChannel = radio::channelBytes(image, row + 1);
+            copiedChannel_ = radio::channelBytes(image_, row + 1);
             KeyReaction r;
             r.message = "Channel " + std::to_string(row + 1) + " copied: F6 pastes it";
             return r;
@@ -91,15 +92,17 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
             return static_cast<rvx::Address>(map::kWxChannel1 + row);
         };
         bind(F(5), [this, lockOut](int row, int) {
-            copiedLockOut = image.getBit(7, lockOut(row));
+            copiedLockOut_ = image_.getBit(7, lockOut(row));
             KeyReaction r;
             r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
             return r;
         });
         bind(F(6), [this, change, lockOut](int row, int field) {
-            if (copiedLockOut < 0) return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
+            if (copiedLockOut_ < 0)
+                return KeyReaction{{},   false, -1, 0, "nothing copied yet: F5 copies a lock-out",
+                                   false};
             return change(row, field, [this, lockOut, row](radio::RadioState& r, int) {
-                r.image.putBit(7, lockOut(row), copiedLockOut);
+                r.image.putBit(7, lockOut(row), copiedLockOut_);
                 return radio::ChannelOpResult{true, {}, row + 1};
             });
         });
@@ -108,26 +111,26 @@ std::vector<KeyBinding> Program::tableKeys(int tableCode) {
     // Undo and redo: the image of the step in place, the cursor at the cell
     // it changed (on its own table: the editor leaves for it).
     auto travel = [this, tableCode](bool forward) {
-        const rvx::EditStep* step = forward ? history.redo() : history.undo();
+        const rvx::EditStep* step = forward ? history_.redo() : history_.undo();
         KeyReaction r;
         if (!step) {
             r.message = forward ? "Nothing to redo" : "Nothing to undo";
             return r;
         }
-        const rvx::MemoryImage before = image;
-        image = forward ? step->after : step->before;
-        radio::readDuplexFunction(radio);
-        radio::deriveBandEdges(radio);
+        const rvx::MemoryImage before = image_;
+        image_ = forward ? step->after : step->before;
+        radio::readDuplexFunction(radio_);
+        radio::deriveBandEdges(radio_);
         const rvx::EditPlace at = step->place;
-        if (at.table != tableCode && tables.byCode(at.table)) {
-            Table& other = *tables.byCode(at.table);
+        if (at.table != tableCode && tables_.byCode(at.table)) {
+            Table& other = *tables_.byCode(at.table);
             other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
             other.layout.cursorField = at.field;
-            settings.menuPath = std::to_string(at.table);
+            settings_.menuPath = std::to_string(at.table);
             r.leave = true;
             return r;
         }
-        r = changedRows(before, image, tableCode);
+        r = changedRows(before, image_, tableCode);
         r.cursorRow = at.row;
         r.cursorField = at.field;
         return r;

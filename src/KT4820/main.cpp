@@ -23,7 +23,7 @@
 namespace {
 
 // The program's settings from the command line and the platform.
-kt::Settings startSettings(const kt::CommandLine& cl) {
+kt::Settings startSettings(const kt::CommandLine& cl, rvx::FileSystem& files) {
     kt::Settings settings;
     settings.vr40 = cl.vr40;
     settings.expert = cl.expert;
@@ -33,7 +33,7 @@ kt::Settings startSettings(const kt::CommandLine& cl) {
         rvx::backupDirectory([](const char* name) { return std::getenv(name); });
     settings.defaultImagePath = rvx::dataFilePath(
         settings.programDirectory, cl.defaultImageName,
-        [](const std::string& p) { return rvx::PosixFileSystem().exists(p); });
+        [&files](const std::string& p) { return files.exists(p); });
     return settings;
 }
 
@@ -105,5 +105,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    return runFullScreen(startSettings(cl), files);
+    return runFullScreen(startSettings(cl, files), files);
 }

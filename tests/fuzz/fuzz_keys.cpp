@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (k == rvx::keys::Resize) h.console.resize(h.console.width() == 80 ? 100 : 80, 25);
     };
     h.run(keys);
-    if (h.program->image.size() != 880) std::abort();
+    if (h.program->image().size() != 880) std::abort();
     return 0;
 }

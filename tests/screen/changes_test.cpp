@@ -21,7 +21,7 @@ struct Changes : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
-        ASSERT_EQ(h.program->settings.menuPath, "61");
+        ASSERT_EQ(h.program->settings().menuPath, "61");
     }
     // The rows drawn again by the last key of keys.
     std::vector<int> dirtyRowsAfter(const std::vector<std::string>& keys) {
@@ -126,8 +126,8 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
     EXPECT_NE(screenAtKey({Esc, "s", "m", Esc, "f", "l", Esc}, 6).find("FILE: *.RVX"),
               std::string::npos);
     EXPECT_FALSE(h.program->imageModified());
-    for (int i = 0; i < 4 && h.program->settings.menuPath != "61"; ++i) h.run({Esc});
-    ASSERT_EQ(h.program->settings.menuPath, "61");
+    for (int i = 0; i < 4 && h.program->settings().menuPath != "61"; ++i) h.run({Esc});
+    ASSERT_EQ(h.program->settings().menuPath, "61");
     h.run({Ins});
     ASSERT_TRUE(h.program->imageModified());
     // D lets the changes go: Ctrl+C ends the program.

@@ -17,11 +17,11 @@ class CloneRows : public ::testing::Test {
         h = std::make_unique<test::Harness>();
         ASSERT_TRUE(h->start()) << h->failure;
         h->run();
-        radioImage = h->program->image;
+        radioImage = h->program->image();
         // The radio's channel 1 at 120.500 MHz, channel 2 in use.
         radioImage.write(0xE012, std::string("\x12\x05\x00", 3));
         radioImage.setByte(0xE020, 0x00);
-        radio = std::make_unique<radiosim::Radio>(options, h->program->imageTables, radioImage);
+        radio = std::make_unique<radiosim::Radio>(options, h->program->imageTables(), radioImage);
         ports = std::make_unique<test::SimulatedPorts>(h->clock, *radio);
         ports->onWait = [this] { statusRows.push_back(h->row(25)); };
         h->platform.serial = ports.get();
@@ -48,8 +48,8 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     EXPECT_EQ(status().rfind("Read 880 bytes from the radio in ", 0), 0u) << status();
     h->run({Right});  // the next key takes the confirmation away
     EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
-    EXPECT_EQ(h->program->settings.menuPath, "63");
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->settings().menuPath, "63");
     EXPECT_EQ(ports->opened, std::vector<int>{1});
 }
 
@@ -61,8 +61,8 @@ TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     rvx::MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));
-    EXPECT_EQ(stored.bytes(), h->program->image.bytes());
-    EXPECT_EQ(h->program->settings.menuPath, "63");
+    EXPECT_EQ(stored.bytes(), h->program->image().bytes());
+    EXPECT_EQ(h->program->settings().menuPath, "63");
 }
 
 TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
@@ -95,7 +95,7 @@ TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     EXPECT_EQ(h->row(24), rowAbove);
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     h->run({Esc});
-    EXPECT_EQ(h->program->settings.menuPath, "6300");
+    EXPECT_EQ(h->program->settings().menuPath, "6300");
 }
 
 TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
@@ -109,10 +109,10 @@ TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
 
 TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {
     h->run({Esc, "C", "R", "2"});
-    EXPECT_EQ(h->program->settings.portNumber, 2);
+    EXPECT_EQ(h->program->settings().portNumber, 2);
     h->run({Esc, "C", "T"});
     EXPECT_EQ(ports->opened, std::vector<int>{2});
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
 }
 
 TEST_F(CloneRows, WithoutSerialPortsBothDirectionsFailAtOnce) {
@@ -143,7 +143,7 @@ TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
         EXPECT_EQ(before, "") << "the old status row is blanked";
     }
     EXPECT_GT(moved, 10);
-    EXPECT_EQ(h->program->image.bytes(), radioImage.bytes());
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
     const std::string last = test::rtrim(h->row(30));
     EXPECT_EQ(last.rfind("Read 880 bytes from the radio in ", 0), 0u) << last;
     EXPECT_EQ(last.substr(last.size() - title.size()), title);

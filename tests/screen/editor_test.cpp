@@ -29,9 +29,9 @@ struct MemoryTable : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
-        ASSERT_EQ(h.program->settings.menuPath, "61");
+        ASSERT_EQ(h.program->settings().menuPath, "61");
     }
-    const kt::ScreenLayout& layout() { return h.program->tables.memory.layout; }
+    const kt::ScreenLayout& layout() { return h.program->tables().memory.layout; }
     int currentChannel() { return layout().cursorLine - layout().headerLines; }
     test::Harness h;
 };
@@ -115,7 +115,7 @@ TEST_F(MemoryTable, PageKeysScrollTheBody) {
 TEST_F(MemoryTable, HomeReturnsToTheDispatcherAndComesBackAtTheSameCell) {
     h.run({PgDn, Right, Right});
     h.run({Home});
-    EXPECT_EQ(h.program->settings.menuPath, "61");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
     EXPECT_EQ(currentChannel(), 16);
     EXPECT_EQ(layout().cursorField, 3);
     EXPECT_TRUE(highlighted(h, 23, kCommentColumn));
@@ -140,7 +140,7 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
     h.keys.onKey = nullptr;
     EXPECT_EQ(typed, "118.5  ");  // typed in the cell, in the highlight colours
     EXPECT_TRUE(typedHighlighted);
-    EXPECT_EQ(h.program->image.read(0xE020, 5), std::string("\x00\x00\x11\x85\x00", 5));
+    EXPECT_EQ(h.program->image().read(0xE020, 5), std::string("\x00\x00\x11\x85\x00", 5));
     EXPECT_EQ(h.text(9, kFrequencyColumn, 7), "118.500");
     EXPECT_EQ(currentChannel(), 2);  // Enter does not move down
     EXPECT_TRUE(highlighted(h, 9, kFrequencyColumn));
@@ -150,7 +150,7 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
     // Dashed cells do not open.
     h.run({Right, Right, "A", "B", "C", Enter});
     EXPECT_EQ(h.text(9, kCommentColumn, 7), "-------");
-    EXPECT_EQ(h.program->image.read(0xE028, 6), std::string(6, '\0'));
+    EXPECT_EQ(h.program->image().read(0xE028, 6), std::string(6, '\0'));
 }
 
 // The terminal's bracketed paste: what is pasted on a cell goes into its
@@ -160,7 +160,7 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
     h.keys.paste("121.750");
     h.run({Enter});
     EXPECT_EQ(h.text(9, kFrequencyColumn, 7), "121.750");
-    EXPECT_EQ(h.program->image.read(0xE020, 5), std::string("\x00\x00\x12\x17\x50", 5));
+    EXPECT_EQ(h.program->image().read(0xE020, 5), std::string("\x00\x00\x12\x17\x50", 5));
 
     h.run({Up, Right, Right});   // channel 1's COMMENT
     h.keys.paste("GROUND\r\n");  // a line end after it is no text of its own
@@ -178,7 +178,7 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
     h.keys.onKey = nullptr;
     EXPECT_EQ(status, "Pasted text too long for the field: the rest was left out");
     EXPECT_EQ(h.text(8, kCommentColumn, 7), "APP ROA");
-    EXPECT_EQ(h.program->settings.menuPath, "61");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
     // The next key typed brings the file name back.
     h.run({Left});
     EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
@@ -186,15 +186,15 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
 
 TEST_F(MemoryTable, APasteOutsideAnInputIsIgnoredAsAWhole) {
     h.run({Esc});
-    ASSERT_EQ(h.program->settings.menuPath, "6100");
+    ASSERT_EQ(h.program->settings().menuPath, "6100");
     const std::string before = h.screen();
     h.keys.paste("fq");  // typed, these would open File and quit
     h.run();
     EXPECT_FALSE(h.ended);
-    EXPECT_EQ(h.program->settings.menuPath, "6100");
+    EXPECT_EQ(h.program->settings().menuPath, "6100");
     EXPECT_EQ(h.screen(), before);
     h.run({"f"});
-    EXPECT_EQ(h.program->settings.menuPath, "610010");
+    EXPECT_EQ(h.program->settings().menuPath, "610010");
 }
 
 TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
@@ -206,9 +206,9 @@ TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
     h.run({"1", "2", Esc});  // ends the input, not the table
     EXPECT_EQ(h.text(status, 1, 11), "NONAME.RVX ");
     EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.000");
-    EXPECT_EQ(h.program->settings.menuPath, "61");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "6100");
+    EXPECT_EQ(h.program->settings().menuPath, "6100");
 }
 
 TEST_F(MemoryTable, ResizeRedrawsTheWholeTableWithTheCurrentRowInView) {
@@ -243,26 +243,26 @@ TEST_F(MemoryTable, ResizeRedrawsTheWholeTableWithTheCurrentRowInView) {
 TEST(CommonTable, EscapeAtStartUpOpensTheTopMenu) {
     test::Harness h;
     ASSERT_TRUE(h.start());
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "6300");
+    EXPECT_EQ(h.program->settings().menuPath, "6300");
 }
 
 TEST(CommonTable, DashedCellDoesNothingAndClosedRowsGiveTheKeyBack) {
     test::Harness h;
     ASSERT_TRUE(h.start());
     h.run({Down, Down, Right});  // ANL, second value: dashes
-    const std::vector<std::uint8_t> before = h.program->image.bytes();
+    const std::vector<std::uint8_t> before = h.program->image().bytes();
     h.run({Space, "o", Enter});
     EXPECT_EQ(h.text(9, 35, 10), "----------");
     h.run({Up, Up, Left, Space});  // RxEDGE without the expert flag
     EXPECT_EQ(h.text(7, 22, 10), "[118.000] ");
     EXPECT_EQ(h.text(h.console.height(), 1, 58),
               "only ANL, BEEP and KEY LOCK can be changed without /EXPERT");
-    EXPECT_EQ(h.program->image.bytes(), before);
+    EXPECT_EQ(h.program->image().bytes(), before);
     h.run({Down, Down, Down, Space});  // BEEP is always open
     EXPECT_EQ(h.text(10, 22, 10), " OFF      ");
-    EXPECT_EQ(h.program->image.byte(0xE334), 0x10);
+    EXPECT_EQ(h.program->image().byte(0xE334), 0x10);
     EXPECT_TRUE(highlighted(h, 10, 22));
 }
 
@@ -272,7 +272,7 @@ TEST(CommonTable, AnInputReadsTheWholeTableAgain) {
     h.run({Down, "1", "2", "0", Enter});  // TxEDGE lower: a value makes both pairs user-defined
     EXPECT_EQ(test::rtrim(h.row(7)), " ║ RxEDGE L|U [MHz]│  118.000   │  136.975   ║");
     EXPECT_EQ(test::rtrim(h.row(8)), " ║ TxEDGE L|U [MHz]│  120.000   │  136.975   ║");
-    EXPECT_EQ(h.program->image.byte(0xE360), 0xF0);
+    EXPECT_EQ(h.program->image().byte(0xE360), 0xF0);
     EXPECT_TRUE(highlighted(h, 8, 22));
     h.run({Backspace});  // back to the preset: "[118.000] "
     EXPECT_EQ(test::rtrim(h.row(7)), " ║ RxEDGE L|U [MHz]│  118.000   │  136.975   ║");

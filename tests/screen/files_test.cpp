@@ -69,8 +69,8 @@ class FilesTest : public ::testing::Test {
     }
     std::string status() const { return test::rtrim(h.text(h.console.height(), 1, 60)); }
     std::string field() const { return test::rtrim(h.text(3, 18, 36)); }
-    const std::string& fileName() const { return h.program->settings.currentFileName; }
-    unsigned firstByte() const { return h.program->image.byte(0xE000); }
+    const std::string& fileName() const { return h.program->settings().currentFileName; }
+    unsigned firstByte() const { return h.program->image().byte(0xE000); }
     std::string cwd() const { return fs::current_path().string(); }
 
     test::TempDir tmp;
@@ -140,7 +140,7 @@ TEST_F(FilesTest, LoadFromASubdirectoryThroughTheList) {
     h.run({Enter, Enter, Enter});
     EXPECT_EQ(fileName(), picked);
     EXPECT_EQ(firstByte(), 0xC3u);
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     EXPECT_EQ(status().substr(0, 20), picked.substr(0, 20));
     // The directory stays where the user ended.
     EXPECT_EQ(cwd(), root + "/sub");
@@ -174,7 +174,7 @@ TEST_F(FilesTest, WalkingUpToTheRootAndToTheDrives) {
     h.run({Enter});
     EXPECT_EQ(h.cell(6, 14).bg, 7);  // a new listing starts on its first row
     h.run({Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     EXPECT_EQ(cwd(), parent);
 
     fs::current_path(root);
@@ -199,7 +199,7 @@ TEST_F(FilesTest, ADirectoryThatCannotBeEnteredShowsItsErrorAndTheListAgain) {
     h.run({Enter, Down});
     EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     EXPECT_EQ(fileName(), "NONAME.RVX");
 }
 
@@ -260,7 +260,7 @@ TEST_F(FilesTest, EnterOnTheDefaultNameSavesIt) {
     EXPECT_TRUE(fs::exists(root + "/NONAME.RVX"));
     // ESC cancels: nothing changes and nothing is shown.
     h.run({Esc, "F", "S", Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
 }
 
@@ -278,7 +278,7 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheNameAndTheOldFile) {
     h.run({Esc, "F", "S", "x", Enter});
     ASSERT_EQ(fileName(), "x.RVX");
     const std::string old = test::readFile(root + "/x.RVX");
-    const auto image = h.program->image.bytes();
+    const auto image = h.program->image().bytes();
     h.files.failWrite = 61;
     h.files.failWriteAfter = 100;
     h.run({Esc, "F", "S", Home, "y", Enter});
@@ -290,7 +290,7 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheNameAndTheOldFile) {
     h.run({Esc, "F", "S", Enter});
     EXPECT_EQ(status(), "ERROR: Path/File access error: x.RVX");
     EXPECT_EQ(test::readFile(root + "/x.RVX"), old);
-    EXPECT_EQ(h.program->image.bytes(), image);
+    EXPECT_EQ(h.program->image().bytes(), image);
 }
 
 TEST_F(FilesTest, MoreThanAHundredEntriesListTheFirstHundredAndSaySo) {

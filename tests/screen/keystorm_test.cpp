@@ -123,7 +123,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
         kt::Program program(settings, console, keys, platform);
         program.startUp();
         ++programs;
-        const std::vector<std::uint8_t> before = program.image.bytes();
+        const std::vector<std::uint8_t> before = program.image().bytes();
 
         std::vector<std::string> script;
         for (; keysLeft > 0 && script.size() < 5000; --keysLeft)
@@ -133,19 +133,19 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
         keys.onKey = [&](const std::string& k) {
             ++given;
             if (k == Resize) console.resize(80, console.height() == 25 ? 24 : 25);
-            const std::string& path = program.settings.menuPath;
+            const std::string& path = program.settings().menuPath;
             if (path.size() == 2) tablesSeen.insert(std::stoi(path));
             // The sheet of the table underneath never grows past its frame.
             if (path.size() >= 2) {
                 const int code = std::stoi(path.substr(0, 2));
-                if (kt::Table* t = program.tables.byCode(code)) {
-                    for (const std::string& line : program.tables.sheet)
+                if (kt::Table* t = program.tables().byCode(code)) {
+                    for (const std::string& line : program.tables().sheet)
                         ASSERT_LE(line.size(), static_cast<std::size_t>(t->layout.width))
                             << "key " << given;
                 }
             }
             // Checked at every key, so that a bit changed and changed back is seen too.
-            ASSERT_TRUE(onlyOwnedBitsChanged(before, program.image.bytes(), owned))
+            ASSERT_TRUE(onlyOwnedBitsChanged(before, program.image().bytes(), owned))
                 << "key " << given << ", seed " << storm.seed;
         };
         try {
@@ -158,21 +158,23 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
 
         // Every cell of every table, as formatted now, fits its field.
         for (int code : {61, 62, 63}) {
-            kt::Table& t = *program.tables.byCode(code);
+            kt::Table& t = *program.tables().byCode(code);
             for (int f = 1; f <= t.layout.fieldCount; ++f) {
                 for (int row = 0; row < t.layout.rowCount; ++row) {
                     int width = t.field(f).width;
                     const std::string text =
-                        radio::formatCell(program.radio, code, t.field(f).code, row, width);
+                        radio::formatCell(program.radio(), code, t.field(f).code, row, width);
                     EXPECT_LE(text.size(), static_cast<std::size_t>(width)) << code << " " << f;
                     EXPECT_EQ(width, t.field(f).width);
                 }
             }
         }
-        ASSERT_EQ(program.image.size(), 880u);
-        EXPECT_TRUE(onlyOwnedBitsChanged(before, program.image.bytes(), owned)) << "seed " << storm.seed;
+        ASSERT_EQ(program.image().size(), 880u);
+        EXPECT_TRUE(onlyOwnedBitsChanged(before, program.image().bytes(), owned))
+            << "seed " << storm.seed;
         totalGiven += given;
-        for (std::size_t i = 0; i < 880; ++i) changedBytes += before[i] != program.image.bytes()[i];
+        for (std::size_t i = 0; i < 880; ++i)
+            changedBytes += before[i] != program.image().bytes()[i];
         if (programs > 50) break;  // a storm of Quits would never end
     }
     EXPECT_EQ(totalGiven, 5000u);

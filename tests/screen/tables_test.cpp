@@ -126,7 +126,7 @@ TEST(Tables, MemoryShowsEveryKindOfChannel) {
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "m"});
-    EXPECT_EQ(h.program->settings.menuPath, "61");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
     EXPECT_EQ(rows(h, 1, 24), (std::vector<std::string>{
         " [ ESC ]..Top Menu",
         "",
@@ -154,7 +154,7 @@ TEST(Tables, MemoryShowsEveryKindOfChannel) {
         " ║ 17 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
     }));
     // Channel 12's bad duplex frequency was repaired to the transmit lower edge as it was shown.
-    EXPECT_EQ(h.program->image.read(0xE0C5, 3), std::string("\x11\x80\x00", 3));
+    EXPECT_EQ(h.program->image().read(0xE0C5, 3), std::string("\x11\x80\x00", 3));
 }
 
 TEST(Tables, MemoryOfTheVr30HasNoDupFreqColumn) {
@@ -200,9 +200,9 @@ TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
     test::Harness h;
     ASSERT_TRUE(h.start());
     h.run();
-    h.program->image.putBit(4, 0xE333, 1);  // ANL ON behind the program's back
+    h.program->image().putBit(4, 0xE333, 1);  // ANL ON behind the program's back
     h.run({Esc, "s", "c"});
-    EXPECT_EQ(h.program->settings.menuPath, "63");
+    EXPECT_EQ(h.program->settings().menuPath, "63");
     EXPECT_EQ(h.text(9, 22, 10), " OFF      ");  // drawn from the old sheet
     EXPECT_EQ(test::rtrim(h.row(18)), "");       // the menus are gone
     // Another table and back: built anew from the image.
@@ -222,7 +222,7 @@ TEST(Tables, EscapeFromATableOpensTheTopMenu) {
     test::Harness h;
     ASSERT_TRUE(h.start());
     h.run({Esc});
-    EXPECT_EQ(h.program->settings.menuPath, "6300");
+    EXPECT_EQ(h.program->settings().menuPath, "6300");
     EXPECT_NE(h.row(2).find("File"), std::string::npos);
     EXPECT_EQ(h.text(7, 2, 20), "║ RxEDGE L|U [MHz]│ ");  // the table stays under the menu
 }

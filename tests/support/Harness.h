@@ -8,6 +8,7 @@
 
 #include "FaultyFiles.h"
 #include "Program.h"
+#include "ScriptedKeyboard.h"
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "console/Keyboard.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedKeyboard.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"

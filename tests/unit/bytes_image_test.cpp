@@ -34,16 +34,13 @@ TEST(BytesToHex, UpperCaseWithLeadingZeros) {
         EXPECT_EQ(rvx::hexToBytes(rvx::bytesToHex(b({v}))), b({v}));
 }
 
-TEST(ByteTests, PackedBcdAndBelowF0) {
+TEST(ByteTests, PackedBcd) {
     EXPECT_TRUE(rvx::isPackedBcd(b({0x99})));
     EXPECT_TRUE(rvx::isPackedBcd(b({0x00})));
     EXPECT_TRUE(rvx::isPackedBcd(b({})));
     EXPECT_FALSE(rvx::isPackedBcd(b({0x9A})));
     EXPECT_FALSE(rvx::isPackedBcd(b({0xA0})));
     EXPECT_FALSE(rvx::isPackedBcd(b({0x11, 0x1A})));
-    EXPECT_TRUE(rvx::allBytesBelowF0(b({0xEF})));
-    EXPECT_FALSE(rvx::allBytesBelowF0(b({0xF0})));
-    EXPECT_TRUE(rvx::allBytesBelowF0(b({})));
 }
 
 class ImageTest : public ::testing::Test {

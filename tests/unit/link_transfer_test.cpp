@@ -58,7 +58,8 @@ class Transfer : public ::testing::Test {
     Transfer() : tables(readImageTables()) { pc.create(tables.first, tables.last); }
 
     // Runs one transfer against a radio with these options.
-    int run(int direction, radiosim::Options options = {}, Keyboard* keyboard = nullptr) {
+    int run(link::Direction direction, radiosim::Options options = {},
+            Keyboard* keyboard = nullptr) {
         radio = std::make_unique<radiosim::Radio>(options, tables, patterned(tables));
         ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
         ports->tracePath = dir.file("trace");

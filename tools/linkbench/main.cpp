@@ -100,7 +100,7 @@ struct Run {
     double processor;
 };
 
-Run measure(rvx::LinkContext& ctx, int direction, int baud) {
+Run measure(rvx::LinkContext& ctx, rvx::link::Direction direction, int baud) {
     const double w0 = wallSeconds(), p0 = processorSeconds();
     const int result = rvx::runCloneTransfer(ctx, direction, "1541", "0001", baud, 1);
     return {result, wallSeconds() - w0, processorSeconds() - p0};
@@ -140,6 +140,79 @@ bool report(const char* name, const Run& run, double expected) {
         name, run.wall, expected, timeRatio, kTimeLimit, run.processor, processorRatio * 100,
         kProcessorLimit * 100,
         run.result != 0 ? " TRANSFER FAILED" : (ok ? "" : " OVER THE LIMIT"));
+    return ok;
+}
+
+// Bytes on the line for one transfer, as seconds at the baud rate: the
+// request or announcement, 55 data frames and the end of data, each byte 10
+// bits.
+double lineSeconds(const rvx::ImageTables& tables, int baud) {
+    double lineBytes = 10 + 6;
+    for (const rvx::ImageBlock& b : tables.blocks) lineBytes += 6 + 2.0 * (b.length + 4);
+    return lineBytes * 10 / baud;
+}
+
+// Whether the radio wrote the image it was sent to its store file (it does so
+// once the send has ended: waits up to two seconds for it).
+bool radioStored(rvx::FileSystem& files, rvx::ErrorState& errors, const rvx::ImageTables& tables,
+                 const std::string& store, const rvx::MemoryImage& sent) {
+    rvx::MemoryImage stored;
+    stored.create(tables.first, tables.last);
+    rvx::CloneFileContext check{files, stored, tables, errors, {}};
+    for (int i = 0; i < 100; ++i) {
+        if (rvx::loadCloneFile(check, store, "1541", "0001") == 0 && stored.bytes() == sent.bytes())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The pause a receive makes: 20 ms after opening.
+constexpr double kReceivePauses = 0.020;
+
+// The whole benchmark over the link to the started radio; true when every
+// figure is within its limit.
+bool runBenchmark(rvx::LinkContext& ctx, const rvx::ImageTables& tables, int baud,
+                  const rvx::MemoryImage& fileImage, rvx::FileSystem& files,
+                  rvx::ErrorState& errors, const std::string& store) {
+    const double lineTime = lineSeconds(tables, baud);
+    const double receivePauses = kReceivePauses;
+    const double sendPauses = 0.020 + 0.010 * (tables.blockCount() + 1);
+
+    std::printf("clone link benchmark: the simulated radio paced at %d bit/s\n", baud);
+    const Run receive = measure(ctx, rvx::link::kReceive, baud);
+    bool ok = report("receive", receive, lineTime + receivePauses);
+    if (receive.result == 0 && ctx.image.bytes() != fileImage.bytes()) {
+        std::printf("receive: the image differs from the radio's\n");
+        ok = false;
+    }
+    const Run send = measure(ctx, rvx::link::kSend, baud);
+    ok = report("send", send, lineTime + sendPauses) && ok;
+    if (send.result == 0 && !radioStored(files, errors, tables, store, ctx.image)) {
+        std::printf("send: the radio did not store the image\n");
+        ok = false;
+    }
+    return ok;
+}
+
+// The command-line read: the same transfer in a process of its own, and the
+// file it saved checked against the radio's image.
+bool runCommandLineRead(const std::string& program, const std::string& device,
+                        const std::string& dir, const rvx::ImageTables& tables, int baud,
+                        const rvx::MemoryImage& fileImage, rvx::FileSystem& files,
+                        rvx::ErrorState& errors) {
+    const std::string readPath = dir + "/read.RVX";
+    const Run cli = measureCommandLineRead(program, device, readPath);
+    bool ok = report("--read", cli, lineSeconds(tables, baud) + kReceivePauses);
+    rvx::MemoryImage read;
+    read.create(tables.first, tables.last);
+    rvx::CloneFileContext readBack{files, read, tables, errors, {}};
+    if (cli.result == 0 && (rvx::loadCloneFile(readBack, readPath, "1541", "0001") != 0 ||
+                            read.bytes() != fileImage.bytes())) {
+        std::printf("--read: the file saved is not the radio's image\n");
+        ok = false;
+    }
+    ::unlink(readPath.c_str());
     return ok;
 }
 
@@ -201,56 +274,14 @@ int main(int argc, char** argv) {
                              console.present();
                          }};
 
-    // Bytes on the line: the request or announcement, 55 data frames and
-    // the end of data, each byte 10 bits.
-    double lineBytes = 10 + 6;
-    for (const rvx::ImageBlock& b : tables.blocks) lineBytes += 6 + 2.0 * (b.length + 4);
-    const double lineTime = lineBytes * 10 / baud;
-    const double receivePauses = 0.020;
-    const double sendPauses = 0.020 + 0.010 * (tables.blockCount() + 1);
+    const bool benchOk = runBenchmark(ctx, tables, baud, fileImage, files, errors, store);
 
-    std::printf("clone link benchmark: the simulated radio paced at %d bit/s\n", baud);
-    const Run receive = measure(ctx, rvx::link::kReceive, baud);
-    bool ok = report("receive", receive, lineTime + receivePauses);
-    if (receive.result == 0 && image.bytes() != fileImage.bytes()) {
-        std::printf("receive: the image differs from the radio's\n");
-        ok = false;
-    }
-    const Run send = measure(ctx, rvx::link::kSend, baud);
-    ok = report("send", send, lineTime + sendPauses) && ok;
-
-    // The radio writes what it stored once the send has ended.
-    rvx::MemoryImage stored;
-    stored.create(tables.first, tables.last);
-    rvx::CloneFileContext check{files, stored, tables, errors, {}};
-    bool storedOk = false;
-    for (int i = 0; i < 100 && !storedOk; ++i) {
-        storedOk = rvx::loadCloneFile(check, store, "1541", "0001") == 0 &&
-                   stored.bytes() == image.bytes();
-        if (!storedOk) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (send.result == 0 && !storedOk) {
-        std::printf("send: the radio did not store the image\n");
-        ok = false;
-    }
-
-    // The command-line read: the same transfer in a process of its own.
-    const std::string readPath = std::string(dir) + "/read.RVX";
-    const Run cli = measureCommandLineRead(program, radio.device, readPath);
-    ok = report("--read", cli, lineTime + receivePauses) && ok;
-    rvx::MemoryImage read;
-    read.create(tables.first, tables.last);
-    rvx::CloneFileContext readBack{files, read, tables, errors, {}};
-    if (cli.result == 0 && (rvx::loadCloneFile(readBack, readPath, "1541", "0001") != 0 ||
-                            read.bytes() != fileImage.bytes())) {
-        std::printf("--read: the file saved is not the radio's image\n");
-        ok = false;
-    }
-    ::unlink(readPath.c_str());
+    const bool readOk =
+        runCommandLineRead(program, radio.device, dir, tables, baud, fileImage, files, errors);
 
     ::kill(radio.pid, SIGTERM);
     ::waitpid(radio.pid, nullptr, 0);
     ::unlink(store.c_str());
     ::rmdir(dir);
-    return ok ? 0 : 1;
+    return benchOk && readOk ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 // stores what a send brings, writing it to the --store file when the send
 // ends. --pace sends every byte at the line rate; --fault injects faults.
 #include <fcntl.h>
+#include <getopt.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,156 +65,172 @@ bool number(const char* text, int& out) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Config {
     radiosim::Options options;
     std::string imagePath, storePath, linkPath;
     bool once = false, quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "kt4820-radio: %s needs a value\n", a.c_str());
-                std::exit(2);
+};
+
+enum Option { kImage = 256, kStore, kLink, kPace, kBaud, kGap, kOnce, kQuiet, kFault };
+
+// Reads the command line into config; -1 to go on, else the exit status.
+int parseArguments(int argc, char** argv, Config& config) {
+    // clang-format off
+    static const option kLongOptions[] = {
+        {"image", required_argument, nullptr, kImage}, {"store", required_argument, nullptr, kStore},
+        {"link",  required_argument, nullptr, kLink},  {"pace",  no_argument,       nullptr, kPace},
+        {"baud",  required_argument, nullptr, kBaud},  {"gap",   required_argument, nullptr, kGap},
+        {"once",  no_argument,       nullptr, kOnce},  {"quiet", no_argument,       nullptr, kQuiet},
+        {"fault", required_argument, nullptr, kFault}, {"help",  no_argument,       nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    // clang-format on
+    opterr = 0;
+    radiosim::Options& options = config.options;
+    for (;;) {
+        const int c = ::getopt_long(argc, argv, ":h", kLongOptions, nullptr);
+        if (c == -1) break;
+        switch (c) {
+            case kImage:
+                config.imagePath = optarg;
+                break;
+            case kStore:
+                config.storePath = optarg;
+                break;
+            case kLink:
+                config.linkPath = optarg;
+                break;
+            case kPace:
+                options.pace = true;
+                break;
+            case kOnce:
+                config.once = true;
+                break;
+            case kQuiet:
+                config.quiet = true;
+                break;
+            case kBaud:
+            case kGap: {
+                int n = 0;
+                if (!number(optarg, n) || (c == kBaud && n == 0)) {
+                    std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n",
+                                 c == kBaud ? "--baud" : "--gap", optarg);
+                    return 2;
+                }
+                (c == kBaud ? options.baud : options.gapMs) = n;
+                break;
             }
-            return argv[++i];
-        };
-        if (a == "--image")
-            imagePath = value();
-        else if (a == "--store")
-            storePath = value();
-        else if (a == "--link")
-            linkPath = value();
-        else if (a == "--pace")
-            options.pace = true;
-        else if (a == "--once")
-            once = true;
-        else if (a == "--quiet")
-            quiet = true;
-        else if (a == "--baud" || a == "--gap") {
-            int n = 0;
-            const char* v = value();
-            if (!number(v, n) || (a == "--baud" && n == 0)) {
-                std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n", a.c_str(), v);
+            case kFault:
+                if (!radiosim::parseFault(optarg, options.faults)) {
+                    std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", optarg);
+                    usage(stderr);
+                    return 2;
+                }
+                break;
+            case 'h':
+                usage(stdout);
+                return 0;
+            case ':':
+                std::fprintf(stderr, "kt4820-radio: %s needs a value\n", argv[optind - 1]);
                 return 2;
-            }
-            (a == "--baud" ? options.baud : options.gapMs) = n;
-        } else if (a == "--fault") {
-            const char* v = value();
-            if (!radiosim::parseFault(v, options.faults)) {
-                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", v);
+            default:
                 usage(stderr);
                 return 2;
-            }
-        } else if (a == "-h" || a == "--help") {
-            usage(stdout);
-            return 0;
-        } else {
-            usage(stderr);
-            return 2;
         }
     }
-    auto say = [&](const std::string& text) {
-        if (!quiet) std::fprintf(stderr, "kt4820-radio: %s\n", text.c_str());
-    };
-
-    // The radio's memory.
-    const rvx::ImageTables tables = rvx::readImageTables();
-    rvx::MemoryImage image;
-    image.create(tables.first, tables.last);
-    if (imagePath.empty()) imagePath = rvx::programDirectory() + "Air_usa.INI";
-    rvx::PosixFileSystem files;
-    rvx::ErrorState errors;
-    rvx::ErrorTable errorTable;
-    rvx::CloneFileContext ctx{files, image, tables, errors, {}};
-    if (rvx::loadCloneFile(ctx, imagePath, "1541", "0001") != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n", imagePath.c_str(),
-                     std::string(errorTable.message(errors.number())).c_str());
-        return 1;
+    if (optind < argc) {
+        usage(stderr);
+        return 2;
     }
+    return -1;
+}
 
-    // The line: a pseudo-terminal whose far end is the PC's serial port.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+// The line: a pseudo-terminal whose far end is the PC's serial port.
+struct Line {
+    int master = -1;
+    int slave = -1;  // held open, so the line stays up between the PC's transfers
+    std::string device;
+};
+
+// Opens the line; false (and the reason told) when it cannot.
+bool openLine(Line& line) {
+    line.master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (line.master < 0 || ::grantpt(line.master) != 0 || ::unlockpt(line.master) != 0) {
         std::fprintf(stderr, "kt4820-radio: no pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
+        return false;
     }
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    const std::string device = ::ptsname(master);
-    // Holding the far end open keeps the line up between the PC's transfers;
-    // raw, so the pseudo-terminal itself changes and echoes nothing.
-    const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ::fcntl(line.master, F_SETFD, FD_CLOEXEC);
+    line.device = ::ptsname(line.master);
+    // Raw, so the pseudo-terminal itself changes and echoes nothing.
+    line.slave = ::open(line.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};
-    if (slave < 0 || ::tcgetattr(slave, &raw) != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot open %s: %s\n", device.c_str(),
+    if (line.slave < 0 || ::tcgetattr(line.slave, &raw) != 0) {
+        std::fprintf(stderr, "kt4820-radio: cannot open %s: %s\n", line.device.c_str(),
                      std::strerror(errno));
-        return 1;
+        return false;
     }
     ::cfmakeraw(&raw);
     ::cfsetispeed(&raw, B2400);
     ::cfsetospeed(&raw, B2400);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    ::tcsetattr(line.slave, TCSANOW, &raw);
+    ::fcntl(line.master, F_SETFL, ::fcntl(line.master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
 
-    if (!linkPath.empty()) {
-        ::unlink(linkPath.c_str());
-        if (::symlink(device.c_str(), linkPath.c_str()) != 0) {
-            std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", linkPath.c_str(),
-                         std::strerror(errno));
-            return 1;
-        }
-    }
-    std::printf("%s\n", device.c_str());
-    std::fflush(stdout);
-    say("ready on " + device +
-        (options.pace ? ", paced at " + std::to_string(options.baud) + " bit/s" : ""));
-
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
-    ::signal(SIGPIPE, SIG_IGN);
-
-    radiosim::Radio radio(options, tables, image);
-    int status = 0;
-    bool dropped = false;
-    while (!gStop) {
-        const std::int64_t now = nowNs();
-        const rvx::Bytes due = radio.takeDue(now);
-        for (std::size_t off = 0; off < due.size();) {
-            const ssize_t n = ::write(master, due.data() + off, due.size() - off);
-            if (n > 0) {
-                off += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EAGAIN) {
-                struct pollfd p {
-                    master, POLLOUT, 0
-                };
-                ::poll(&p, 1, 10);
-            } else if (n < 0 && errno != EINTR) {
-                break;
-            }
-        }
-        for (const std::string& line : radio.takeLog()) say(line);
-        rvx::MemoryImage stored;
-        if (radio.takeStored(stored)) {
-            if (!storePath.empty()) {
-                rvx::MemoryImage keep = stored;
-                rvx::CloneFileContext out{files, keep, tables, errors, {}};
-                if (rvx::saveCloneFile(out, storePath, "1541", "0001") != 0)
-                    say("cannot write " + storePath + ": " +
-                        std::string(errorTable.message(errors.number())));
-                else
-                    say("wrote " + storePath);
-            }
-        }
-        if (radio.dropDue(now)) {
-            say("line dropped");
-            dropped = true;
+// Writes every byte, waiting while the line is full; stops at a write error.
+void writeAll(int fd, const rvx::Bytes& bytes) {
+    for (std::size_t off = 0; off < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n > 0) {
+            off += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            struct pollfd p {
+                fd, POLLOUT, 0
+            };
+            ::poll(&p, 1, 10);
+        } else if (n < 0 && errno != EINTR) {
             break;
         }
-        if (once && radio.finished() > 0 && radio.lineIdle()) break;
+    }
+}
+
+// What the radio works with while it runs.
+struct Station {
+    const Config& config;
+    const rvx::ImageTables& tables;
+    rvx::FileSystem& files;
+    rvx::ErrorState& errors;
+    const rvx::ErrorTable& errorTable;
+    std::function<void(const std::string&)> say;
+};
+
+// A send that ended: its image to the --store file.
+void storeImage(Station& st, const rvx::MemoryImage& stored) {
+    if (st.config.storePath.empty()) return;
+    rvx::MemoryImage keep = stored;
+    rvx::CloneFileContext out{st.files, keep, st.tables, st.errors, {}};
+    if (rvx::saveCloneFile(out, st.config.storePath, "1541", "0001") != 0)
+        st.say("cannot write " + st.config.storePath + ": " +
+               std::string(st.errorTable.message(st.errors.number())));
+    else
+        st.say("wrote " + st.config.storePath);
+}
+
+// Plays the radio on the line until a signal, a dropped line or (--once)
+// the end of a transfer; the exit status.
+int serve(Station& st, radiosim::Radio& radio, int master) {
+    while (!gStop) {
+        const std::int64_t now = nowNs();
+        writeAll(master, radio.takeDue(now));
+        for (const std::string& line : radio.takeLog()) st.say(line);
+        rvx::MemoryImage stored;
+        if (radio.takeStored(stored)) storeImage(st, stored);
+        if (radio.dropDue(now)) {
+            st.say("line dropped");
+            break;
+        }
+        if (st.config.once && radio.finished() > 0 && radio.lineIdle()) break;
 
         int timeout = -1;
         const std::int64_t next = radio.nextEventNs();
@@ -223,25 +241,81 @@ int main(int argc, char** argv) {
             master, POLLIN, 0
         };
         const int rc = ::poll(&p, 1, timeout);
-        if (rc < 0 && errno != EINTR) {
-            status = 1;
-            break;
-        }
+        if (rc < 0 && errno != EINTR) return 1;
         if (rc > 0 && (p.revents & POLLIN)) {
             char buffer[4096];
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n > 0) radio.fromPc(std::string_view(buffer, static_cast<std::size_t>(n)), nowNs());
         }
     }
-    for (const std::string& line : radio.takeLog()) say(line);
-    ::close(master);
-    ::close(slave);
-    if (!linkPath.empty()) {
-        char target[4096];
-        const ssize_t n = ::readlink(linkPath.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == device)
-            ::unlink(linkPath.c_str());
+    return 0;
+}
+
+void catchSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+// Removes the --link made at the start, if it still points to the device.
+void removeLink(const std::string& linkPath, const std::string& device) {
+    if (linkPath.empty()) return;
+    char target[4096];
+    const ssize_t n = ::readlink(linkPath.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == device)
+        ::unlink(linkPath.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Config config;
+    if (const int status = parseArguments(argc, argv, config); status >= 0) return status;
+    auto say = [&](const std::string& text) {
+        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", text.c_str());
+    };
+
+    // The radio's memory.
+    const rvx::ImageTables tables = rvx::readImageTables();
+    rvx::MemoryImage image;
+    image.create(tables.first, tables.last);
+    if (config.imagePath.empty()) config.imagePath = rvx::programDirectory() + "Air_usa.INI";
+    rvx::PosixFileSystem files;
+    rvx::ErrorState errors;
+    rvx::ErrorTable errorTable;
+    rvx::CloneFileContext ctx{files, image, tables, errors, {}};
+    if (rvx::loadCloneFile(ctx, config.imagePath, "1541", "0001") != 0) {
+        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n", config.imagePath.c_str(),
+                     std::string(errorTable.message(errors.number())).c_str());
+        return 1;
     }
-    (void)dropped;
+
+    Line line;
+    if (!openLine(line)) return 1;
+    if (!config.linkPath.empty()) {
+        ::unlink(config.linkPath.c_str());
+        if (::symlink(line.device.c_str(), config.linkPath.c_str()) != 0) {
+            std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", config.linkPath.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("%s\n", line.device.c_str());
+    std::fflush(stdout);
+    say("ready on " + line.device +
+        (config.options.pace ? ", paced at " + std::to_string(config.options.baud) + " bit/s"
+                             : ""));
+    catchSignals();
+
+    radiosim::Radio radio(config.options, tables, image);
+    Station station{config, tables, files, errors, errorTable, say};
+    const int status = serve(station, radio, line.master);
+    for (const std::string& text : radio.takeLog()) say(text);
+    ::close(line.master);
+    ::close(line.slave);
+    removeLink(config.linkPath, line.device);
     return status;
 }

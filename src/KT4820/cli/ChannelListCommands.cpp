@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "ChannelList.h"
+#include "Actions.h"
 #include "Channel.h"
+#include "ChannelList.h"
 #include "Settings.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
@@ -18,11 +19,7 @@ namespace {
 // without a point, and found in small letters too.
 std::string cloneFileName(rvx::FileSystem& files, std::string name) {
     if (rvx::splitPath(name).name.find('.') == std::string::npos) name += ".RVX";
-    if (!files.exists(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".RVX") == 0) {
-        const std::string lower = name.substr(0, name.size() - 4) + ".rvx";
-        if (files.exists(lower)) return lower;
-    }
-    return name;
+    return existingRvxCase(files, name);
 }
 
 // The state the commands work on: an image and the radio around it.

@@ -32,7 +32,7 @@ struct Transfer {
     int signal = 0;  // the termination signal that ended it
 };
 
-Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::MemoryImage& image,
+Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction, rvx::MemoryImage& image,
                   const char* verb) {
     const rvx::ImageTables tables = rvx::readImageTables();
     const PortChoice port = choosePort(inv.port);
@@ -61,7 +61,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, int direction, rvx::Me
                 "holds a broken memory)");
         };
     }
-    rvx::ScriptedKeyboard none;
+    rvx::NoKeyboard none;
     rvx::Keyboard& keyboard = interrupts ? static_cast<rvx::Keyboard&>(*interrupts) : none;
     rvx::ErrorState errors;
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};

@@ -91,7 +91,7 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     // The sheet is built as the table screen builds it, on a console that is
     // never shown.
     rvx::Console console(80, 25, false);
-    rvx::ScriptedKeyboard keyboard;
+    rvx::NoKeyboard keyboard;
     rvx::ErrorState errors;
     const rvx::ErrorTable messages;
     rvx::Ui ui(console, keyboard, errors, messages);

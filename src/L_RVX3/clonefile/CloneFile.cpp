@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "image/Bytes.h"
+#include "os/Paths.h"
 #include "text/Text.h"
 
 namespace rvx {
@@ -30,15 +31,10 @@ bool allHexDigits(std::string_view text) {
     return true;
 }
 
-std::string fileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string loadNotice(const std::string& path, const CloneFileReport& report) {
-    const std::string name = fileNameOf(path);
+    const std::string name = nameOf(path);
     if (!report.complete())
         return name + ": " + std::to_string(report.blocksRead) + " of " +
                std::to_string(report.blocksTotal) + " blocks; the rest kept from before";
@@ -49,7 +45,7 @@ std::string loadNotice(const std::string& path, const CloneFileReport& report) {
 }
 
 std::string saveOwnerNotice(const std::string& path) {
-    return fileNameOf(path) + " saved; its owner and group are now yours";
+    return nameOf(path) + " saved; its owner and group are now yours";
 }
 
 int openFileByMode(FileSystem& files, ErrorState& errors, const std::string& path,

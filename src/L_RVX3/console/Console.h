@@ -24,10 +24,17 @@
 
 namespace rvx {
 
+// The colour numbers the program draws with (the PC text palette).
+namespace colour {
+inline constexpr int kBlack = 0;
+inline constexpr int kWhite = 7;  // the normal light grey text
+inline constexpr int kBrightWhite = 15;
+}  // namespace colour
+
 struct Cell {
     unsigned char ch = ' ';
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = colour::kWhite;
+    std::uint8_t bg = colour::kBlack;
     bool operator==(const Cell&) const = default;
 };
 
@@ -93,7 +100,6 @@ public:
 
     // The mirror.
     void attach(ConsoleBackend* backend) { backend_ = backend; }
-    ConsoleBackend* backend() const { return backend_; }
     void present();
     bool rowDirty(int row) const;
     void markClean();
@@ -116,6 +122,50 @@ private:
     int fg_ = 7;
     int bg_ = 0;
     ConsoleBackend* backend_ = nullptr;
+};
+
+// The colours of later writes as they are now, put back when it goes out of
+// scope: a draw that must leave them as it found them, on every way out.
+class KeptColours {
+  public:
+    explicit KeptColours(Console& console)
+        : console_(console), fg_(console.foreground()), bg_(console.background()) {}
+    ~KeptColours() { console_.setColours(fg_, bg_); }
+    KeptColours(const KeptColours&) = delete;
+    KeptColours& operator=(const KeptColours&) = delete;
+
+  private:
+    Console& console_;
+    int fg_, bg_;
+};
+
+// The colours and the cursor (position, visibility, shape) as they are now,
+// put back when it goes out of scope: the colours first, then the cursor.
+class KeptDrawingState {
+  public:
+    explicit KeptDrawingState(Console& console)
+        : console_(console),
+          fg_(console.foreground()),
+          bg_(console.background()),
+          row_(console.cursorRow()),
+          col_(console.cursorCol()),
+          visible_(console.cursorVisible()),
+          firstLine_(console.cursorFirstLine()),
+          lastLine_(console.cursorLastLine()) {}
+    ~KeptDrawingState() {
+        console_.setColours(fg_, bg_);
+        console_.setCursorShape(firstLine_, lastLine_);
+        console_.moveCursor(row_, col_, visible_);
+    }
+    KeptDrawingState(const KeptDrawingState&) = delete;
+    KeptDrawingState& operator=(const KeptDrawingState&) = delete;
+
+  private:
+    Console& console_;
+    int fg_, bg_;
+    int row_, col_;
+    bool visible_;
+    int firstLine_, lastLine_;
 };
 
 }  // namespace rvx

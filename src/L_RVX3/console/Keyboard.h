@@ -1,17 +1,13 @@
 // The keyboard: key strings as the program sees them (console/Keys.h).
 //
-// The terminal's keyboard and the scripted keyboard of the tests both give
-// keys through this interface. A key that was pressed while the program was
-// busy is "waiting"; the key wait discards those before it waits, so a
-// keyboard must tell a waiting key (readKey with time-out 0) from one that
-// arrives during a wait.
+// The terminal's keyboard and the scripted keyboard of the tests
+// (tests/support/ScriptedKeyboard.h) both give keys through this interface.
+// A key that was pressed while the program was busy is "waiting"; the key
+// wait discards those before it waits, so a keyboard must tell a waiting key
+// (readKey with time-out 0) from one that arrives during a wait.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace rvx {
 
@@ -29,42 +25,11 @@ public:
     virtual bool hasBufferedKey() { return false; }
 };
 
-// Thrown by the scripted keyboard when a wait finds the script used up: the
-// test's key sequence is over.
-struct KeysExhausted : std::runtime_error {
-    KeysExhausted() : std::runtime_error("scripted keys exhausted") {}
-};
-
-// Keys for tests, in batches. Each wait for a key lets the next batch arrive;
-// the keys of a batch after its first one count as typed ahead (a key wait
-// discards them). A wait with a time-out when no batch is left gives no key; a
-// wait without one throws KeysExhausted.
-class ScriptedKeyboard : public Keyboard {
-public:
-    ScriptedKeyboard() = default;
-    explicit ScriptedKeyboard(const std::vector<std::string>& keys) { add(keys); }
-
-    // One batch per key.
-    void add(const std::vector<std::string>& keys);
-    void add(const std::string& key) { batches_.push_back({key}); }
-    // One batch whose keys arrive together.
-    void addTogether(const std::vector<std::string>& keys);
-    // Plain text, one batch per character.
-    void type(const std::string& text);
-    // Text pasted in one go: one batch, between the paste markers.
-    void paste(const std::string& text);
-
-    std::string readKey(int timeoutMs) override;
-    // Called with each key as it is given out (a test can change the world
-    // at that moment, for instance resize the console for keys::Resize).
-    std::function<void(const std::string&)> onKey;
-    bool empty() const { return batches_.empty() && arrived_.empty(); }
-    std::size_t keysRead() const { return keysRead_; }
-
-private:
-    std::deque<std::vector<std::string>> batches_;
-    std::deque<std::string> arrived_;
-    std::size_t keysRead_ = 0;
+// A keyboard that never gives a key: for a run without a terminal (the
+// command-line modes), where nothing may wait for one.
+class NoKeyboard : public Keyboard {
+  public:
+    std::string readKey(int) override { return {}; }
 };
 
 }  // namespace rvx

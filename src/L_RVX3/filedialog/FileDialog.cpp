@@ -82,7 +82,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
 
     bool listDrawn = false;
     for (bool firstPass = true;; firstPass = false) {
-        console.setColours(7, 0);
+        console.setColours(colour::kWhite, colour::kBlack);
         console.moveCursor(kNameRow, kFieldCol);
         int cursor = (firstPass && replaced) ? 2 : static_cast<int>(text.size()) + 1;
         if (cursor > kMaxName + 1) cursor = kMaxName + 1;
@@ -90,7 +90,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
         std::string key = firstPass ? firstKey : std::string();
         key = lineEdit(ctx.ui, text, kMaxName, kFieldWidth, cursor, origin, key, ctx.allowed);
         text = std::string(trimBlanks(text));
-        if (key == keys::Esc) return 1;
+        if (key == keys::Esc) return kCancelled;
         if (key != keys::Enter) continue;
 
         const PathParts parts = splitPath(text);
@@ -107,7 +107,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
         }
         if (text.find('.') == std::string::npos) text += ".RVX";
         name = text;
-        return 0;
+        return kNameChosen;
     }
 }
 
@@ -124,7 +124,7 @@ std::string browseFiles(FileDialogContext& ctx, const std::string& pattern) {
     if (errors.number() == 0) errors.trap(ctx.directories.changeDirectory(directory));
     if (errors.number() == 0) {
         const int result = listAndPick(ctx, directory, namePart);
-        if (result == 0 || result == -1) {
+        if (result == kPicked || result == kBackToName) {
             std::string current;
             errors.clear();
             errors.trap(ctx.directories.currentDirectory(current));
@@ -225,19 +225,19 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
         int selected = 1;
         std::string key;
         do {
-            console.setColours(7, 0);
+            console.setColours(colour::kWhite, colour::kBlack);
             console.moveCursor(top, left);
             key = pickList(ui, selected, listTitle(makePath(current, pattern)), items, kListRows, 7,
                            0);
         } while (key != keys::Enter && key != keys::Esc);
-        if (key == keys::Esc) return -1;
+        if (key == keys::Esc) return kBackToName;
         if (items.empty() || selected < 1 || selected > static_cast<int>(items.size())) continue;
 
         const ListEntry& entry = listing.entries[static_cast<std::size_t>(selected - 1)];
         if (entry.kind == ListEntry::Kind::File) {
             pattern = entry.name;
             directory = current;
-            return 0;
+            return kPicked;
         }
         errors.trap(walkInto(ctx, entry));
     }

@@ -31,7 +31,13 @@ struct FileDialogContext {
     std::string_view allowed;  // the characters a name may be typed with
 };
 
-// 0: a name was chosen and name holds it; 1: cancelled, name unchanged.
+// What the dialog and its list answer besides an error number.
+inline constexpr int kNameChosen = 0;   // fileDialog: name holds the chosen name
+inline constexpr int kCancelled = 1;    // fileDialog: Esc, name unchanged
+inline constexpr int kPicked = 0;       // listAndPick: directory and pattern name the file
+inline constexpr int kBackToName = -1;  // listAndPick: Esc, back to the name field
+
+// kNameChosen: a name was chosen and name holds it; kCancelled: name unchanged.
 int fileDialog(FileDialogContext& ctx, std::string& name);
 
 // The list for a pattern (directory and name part); gives the new text of
@@ -41,9 +47,10 @@ int fileDialog(FileDialogContext& ctx, std::string& name);
 // unchanged.
 std::string browseFiles(FileDialogContext& ctx, const std::string& pattern);
 
-// Lists the current directory and lets the user walk and pick. 0: a file was
-// picked (directory and pattern now name it); -1: ESC; an error number when
-// even the last good directory could not be made current again.
+// Lists the current directory and lets the user walk and pick. kPicked: a
+// file was picked (directory and pattern now name it); kBackToName: ESC; an
+// error number when even the last good directory could not be made current
+// again.
 int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pattern);
 
 }  // namespace rvx

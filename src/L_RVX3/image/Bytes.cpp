@@ -47,10 +47,4 @@ bool isPackedBcd(std::string_view bytes) {
     return true;
 }
 
-bool allBytesBelowF0(std::string_view bytes) {
-    for (unsigned char b : bytes)
-        if (b >= 0xF0) return false;
-    return true;
-}
-
 }  // namespace rvx

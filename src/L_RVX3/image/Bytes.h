@@ -17,8 +17,6 @@ Bytes hexToBytes(std::string_view text);
 std::string bytesToHex(std::string_view bytes);
 // True when every byte holds two decimal digits (true for no bytes).
 bool isPackedBcd(std::string_view bytes);
-// True when every byte is below F0h (true for no bytes).
-bool allBytesBelowF0(std::string_view bytes);
 // The value of a hexadecimal field read as hexToBytes reads a pair: the value
 // of its leading hexadecimal digits, 0 when it has none.
 unsigned hexFieldValue(std::string_view text);

@@ -23,8 +23,9 @@ public:
     // Makes the image last - first + 1 bytes long, every byte 00h.
     void create(Address first, Address last);
 
+    // The address of bytes()[0] (the image differences and the channel
+    // operations count from it).
     Address firstAddress() const { return first_; }
-    Address lastAddress() const { return static_cast<Address>(first_ + bytes_.size() - 1); }
     std::size_t size() const { return bytes_.size(); }
     bool contains(Address a) const { return a >= first_ && static_cast<std::size_t>(a - first_) < bytes_.size(); }
 

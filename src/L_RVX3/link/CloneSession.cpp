@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/Keys.h"
+#include "errors/ErrorState.h"
 #include "link/Frames.h"
 
 namespace rvx::link {
@@ -49,8 +50,8 @@ bool hexDigit(char c) {
 
 }  // namespace
 
-CloneSession::CloneSession(int direction, std::string_view identity, const ImageTables& tables,
-                           MemoryImage& image)
+CloneSession::CloneSession(Direction direction, std::string_view identity,
+                           const ImageTables& tables, MemoryImage& image)
     : direction_(direction),
       tables_(tables),
       image_(image),
@@ -62,9 +63,9 @@ int CloneSession::result() const {
         case Outcome::Completed:
             return 0;
         case Outcome::Aborted:
-            return 1;
+            return err::kCloneTerminated;
         default:
-            return 77;
+            return err::kCloneError;
     }
 }
 

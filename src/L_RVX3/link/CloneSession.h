@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "image/MemoryImage.h"
+#include "link/Frames.h"
 
 namespace rvx::link {
 
@@ -42,7 +43,7 @@ struct Reaction {
 class CloneSession {
   public:
     // direction: kReceive or kSend; identity: the four radio-identity bytes.
-    CloneSession(int direction, std::string_view identity, const ImageTables& tables,
+    CloneSession(Direction direction, std::string_view identity, const ImageTables& tables,
                  MemoryImage& image);
 
     // The request or announcement that opens the transfer; it is the last
@@ -70,7 +71,6 @@ class CloneSession {
     const std::string& userCause() const { return userCause_; }
     int blockCounter() const { return blockCounter_; }
     const Bytes& lastFrameSent() const { return lastSent_; }
-    int direction() const { return direction_; }
 
   private:
     void decide(Outcome o, std::string cause, std::string userCause = {});
@@ -79,7 +79,7 @@ class CloneSession {
     Reaction storeBlock(std::string_view cut);
     int blocksDone() const;
 
-    int direction_;
+    Direction direction_;
     const ImageTables& tables_;
     MemoryImage& image_;
     Bytes firstFrame_;

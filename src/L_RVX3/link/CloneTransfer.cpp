@@ -104,7 +104,8 @@ namespace {
 // this drives the port, the keyboard, the clock and the trace for it.
 class Transfer {
 public:
-    Transfer(LinkContext& ctx, int direction, const Bytes& identity, int baudRate, int portNumber)
+    Transfer(LinkContext& ctx, link::Direction direction, const Bytes& identity, int baudRate,
+             int portNumber)
         : ctx_(ctx),
           direction_(direction),
           baudRate_(baudRate),
@@ -273,7 +274,8 @@ private:
     }
 
     LinkContext& ctx_;
-    const int direction_, baudRate_, portNumber_;
+    const link::Direction direction_;
+    const int baudRate_, portNumber_;
     // A receive fills a copy: only a completed receive replaces the image, so
     // that Esc, a time-out or a bad frame part-way leaves it as it was.
     MemoryImage staged_;
@@ -291,7 +293,7 @@ private:
 
 }  // namespace
 
-int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
+int runCloneTransfer(LinkContext& ctx, link::Direction direction, std::string_view modelCode,
                      std::string_view modelSubCode, int baudRate, int portNumber) {
     ctx.errors.clear();
     const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));

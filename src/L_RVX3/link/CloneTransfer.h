@@ -29,6 +29,7 @@
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
+#include "link/Frames.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 
@@ -56,7 +57,7 @@ struct LinkContext {
 // The time without a complete frame after which a transfer fails.
 inline constexpr int kCloneTimeoutMs = 2000;
 
-int runCloneTransfer(LinkContext& ctx, int direction, std::string_view modelCode,
+int runCloneTransfer(LinkContext& ctx, link::Direction direction, std::string_view modelCode,
                      std::string_view modelSubCode, int baudRate, int portNumber);
 
 // Returns after about ms milliseconds.

@@ -17,7 +17,7 @@ Bytes frame(bool fromPc, unsigned char command, std::string_view payload) {
     return f;
 }
 
-Bytes requestFrame(int direction, std::string_view identity) {
+Bytes requestFrame(Direction direction, std::string_view identity) {
     return frame(true, direction == kSend ? kSendAnnouncement : kReceiveRequest, identity);
 }
 

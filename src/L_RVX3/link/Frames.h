@@ -25,14 +25,15 @@ inline constexpr unsigned char kSendAnnouncement = 0xE3;
 inline constexpr unsigned char kData = 0xE4;
 inline constexpr unsigned char kEndOfData = 0xE5;
 
-// Direction codes as the dispatcher passes them.
-inline constexpr int kReceive = 1;  // radio to PC
-inline constexpr int kSend = 3;     // PC to radio
+// The direction of a transfer, with the codes the dispatcher passed.
+enum class Direction { Receive = 1, Send = 3 };
+inline constexpr Direction kReceive = Direction::Receive;  // radio to PC
+inline constexpr Direction kSend = Direction::Send;        // PC to radio
 
 // FE FE, the address pair of the sender, the command, the payload, FD.
 Bytes frame(bool fromPc, unsigned char command, std::string_view payload);
 // The receive request or send announcement with the four identity bytes.
-Bytes requestFrame(int direction, std::string_view identity);
+Bytes requestFrame(Direction direction, std::string_view identity);
 // The data frame of one block record (upper-case digits).
 Bytes dataFrame(bool fromPc, std::string_view record);
 Bytes endOfDataFrame(bool fromPc);

@@ -97,7 +97,8 @@ void LinkTrace::line(std::string_view tag, std::string_view text, bool withDate)
     std::fflush(file_);
 }
 
-void LinkTrace::begin(int direction, int portNumber, const std::string& device, int baudRate) {
+void LinkTrace::begin(Direction direction, int portNumber, const std::string& device,
+                      int baudRate) {
     startMs_ = clock_.nowMs();
     std::string text = direction == kSend ? "send (PC -> TR)" : "receive (PC <- TR)";
     text += " on Port #" + std::to_string(portNumber) + " (" +

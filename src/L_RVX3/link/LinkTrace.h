@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/Frames.h"
 #include "os/Clock.h"
 
 namespace rvx::link {
@@ -38,7 +39,7 @@ class LinkTrace {
     // Why the trace file was not opened, in words; empty when it was (or
     // when there is none).
     const std::string& refusal() const { return refusal_; }
-    void begin(int direction, int portNumber, const std::string& device, int baudRate);
+    void begin(Direction direction, int portNumber, const std::string& device, int baudRate);
     void sent(std::string_view frame);
     void received(std::string_view frame);
     void noise(std::string_view bytes);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "os/Paths.h"
+
 namespace rvx {
 
 std::string chooseSerialDevice(std::string_view configured,
@@ -14,10 +16,7 @@ std::string chooseSerialDevice(std::string_view configured,
 }
 
 std::string uucpLockName(std::string_view devicePath) {
-    const auto slash = devicePath.find_last_of('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1);
-    return "LCK.." + std::string(name);
+    return "LCK.." + nameOf(std::string(devicePath));
 }
 
 long uucpLockPid(std::string_view content) {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "link/SerialEnumeration.h"
+#include "os/Paths.h"
 
 namespace rvx {
 namespace {
@@ -46,9 +47,7 @@ std::vector<SerialDeviceInfo> SystemSerialEnumerator::devices() {
         d.usb = sp_get_port_transport(list[i]) == SP_TRANSPORT_USB;
         d.description = text(sp_get_port_description(list[i]));
         // A built-in port's description is often only its own name again.
-        const auto slash = d.path.find_last_of('/');
-        if (d.description == d.path.substr(slash == std::string::npos ? 0 : slash + 1))
-            d.description.clear();
+        if (d.description == nameOf(d.path)) d.description.clear();
         if (d.usb) {
             int vid = -1, pid = -1;
             if (sp_get_port_usb_vid_pid(list[i], &vid, &pid) == SP_OK) {

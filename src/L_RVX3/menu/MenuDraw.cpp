@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boxes/Boxes.h"
+#include "text/Text.h"
 
 namespace rvx {
 
@@ -12,29 +13,33 @@ void drawMenuBox(Console& console, const Menu& menu) {
 }
 
 void drawMenuItems(Console& console, const Menu& menu) {
-    const auto end = menu.title.find_last_not_of(' ');
-    if (end != std::string::npos)
-        console.writeAt(menu.topRow, menu.leftColumn + 1, menu.title.substr(0, end + 1));
+    if (const std::string_view title = trimTrailingBlanks(menu.title); !title.empty())
+        console.writeAt(menu.topRow, menu.leftColumn + 1, title);
     for (int i = 1; i <= menu.itemCount; ++i) {
         const MenuItem& it = menu.item(i);
         const bool current = i == menu.currentItem;
-        if (current) console.setColours(0, 7);
-        else console.setColours(7, 0);
+        if (current)
+            console.setColours(colour::kBlack, colour::kWhite);
+        else
+            console.setColours(colour::kWhite, colour::kBlack);
         const int row = menu.topRow + it.rowOffset;
         const int col = menu.leftColumn + it.columnOffset;
         std::string label = it.label.substr(0, static_cast<std::size_t>(std::max(it.labelWidth, 0)));
         label.resize(static_cast<std::size_t>(std::max(it.labelWidth, 0)), ' ');
         console.writeAt(row, col, label);
         if (it.hotKey != ' ') {
-            if (!current) console.setColours(15, 0);
-            else if (console.colourDisplay()) console.setColours(15, 7);
-            else console.setColours(7, 0);
+            if (!current)
+                console.setColours(colour::kBrightWhite, colour::kBlack);
+            else if (console.colourDisplay())
+                console.setColours(colour::kBrightWhite, colour::kWhite);
+            else
+                console.setColours(colour::kWhite, colour::kBlack);
             const int hotCol = col + it.hotKeyOffset;
             if (auto ch = console.charAt(row, hotCol))
                 console.writeAt(row, hotCol, std::string(1, static_cast<char>(*ch)));
         }
     }
-    console.setColours(7, 0);
+    console.setColours(colour::kWhite, colour::kBlack);
 }
 
 }  // namespace rvx

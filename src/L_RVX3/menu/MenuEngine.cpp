@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/Keys.h"
+#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -37,10 +38,7 @@ std::string MenuEngine::readMenuKey() {
     if (key == keys::Enter) return "^E";
     if (key == keys::F(1)) return "^H";
     if (keys::isExtended(key)) return {};
-    std::string name = key;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return name;
+    return toCapitals(key);
 }
 
 std::string MenuEngine::lookupKey(const std::string& token, const Menu& menu) const {

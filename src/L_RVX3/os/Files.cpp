@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "errors/ErrorState.h"
+#include "os/Paths.h"
 
 namespace rvx {
 namespace {
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 bool directoryMissing(const std::string& path) {
     struct stat st {};

@@ -6,6 +6,7 @@
 // with one "/" ("/" alone for the root).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace rvx {
@@ -29,5 +30,14 @@ std::string makePath(const std::string& directory, const std::string& name);
 // as it is. Longer than width: cut from the left, "..." in front.
 std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
                           const std::string& name, std::size_t width);
+// The directory a path lies in, as a path of its own: no "/" at its end
+// (except the root "/"), "." for a bare name. Not trimmed.
+std::string directoryOf(const std::string& path);
+// The last part of a path, after its last "/". Not trimmed.
+std::string nameOf(const std::string& path);
+
+// Whether a path names something (of a kind) that exists: how the parts that
+// ask only that are given the file system.
+using PathTest = std::function<bool(const std::string&)>;
 
 }  // namespace rvx

@@ -32,7 +32,7 @@ std::string programDirectory() {
 }
 
 std::string dataFilePath(const std::string& programDir, const std::string& name,
-                         bool (*exists)(const std::string&)) {
+                         const PathTest& exists) {
     const std::string beside = programDir + name;
     if (exists(beside)) return beside;
     // The installed layout: PREFIX/bin/kt4820 and PREFIX/share/kt4820/.

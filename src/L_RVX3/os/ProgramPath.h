@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "os/Paths.h"
+
 namespace rvx {
 
 // The directory of the running executable, ending in "/"; empty if unknown.
@@ -13,6 +15,6 @@ std::string programDirectory();
 // (the installed layout). When neither exists, the share/kt4820 path for a
 // program in a bin directory, else the program-directory path.
 std::string dataFilePath(const std::string& programDir, const std::string& name,
-                         bool (*exists)(const std::string&));
+                         const PathTest& exists);
 
 }  // namespace rvx

@@ -33,8 +33,7 @@ void Ui::bind(const std::string& currentFileName, const std::string& menuPath) {
 void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
     const int row = console_.height();
     const int width = console_.width();
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     if (bg >= 8 && !console_.colourDisplay()) bg -= 8;
     statusText_ = std::string(text);
     statusColours_ = {fg, bg};
@@ -43,20 +42,17 @@ void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(std::max(width - 1, 0)));
     console_.setColours(fg, bg);
     console_.writeAt(row, 1, shown);
-    console_.setColours(7, 0);
+    console_.setColours(colour::kWhite, colour::kBlack);
     const int titleLen = static_cast<int>(title_.size());
     const int titleCol = width - titleLen;  // the title ends in column width - 1
     const int textLen = static_cast<int>(shown.size());
     if (textLen + titleLen < width && titleCol - 1 > textLen)
         console_.write(std::string(static_cast<std::size_t>(titleCol - 1 - textLen), ' '));
     if (titleCol >= 1) console_.writeAt(row, titleCol, title_);
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::showStatus(std::string_view text) {
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
         std::string line = table_.statusText(errors_.number());
         restoreDetailRow();
@@ -69,16 +65,16 @@ void Ui::showStatus(std::string_view text) {
                 detail_.clear();
             }
         }
-        writeStatusLine(0, 15, line);
+        writeStatusLine(colour::kBlack, colour::kBrightWhite, line);
         errors_.setShown(errors_.number());
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
         if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
         notice_.clear();
         noticeShown_ = true;
-        writeStatusLine(7, 0, statusNotice_);
+        writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
     } else if (equalsIgnoringCase(text, *fileName_) && pasteNote_) {
-        writeStatusLine(7, 0, kPasteRefused);
+        writeStatusLine(colour::kWhite, colour::kBlack, kPasteRefused);
     } else if (equalsIgnoringCase(text, *fileName_)) {
         // File names come from the file system in UTF-8; show them as such,
         // with the unsaved-changes mark after them.
@@ -87,18 +83,16 @@ void Ui::showStatus(std::string_view text) {
         const std::string shown =
             fileNameShown ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
                           : std::string(text);
-        writeStatusLine(7, 0, cp437::fromUtf8(shown) + mark);
+        writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
     } else {
-        writeStatusLine(7, 0, text);
+        writeStatusLine(colour::kWhite, colour::kBlack, text);
     }
     writeHint();
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 Colours Ui::cellColours(int row, int col) const {
     auto cell = console_.cellAt(row, col);
-    if (!cell) return {7, 0};
+    if (!cell) return {colour::kWhite, colour::kBlack};
     return {cell->fg, cell->bg};
 }
 
@@ -117,8 +111,7 @@ void Ui::invertCells(int row, int col, int length) {
     invertCol_ = col;
     invertLength_ = length;
     if (length <= 0) return;
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     const Colours first = cellColours(row, col);
     if (!console_.setColours(first.bg, first.fg & 15)) console_.setColours(first.bg, first.fg & 7);
     for (int i = 0; i < length; ++i) {
@@ -126,8 +119,6 @@ void Ui::invertCells(int row, int col, int length) {
         if (!ch) break;
         console_.writeAt(row, col + i, std::string(1, static_cast<char>(*ch)));
     }
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::endProgram() {
@@ -139,12 +130,10 @@ void Ui::terminalResized() {
     resized_ = true;
     // The status line moves to the new last row; its old row is blanked.
     if (statusRow_ >= 1 && statusRow_ < console_.height()) {
-        const int keepFg = console_.foreground(), keepBg = console_.background();
-        const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-        console_.setColours(7, 0);
-        console_.writeAt(statusRow_, 1, std::string(static_cast<std::size_t>(console_.width()), ' '));
-        console_.setColours(keepFg, keepBg);
-        console_.moveCursor(keepRow, keepCol);
+        const KeptDrawingState kept(console_);
+        console_.setColours(colour::kWhite, colour::kBlack);
+        console_.writeAt(statusRow_, 1,
+                         std::string(static_cast<std::size_t>(console_.width()), ' '));
     }
     fillGrownScreen();
     showStatusAgain();
@@ -153,19 +142,16 @@ void Ui::terminalResized() {
 }
 
 void Ui::showStatusAgain() {
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState kept(console_);
     // A copy: writeStatusLine replaces statusText_ while it reads the text.
     const std::string text = statusText_;
     writeStatusLine(statusColours_.fg, statusColours_.bg, text);
     writeHint();
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::writeHint() {
     if (menuPath_->size() == 2) {
-        console_.setColours(7, 0);
+        console_.setColours(colour::kWhite, colour::kBlack);
         console_.writeAt(1, 2, "[ ESC ]..Top Menu");
     }
 }
@@ -182,17 +168,11 @@ void Ui::fillGrownScreen() {
     kept.reserve(static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0)));
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) kept.push_back(*console_.cellAt(r, c));
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const bool keepVisible = console_.cursorVisible();
-    const int keepFirst = console_.cursorFirstLine(), keepLast = console_.cursorLastLine();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
+    const KeptDrawingState keptState(console_);
     drawScreen();
     std::size_t i = 0;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) console_.putCell(r, c, kept[i++]);
-    console_.setColours(keepFg, keepBg);
-    console_.setCursorShape(keepFirst, keepLast);
-    console_.moveCursor(keepRow, keepCol, keepVisible);
 }
 
 void Ui::pasteCut() {
@@ -342,18 +322,14 @@ void Ui::showDetailRow() {
             if (auto cell = console_.cellAt(r, c)) detailKept_.push_back(*cell);
     detailRow_ = first;
     detailWidth_ = width;
-    const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-    const int keepFg = console_.foreground(), keepBg = console_.background();
-    int bg = 15;
-    if (!console_.colourDisplay()) bg -= 8;
-    console_.setColours(0, bg);
+    const KeptDrawingState kept(console_);
+    console_.setColours(colour::kBlack,
+                        console_.colourDisplay() ? colour::kBrightWhite : colour::kWhite);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = " " + lines[i];
         line.resize(static_cast<std::size_t>(width - 1), ' ');
         console_.writeAt(first + static_cast<int>(i), 1, line);
     }
-    console_.setColours(keepFg, keepBg);
-    console_.moveCursor(keepRow, keepCol);
 }
 
 void Ui::restoreDetailRow() {
@@ -362,12 +338,10 @@ void Ui::restoreDetailRow() {
     const std::size_t rows = static_cast<std::size_t>(console_.height() - detailRow_);
     if (detailWidth_ == console_.width() && detailRow_ < console_.height() &&
         detailKept_.size() == rows * static_cast<std::size_t>(detailWidth_)) {
-        const int keepRow = console_.cursorRow(), keepCol = console_.cursorCol();
-        const bool keepVisible = console_.cursorVisible();
+        const KeptDrawingState kept(console_);
         for (std::size_t i = 0; i < detailKept_.size(); ++i)
             console_.putCell(detailRow_ + static_cast<int>(i) / detailWidth_,
                              static_cast<int>(i) % detailWidth_ + 1, detailKept_[i]);
-        console_.moveCursor(keepRow, keepCol, keepVisible);
     }
     detailRow_ = 0;
     detailKept_.clear();

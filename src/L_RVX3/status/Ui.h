@@ -140,9 +140,8 @@ public:
     Console& console() { return console_; }
     Keyboard& keyboard() { return keyboard_; }
     ErrorState& errors() { return errors_; }
-    const ErrorTable& errorTable() const { return table_; }
 
-private:
+  private:
     void endProgram();
     void writeHint();
     std::string wait(bool resizeEnds);
@@ -164,7 +163,7 @@ private:
     int invertRow_ = 0, invertCol_ = 0, invertLength_ = 0;
     // What the status line shows, to draw it again after a resize.
     std::string statusText_;
-    Colours statusColours_{7, 0};
+    Colours statusColours_{colour::kWhite, colour::kBlack};
     int statusRow_ = 0;  // the row the status line was last written on
     // The grid's size when the screen was last whole (at a key wait, or
     // after a resize was dealt with).

@@ -1,5 +1,5 @@
 // Small text routines the whole program shares: blanks trimmed, capitals of
-// A to Z, comparison without regard to case. Other characters are left alone
+// A to Z, the printable set, comparison without regard to case. Other characters are left alone
 // (texts are code page 437).
 #pragma once
 
@@ -15,6 +15,12 @@ inline std::string_view trimBlanks(std::string_view s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The text without the blanks at its end.
+inline std::string_view trimTrailingBlanks(std::string_view s) {
+    const auto last = s.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
+
 inline char toCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 inline std::string toCapitals(std::string_view text) {
@@ -23,18 +29,18 @@ inline std::string toCapitals(std::string_view text) {
     return out;
 }
 
+// The printable characters, blank to "~" (20h to 7Eh): what a typed text may hold.
+inline std::string printableCharacters() {
+    std::string set;
+    for (char c = ' '; c <= '~'; ++c) set.push_back(c);
+    return set;
+}
+
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (toCapital(a[i]) != toCapital(b[i])) return false;
     return true;
-}
-
-// The printable ASCII characters, blank to tilde.
-inline std::string printableCharacters() {
-    std::string s;
-    for (char c = 0x20; c <= 0x7E; ++c) s.push_back(c);
-    return s;
 }
 
 }  // namespace rvx

@@ -17,6 +17,34 @@ std::string itemAt(std::string_view options, int pos, std::size_t width) {
     return item;
 }
 
+// The list position one item on (Space) or back (Backspace), round at the
+// ends; lastItem is where the last whole item starts.
+int steppedPosition(int pos, bool forward, std::size_t width, std::size_t listSize, int lastItem) {
+    if (forward) {
+        pos += static_cast<int>(width);
+        return pos > static_cast<int>(listSize) ? 1 : pos;
+    }
+    pos -= static_cast<int>(width);
+    return pos < 1 ? lastItem : pos;
+}
+
+// Free entry on a blank text of the field's width, from the key that began
+// it, until Enter or Esc; gives that key.
+std::string typeFreely(Ui& ui, int fieldRow, int fieldCol, std::size_t width,
+                       const std::string& firstKey, std::string_view typeable, std::string& typed) {
+    typed.assign(width, ' ');
+    int cursor = 1, origin = 1;
+    std::string lineKey = firstKey;
+    const int w = static_cast<int>(width);
+    ui.console().moveCursor(fieldRow, fieldCol);
+    std::string k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
+    while (k != keys::Enter && k != keys::Esc) {
+        lineKey.clear();
+        k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
+    }
+    return k;
+}
+
 }  // namespace
 
 int findOption(std::string_view list, std::string_view item) {
@@ -50,18 +78,9 @@ std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra,
         if (!first) k = ui.waitKey();
 
         if (k == keys::Esc || k == keys::Enter) break;
-        if (k == keys::Backspace) {
+        if (k == keys::Backspace || k == keys::Space) {
             if (canStep) {
-                pos -= static_cast<int>(width);
-                if (pos < 1) pos = lastItem;
-                value = itemAt(options, pos, width);
-            }
-            break;
-        }
-        if (k == keys::Space) {
-            if (canStep) {
-                pos += static_cast<int>(width);
-                if (pos > static_cast<int>(options.size())) pos = 1;
+                pos = steppedPosition(pos, k == keys::Space, width, options.size(), lastItem);
                 value = itemAt(options, pos, width);
             }
             break;
@@ -79,16 +98,8 @@ std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra,
         }
 
         // Free entry on a blank text, matched against the list on Enter.
-        std::string typed(width, ' ');
-        int cursor = 1, origin = 1;
-        std::string lineKey = k;
-        const int w = static_cast<int>(width);
-        con.moveCursor(fieldRow, fieldCol);
-        k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
-        while (k != keys::Enter && k != keys::Esc) {
-            lineKey.clear();
-            k = lineEdit(ui, typed, w, w, cursor, origin, lineKey, typeable);
-        }
+        std::string typed;
+        k = typeFreely(ui, fieldRow, fieldCol, width, k, typeable, typed);
         if (k == keys::Esc) {
             value = oldValue;
             break;

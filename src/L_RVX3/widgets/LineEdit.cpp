@@ -25,6 +25,72 @@ void removeAt(std::string& text, int cursor, int maxLength) {
     text.push_back(' ');
 }
 
+// One edit in progress: the text, the cursor and the window over it.
+struct Field {
+    Ui& ui;
+    Console& con;
+    std::string& text;
+    int maxLength, visibleWidth;
+    int& cursor;
+    int& origin;
+    std::string_view allowed;
+    int row, col;  // where the window starts on the screen
+
+    void draw() {
+        con.showCursor(false);
+        con.writeAt(row, col,
+                    std::string_view(text).substr(static_cast<std::size_t>(origin - 1),
+                                                  static_cast<std::size_t>(visibleWidth)));
+        if (ui.overwriteMode)
+            con.setCursorShape(1, 15);
+        else
+            con.setCursorShape(6, 15);
+        con.moveCursor(row, col + cursor - origin, true);
+    }
+
+    void type(char c) {
+        // Pasted text goes in up to the field's end; the rest is refused.
+        if (cursor > maxLength && ui.keyWasPasted()) ui.refusePaste();
+        if (cursor > maxLength) return;
+        const auto at = static_cast<std::size_t>(cursor - 1);
+        if (ui.overwriteMode) {
+            text[at] = c;
+        } else {
+            text.insert(at, 1, c);
+            text.resize(static_cast<std::size_t>(maxLength));  // the last one falls off
+        }
+        cursor = std::min(cursor + 1, maxLength + 1);
+    }
+
+    // One key other than Esc and Enter.
+    void act(const std::string& k) {
+        if (k == keys::Home) {
+            cursor = 1;
+            origin = 1;
+        } else if (k == keys::Ins) {
+            ui.overwriteMode = !ui.overwriteMode;
+        } else if (k == keys::Del) {
+            removeAt(text, cursor, maxLength);
+        } else if (k == keys::Backspace) {
+            if (cursor > 1) removeAt(text, --cursor, maxLength);
+        } else if (k == keys::Left || k == kCtrlS) {
+            cursor = std::max(cursor - 1, 1);
+        } else if (k == keys::Right || k == kCtrlD) {
+            cursor = std::min(cursor + 1, maxLength + 1);
+        } else if (k.size() == 1 && widgets::inSet(k, allowed)) {
+            type(k[0]);
+        }
+        // Anything else (Up, Down, End, page and function keys, Tab, characters
+        // that are not allowed) is ignored.
+
+        // The window follows the cursor one step per key.
+        if (cursor < origin)
+            --origin;
+        else if (cursor > origin + visibleWidth - 1 && cursor <= maxLength)
+            ++origin;
+    }
+};
+
 }  // namespace
 
 std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
@@ -42,62 +108,19 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
     if (cursor < origin || cursor > origin + visibleWidth)
         origin = std::max(cursor - visibleWidth, 1);
 
-    const int fieldRow = con.cursorRow(), fieldCol = con.cursorCol();
+    Field field{ui,     con,    text,    maxLength,       visibleWidth,
+                cursor, origin, allowed, con.cursorRow(), con.cursorCol()};
     const Ui::TextInput pasteGoesHere(ui);
     std::string k = key;
     for (bool first = true;; first = false) {
-        con.showCursor(false);
-        con.writeAt(fieldRow, fieldCol,
-                    std::string_view(text).substr(static_cast<std::size_t>(origin - 1),
-                                                  static_cast<std::size_t>(visibleWidth)));
-        if (ui.overwriteMode)
-            con.setCursorShape(1, 15);
-        else
-            con.setCursorShape(6, 15);
-        con.moveCursor(fieldRow, fieldCol + cursor - origin, true);
-
+        field.draw();
         if (!first || k.empty()) k = ui.waitKey();
-
         if (k == keys::Esc || k == keys::Enter) {
-            con.moveCursor(fieldRow, fieldCol, false);
+            con.moveCursor(field.row, field.col, false);
             key = k;
             return k;
         }
-        if (k == keys::Home) {
-            cursor = 1;
-            origin = 1;
-        } else if (k == keys::Ins) {
-            ui.overwriteMode = !ui.overwriteMode;
-        } else if (k == keys::Del) {
-            removeAt(text, cursor, maxLength);
-        } else if (k == keys::Backspace) {
-            if (cursor > 1) removeAt(text, --cursor, maxLength);
-        } else if (k == keys::Left || k == kCtrlS) {
-            cursor = std::max(cursor - 1, 1);
-        } else if (k == keys::Right || k == kCtrlD) {
-            cursor = std::min(cursor + 1, maxLength + 1);
-        } else if (k.size() == 1 && widgets::inSet(k, allowed)) {
-            // Pasted text goes in up to the field's end; the rest is refused.
-            if (cursor > maxLength && ui.keyWasPasted()) ui.refusePaste();
-            if (cursor <= maxLength) {
-                const auto at = static_cast<std::size_t>(cursor - 1);
-                if (ui.overwriteMode) {
-                    text[at] = k[0];
-                } else {
-                    text.insert(at, 1, k[0]);
-                    text.resize(static_cast<std::size_t>(maxLength));  // the last one falls off
-                }
-                cursor = std::min(cursor + 1, maxLength + 1);
-            }
-        }
-        // Anything else (Up, Down, End, page and function keys, Tab, characters
-        // that are not allowed) is ignored.
-
-        // The window follows the cursor one step per key.
-        if (cursor < origin)
-            --origin;
-        else if (cursor > origin + visibleWidth - 1 && cursor <= maxLength)
-            ++origin;
+        field.act(k);
     }
 }
 

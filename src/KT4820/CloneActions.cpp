@@ -3,6 +3,8 @@
 // after a receive, has the table rebuilt from the new image.
 #include <cstdio>
 
+#include "Actions.h"
+#include "Channel.h"
 #include "Program.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
@@ -18,10 +20,11 @@ std::string seconds(std::int64_t ms) {
     return text;
 }
 
-void runLink(Program& p, int direction) {
-    const std::int64_t started = p.platform.clock.nowMs();
-    rvx::LinkContext ctx{p.platform.serial,
-                         p.platform.clock,
+// The transfer; on success the time it took is noted on the status line.
+void runLink(CloneActionContext& p, rvx::link::Direction direction) {
+    const std::int64_t started = p.clock.nowMs();
+    rvx::LinkContext ctx{p.serial,
+                         p.clock,
                          p.ui.keyboard(),
                          p.errors,
                          p.image,
@@ -34,11 +37,11 @@ void runLink(Program& p, int direction) {
                              p.ui.terminalResized();
                              p.console.present();
                          }};
-    const int result = rvx::runCloneTransfer(ctx, direction, p.settings.modelCode,
-                                             p.settings.modelSubCode, p.settings.baudRate,
-                                             p.settings.portNumber);
+    const int result =
+        rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
+                              p.settings.baudRate, p.settings.portNumber);
     if (result != 0) return;
-    const std::string took = seconds(p.platform.clock.nowMs() - started);
+    const std::string took = seconds(p.clock.nowMs() - started);
     if (direction == rvx::link::kReceive) {
         std::size_t bytes = 0;
         for (const rvx::ImageBlock& b : p.imageTables.blocks) bytes += b.length;
@@ -50,36 +53,37 @@ void runLink(Program& p, int direction) {
 
 }  // namespace
 
-void Program::sendRow() {
-    runLink(*this, rvx::link::kSend);
-    if (errors.number() != 0) return;
-    backUpImage("written");
-    history.markClean(image);
+void runSend(CloneActionContext& ctx) {
+    runLink(ctx, rvx::link::kSend);
+    if (ctx.errors.number() != 0) return;
+    ctx.changes.backUpImage("written");
+    ctx.changes.markClean();
 }
-void Program::receiveRow() {
-    if (!changesMayGo()) return;
+
+void runReceive(CloneActionContext& ctx) {
+    if (!ctx.changes.changesMayGo()) return;
     // A receive that fails part-way would leave the image half the radio's:
     // the image the user had is put back.
-    const rvx::MemoryImage kept = image;
-    runLink(*this, rvx::link::kReceive);
-    if (errors.number() != 0) {
-        image = kept;
+    const rvx::MemoryImage kept = ctx.image;
+    runLink(ctx, rvx::link::kReceive);
+    if (ctx.errors.number() != 0) {
+        ctx.image = kept;
         return;
     }
     // The image as the radio gave it, then as the program keeps it: a new
     // history begins with it.
-    backUpImage("read");
-    validateImage();
-    history.begin(image);
+    ctx.changes.backUpImage("read");
+    radio::validateImage(ctx.radio);
+    ctx.changes.beginHistory();
 }
 
 void Program::showPortChoice() {
     // An error waiting for its key keeps the line.
-    if (errors.shown() != 0 || errors.number() != 0) return;
-    const int number = menus.port.currentItem == 2 ? 2 : 1;
-    const std::string device = platform.serial ? platform.serial->deviceLabel(number) : "";
-    ui.showStatus("Port #" + std::to_string(number) + ": " +
-                  (device.empty() ? std::string("no serial device found") : device));
+    if (errors_.shown() != 0 || errors_.number() != 0) return;
+    const int number = menus_.port.currentItem == 2 ? 2 : 1;
+    const std::string device = platform_.serial ? platform_.serial->deviceLabel(number) : "";
+    ui_.showStatus("Port #" + std::to_string(number) + ": " +
+                   (device.empty() ? std::string("no serial device found") : device));
 }
 
 }  // namespace kt

@@ -1,0 +1,150 @@
+// The dispatcher's actions: what a menu item does once the menus chose it.
+//
+// Each action works in a context that holds only what it reaches (as the
+// library's CloneFileContext, LinkContext and FileDialogContext do); the
+// Program builds the contexts from its state. The dispatcher (Dispatcher.cpp)
+// runs an action when its code is the last of the menu path, and then trims
+// the path and redraws as its row in the dispatch table says.
+//
+// FileActions.cpp: Load, Save, the shell and Print; ChannelListActions.cpp:
+// Load and Save of a channel list (".CSV"); CloneActions.cpp: PC -> TR and
+// PC <- TR; TableActions.cpp: the table editor on the current table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+#include "RadioState.h"
+#include "Settings.h"
+#include "TableEditor.h"
+#include "Tables.h"
+#include "console/Console.h"
+#include "errors/ErrorState.h"
+#include "history/EditHistory.h"
+#include "image/MemoryImage.h"
+#include "os/Directories.h"
+#include "status/Ui.h"
+
+namespace rvx {
+class SerialPorts;
+class PrintSpooler;
+}  // namespace rvx
+
+namespace kt {
+
+// The changes to the image as the actions see them: the undo history, the
+// unsaved-changes guard and the backups (the Program keeps them, Changes.cpp).
+class ImageChanges {
+  public:
+    // True when the image may be replaced or dropped: it has no unsaved
+    // changes, or the user saved or discarded them in the guard box.
+    virtual bool changesMayGo() = 0;
+    // "Replace NAME? (Y/N)": true for Y.
+    virtual bool confirmReplace(const std::string& name) = 0;
+    // One undo step from before to the image as it is now, made at a place
+    // of a table (a cell input, a channel operation, an import).
+    virtual void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) = 0;
+    // A new history begins with the image as it is now (a load, a receive).
+    virtual void beginHistory() = 0;
+    // The image as it is now is the saved one (a save, a send).
+    virtual void markClean() = 0;
+    // A backup of the image ("read", "written", "unsaved"); a failure is
+    // shown on the status line, never an error.
+    virtual void backUpImage(const char* kind) = 0;
+
+  protected:
+    ~ImageChanges() = default;
+};
+
+// Load and Save: the file dialog, the clone file and the image it fills.
+struct FileActionContext {
+    rvx::Ui& ui;
+    rvx::FileSystem& files;
+    rvx::Directories& directories;
+    const rvx::DriveTable& drives;
+    rvx::MemoryImage& image;
+    const rvx::ImageTables& imageTables;
+    rvx::ErrorState& errors;
+    radio::RadioState& radio;  // checked again after a load or a save
+    Settings& settings;        // the current file name, the model codes, the name characters,
+                               // the menu path (a channel list shows MEMORY)
+    ImageChanges& changes;
+    // The table built anew from the image and drawn (an import's warnings
+    // are shown over it).
+    std::function<void(int tableCode)> showTable;
+};
+
+// Loads a clone file into the image; the error number (the image may be
+// partly new after a failure). A file that loads with something to say
+// (it ends early, holds stray characters) is noted on the status line.
+int loadImageFile(FileActionContext& ctx, const std::string& path);
+// A path ending in ".RVX" that does not exist, where the same name with
+// ".rvx" does: that name; otherwise the path as it is.
+std::string existingRvxCase(rvx::FileSystem& files, const std::string& path);
+
+// File > Load: the dialog offers "*.RVX"; a file that fails part-way leaves
+// the image as it was before. Unsaved changes are asked about before a
+// clone file replaces the image; a channel list goes in as one undo step.
+void runLoad(FileActionContext& ctx);
+// File > Save: the dialog offers the current file name; another file that
+// exists is replaced only when the user says so.
+void runSave(FileActionContext& ctx);
+
+// File > Dos: the user's shell in the last working directory.
+struct ShellActionContext {
+    rvx::Console& console;
+    Platform& platform;  // the directories, the shell and the terminal's hand-over
+    rvx::DriveTable& drives;
+    std::string& workingDirectory;  // where the last shell ended
+};
+void runShell(ShellActionContext& ctx);
+
+// Print > Current: the sheet on the screen, all its rows, to the printer.
+// While the printer is waited for, the status line says so and Esc stops the
+// waiting. True when Ctrl+C asked for the program to end (once the command
+// has gone).
+struct PrintActionContext {
+    rvx::Ui& ui;
+    rvx::Console& console;
+    rvx::PrintSpooler* printer;  // null: the system has no printer
+    rvx::ErrorState& errors;
+    const TableState& tables;
+};
+bool runPrint(PrintActionContext& ctx);
+
+// Clone > PC -> TR and PC <- TR over the chosen port.
+struct CloneActionContext {
+    rvx::SerialPorts* serial;  // null: the system has no serial ports
+    rvx::Clock& clock;
+    rvx::Ui& ui;
+    rvx::Console& console;
+    rvx::ErrorState& errors;
+    rvx::MemoryImage& image;
+    const rvx::ImageTables& imageTables;
+    const Settings& settings;  // the model codes, the baud rate and the port
+    radio::RadioState& radio;  // checked again after a receive
+    ImageChanges& changes;
+};
+// A good send backs the image up and counts as saved.
+void runSend(CloneActionContext& ctx);
+// Unsaved changes are asked about first; a receive that fails part-way puts
+// the image back as it was; a good one is backed up and begins a new history.
+void runReceive(CloneActionContext& ctx);
+
+// The table editor on one table screen, until Esc or a key it leaves to the
+// dispatcher.
+struct TableActionContext {
+    rvx::Ui& ui;
+    TableState& tables;
+    std::string& menuPath;
+    radio::RadioState& radio;
+    ImageChanges& changes;  // each stored cell input is an undo step
+    // The keys the editor binds on the table (channel operations, undo and
+    // redo, help).
+    std::function<std::vector<KeyBinding>(int tableCode)> keys;
+};
+void editCurrentTable(TableActionContext& ctx, int tableCode);
+
+}  // namespace kt

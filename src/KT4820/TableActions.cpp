@@ -1,0 +1,91 @@
+// The table screens of the dispatcher: layouts, sheets and the table editor.
+#include "Actions.h"
+#include "CellInput.h"
+#include "Cells.h"
+#include "Channel.h"
+#include "LayoutTables.h"
+#include "Program.h"
+#include "Sheet.h"
+#include "TableEditor.h"
+
+namespace kt {
+
+Table* TableState::byCode(int tableCode) {
+    switch (tableCode) {
+        case code::kMemory:
+            return &memory;
+        case code::kWx:
+            return &wx;
+        case code::kCommon:
+            return &common;
+        default:
+            return nullptr;
+    }
+}
+
+void Program::readLayouts() {
+    const bool colour = console_.colourDisplay();
+    auto read = [colour](Table& t, const LayoutDefinition& d,
+                         const std::vector<std::string_view>& labels) {
+        readLayout(d, colour, t.layout, t.fields);
+        t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
+    };
+    read(tables_.memory, memoryLayout(settings_.vr40), memoryRowLabels());
+    read(tables_.wx, wxLayout(), wxRowLabels());
+    read(tables_.common, commonLayout(settings_.vr40), commonRowLabels());
+}
+
+void Program::buildSheet(int tableCode) {
+    Table* table = tables_.byCode(tableCode);
+    if (!table) return;
+    kt::buildSheet(ui_, tables_.sheet, *table,
+                   [this, tableCode](int fieldCode, int row, int& width) {
+                       return radio::formatCell(radio_, tableCode, fieldCode, row, width);
+                   });
+}
+
+void Program::drawTable(int tableCode) {
+    if (Table* table = tables_.byCode(tableCode)) {
+        console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+        kt::drawTable(console_, tables_.sheet, table->layout);
+    }
+}
+
+int Program::validateImage() {
+    return radio::validateImage(radio_);
+}
+
+void editCurrentTable(TableActionContext& ctx, int tableCode) {
+    Table* table = ctx.tables.byCode(tableCode);
+    if (!table) return;
+    radio::RadioState& radio = ctx.radio;
+    rvx::Ui& ui = ctx.ui;
+    ImageChanges& changes = ctx.changes;
+    TableEditorContext context{
+        ui,
+        ctx.tables.sheet,
+        ctx.menuPath,
+        [&radio, tableCode](int fieldCode, int row, int& width) {
+            return radio::formatCell(radio, tableCode, fieldCode, row, width);
+        },
+        [&radio, &ui, &changes, tableCode, table](int fieldCode, int row, std::string& text,
+                                                  std::string& key) {
+            const rvx::MemoryImage before = radio.image;
+            radio::StoreResult result;
+            std::string ended =
+                kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
+            if (result.stored)
+                changes.recordStep(before, {tableCode, row, table->layout.cursorField});
+            // Why nothing was stored, or what a stored value lost, until the next key.
+            const std::string& said = result.stored ? result.note : result.reason;
+            if (!said.empty()) {
+                ui.notify(said);
+                ui.refreshStatus();
+            }
+            return ended;
+        },
+        ctx.keys ? ctx.keys(tableCode) : std::vector<KeyBinding>{}};
+    editTable(context, *table);
+}
+
+}  // namespace kt
