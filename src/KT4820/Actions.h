@@ -28,6 +28,7 @@
 #include "status/Ui.h"
 
 namespace rvx {
+struct CloneFileReport;
 class SerialPorts;
 class PrintSpooler;
 }  // namespace rvx
@@ -46,8 +47,9 @@ class ImageChanges {
     // One undo step from before to the image as it is now, made at a place
     // of a table (a cell input, a channel operation, an import).
     virtual void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) = 0;
-    // A new history begins with the image as it is now (a load, a receive).
-    virtual void beginHistory() = 0;
+    // A new history begins with the image as it is now (a load, a receive);
+    // asChanged: the image is not what was loaded, so it counts as modified.
+    virtual void beginHistory(bool asChanged = false) = 0;
     // The image as it is now is the saved one (a save, a send).
     virtual void markClean() = 0;
     // A backup of the image ("read", "written", "unsaved"); a failure is
@@ -79,7 +81,9 @@ struct FileActionContext {
 // Loads a clone file into the image; the error number (the image may be
 // partly new after a failure). A file that loads with something to say
 // (it ends early, holds stray characters) is noted on the status line.
-int loadImageFile(FileActionContext& ctx, const std::string& path);
+// report, when given, tells whether the image is what the file holds.
+int loadImageFile(FileActionContext& ctx, const std::string& path,
+                  rvx::CloneFileReport* report = nullptr);
 // A path ending in ".RVX" that does not exist, where the same name with
 // ".rvx" does: that name; otherwise the path as it is.
 std::string existingRvxCase(rvx::FileSystem& files, const std::string& path);

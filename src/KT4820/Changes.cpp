@@ -73,8 +73,9 @@ void Program::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
     history_.record(before, image_, place);
 }
 
-void Program::beginHistory() {
+void Program::beginHistory(bool asChanged) {
     history_.begin(image_);
+    if (asChanged) history_.markChanged();
 }
 
 void Program::markClean() {

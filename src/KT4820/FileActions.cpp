@@ -33,13 +33,14 @@ ChannelListContext channelListContext(FileActionContext& ctx) {
 
 }  // namespace
 
-int loadImageFile(FileActionContext& ctx, const std::string& path) {
+int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFileReport* kept) {
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
     const int e = rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
     if (e == 0) ctx.ui.notify(rvx::loadNotice(path, report));
+    if (kept) *kept = report;
     return e;
 }
 
@@ -66,10 +67,11 @@ void runLoad(FileActionContext& ctx) {
     // A file that fails part-way would leave the image half old, half new:
     // the image the user had is put back, and the error is shown.
     const rvx::MemoryImage before = ctx.image;
-    if (loadImageFile(ctx, name) == 0) {
+    rvx::CloneFileReport report;
+    if (loadImageFile(ctx, name, &report) == 0) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
-        ctx.changes.beginHistory();
+        ctx.changes.beginHistory(report.imageDiffersFromFile());
     } else {
         ctx.image = before;
         ctx.errors.setDetail(name);

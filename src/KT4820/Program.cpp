@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "clonefile/CloneFile.h"
 
 #include "MenuTables.h"
 #include "boxes/Boxes.h"
@@ -123,21 +124,22 @@ void Program::startUp() {
     errors_.clear();
     ui_.showStatus(settings_.currentFileName);
 
-    loadStartImage();
+    const bool partial = loadStartImage();
     validateImage();
-    history_.begin(image_);
+    beginHistory(partial);
     console_.clearAboveStatus();
     settings_.menuPath = "63";
     buildSheet(code::kCommon);
     drawTable(code::kCommon);
 }
 
-void Program::loadStartImage() {
+bool Program::loadStartImage() {
     FileActionContext files = fileContext();
+    rvx::CloneFileReport report;
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
-        if (loadImageFile(files, path) != 0) {
+        if (loadImageFile(files, path, &report) != 0) {
             errors_.setDetail(path);
             settings_.commandLineFile.clear();
         } else {
@@ -156,7 +158,9 @@ void Program::loadStartImage() {
         }
         errors_.set(kept);
         errors_.setDetail(keptDetail);
+        return false;
     }
+    return report.imageDiffersFromFile();
 }
 
 void Program::run() {

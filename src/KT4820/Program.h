@@ -120,7 +120,8 @@ class Program final : private ImageChanges {
 
     // The named clone file, or the default image when there is none or it
     // fails; throws StartupFailure when the default image fails too.
-    void loadStartImage();
+    // True when the image is not what the file held (kept in part from before).
+    bool loadStartImage();
     void showHelp(int number);
     void printBanner();
 
@@ -137,7 +138,7 @@ class Program final : private ImageChanges {
     bool changesMayGo() override;
     bool confirmReplace(const std::string& name) override;
     void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
-    void beginHistory() override;
+    void beginHistory(bool asChanged = false) override;
     void markClean() override;
     void backUpImage(const char* kind) override;
     char askInBox(const std::vector<std::string>& lines);

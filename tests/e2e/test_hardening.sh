@@ -39,8 +39,10 @@ start_program 80 24 "tower.RVX"
 expect_screen "tower.RVX: 10 of 55 blocks; the rest kept from before"
 press Escape
 check "the notice goes at the next key" wait_for "TOP MENU"
-check "... and the file name is back" wait_row 24 "tower.RVX "
+check "... and the file name is back, marked as a change" wait_row 24 "tower.RVX [modified] "
 press f q
+check "... so Quit asks first" wait_for "The image has changes that are not saved."
+press d
 expect_screen "EXIT=0"
 
 # Saving under 100- and 250-character paths writes that file, nothing else.

@@ -43,6 +43,9 @@ public:
     void begin(const MemoryImage& image);
     // The image as it is now counts as saved.
     void markClean(const MemoryImage& image) { clean_ = image.bytes(); }
+    // The image counts as changed until it is saved (a load that kept part
+    // of the image from before: a save would write something new).
+    void markChanged() { clean_.clear(); }
     // True when the image differs from the clean state.
     bool modified(const MemoryImage& image) const { return image.bytes() != clean_; }
 
