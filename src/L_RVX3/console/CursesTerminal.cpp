@@ -153,7 +153,6 @@ void installTerminalSignalHandlers() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-bool terminationRequested() { return gTerminate != 0; }
 int terminationSignal() { return gTerminate; }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& reason) {

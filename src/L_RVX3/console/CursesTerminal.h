@@ -89,7 +89,6 @@ private:
 // ends the program as it would have); SIGXFSZ is ignored, so that writing
 // past the file size limit fails with EFBIG.
 void installTerminalSignalHandlers();
-bool terminationRequested();
 // The termination signal that arrived, or 0.
 int terminationSignal();
 
