@@ -16,12 +16,14 @@
 // termination signal) or StartupFailure.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Actions.h"
 #include "Cells.h"
+#include "ChannelOps.h"
 #include "Platform.h"
 #include "RadioState.h"
 #include "Settings.h"
@@ -144,6 +146,12 @@ class Program final : private ImageChanges {
     char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).
     std::vector<KeyBinding> tableKeys(int tableCode);
+    void bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode);
+    void bindWxKeys(std::vector<KeyBinding>& keys, int tableCode);
+    KeyReaction changeAsStep(
+        int tableCode, int row, int field,
+        const std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>& op);
+    KeyReaction travelHistory(int tableCode, bool forward);
     // While the Port menu is open: the device of its highlighted item on the
     // status line (CloneActions.cpp).
     void showPortChoice();

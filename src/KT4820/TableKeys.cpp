@@ -48,103 +48,119 @@ struct ChannelKey {
     ChannelOp op;
 };
 
+void bindKey(std::vector<KeyBinding>& keys, std::string key,
+             std::function<KeyReaction(int, int)> handle) {
+    keys.push_back({std::move(key), std::move(handle)});
+}
+
+// The address whose bit 7 is the lock-out of WX channel row + 1.
+rvx::Address wxLockOut(int row) {
+    return static_cast<rvx::Address>(map::kWxChannel1 + row);
+}
+
 }  // namespace
 
 std::vector<KeyBinding> Program::tableKeys(int tableCode) {
     std::vector<KeyBinding> keys;
     using namespace rvx::keys;
 
-    // A change of the image as one undo step, and the rows it shows on.
-    auto change = [this, tableCode](int row, int field, const ChannelOp& op) {
-        const rvx::MemoryImage before = image_;
-        const radio::ChannelOpResult done = op(radio_, row + 1);
-        if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
-        recordStep(before, {tableCode, row, field});
-        KeyReaction r = changedRows(before, image_, tableCode);
-        r.cursorRow = done.channel - 1;
-        return r;
-    };
-    auto bind = [&keys](std::string key, std::function<KeyReaction(int, int)> handle) {
-        keys.push_back({std::move(key), std::move(handle)});
-    };
+    if (tableCode == code::kMemory) bindMemoryKeys(keys, tableCode);
+    if (tableCode == code::kWx) bindWxKeys(keys, tableCode);
 
-    if (tableCode == code::kMemory) {
-        const std::vector<ChannelKey> ops = {
-            {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
-            {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
-            {F(6), [this](radio::RadioState& r,
-                          int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
-            {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
-            {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
-            {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
-        };
-        for (const ChannelKey& k : ops)
-            bind(k.key, [change, op = k.op](int row, int field) { return change(row, field, op); });
-        bind(F(5), [this](int row, int) {
-            copiedChannel_ = radio::channelBytes(image_, row + 1);
-            KeyReaction r;
-            r.message = "Channel " + std::to_string(row + 1) + " copied: F6 pastes it";
-            return r;
-        });
-    }
-    if (tableCode == code::kWx) {
-        const auto lockOut = [](int row) {
-            return static_cast<rvx::Address>(map::kWxChannel1 + row);
-        };
-        bind(F(5), [this, lockOut](int row, int) {
-            copiedLockOut_ = image_.getBit(7, lockOut(row));
-            KeyReaction r;
-            r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
-            return r;
-        });
-        bind(F(6), [this, change, lockOut](int row, int field) {
-            if (copiedLockOut_ < 0)
-                return KeyReaction{{},   false, -1, 0, "nothing copied yet: F5 copies a lock-out",
-                                   false};
-            return change(row, field, [this, lockOut, row](radio::RadioState& r, int) {
-                r.image.putBit(7, lockOut(row), copiedLockOut_);
-                return radio::ChannelOpResult{true, {}, row + 1};
-            });
-        });
-    }
+    bindKey(keys, ctrl('Z'),
+            [this, tableCode](int, int) { return travelHistory(tableCode, false); });
+    bindKey(keys, ctrl('Y'),
+            [this, tableCode](int, int) { return travelHistory(tableCode, true); });
 
-    // Undo and redo: the image of the step in place, the cursor at the cell
-    // it changed (on its own table: the editor leaves for it).
-    auto travel = [this, tableCode](bool forward) {
-        const rvx::EditStep* step = forward ? history_.redo() : history_.undo();
-        KeyReaction r;
-        if (!step) {
-            r.message = forward ? "Nothing to redo" : "Nothing to undo";
-            return r;
-        }
-        const rvx::MemoryImage before = image_;
-        image_ = forward ? step->after : step->before;
-        radio::readDuplexFunction(radio_);
-        radio::deriveBandEdges(radio_);
-        const rvx::EditPlace at = step->place;
-        if (at.table != tableCode && tables_.byCode(at.table)) {
-            Table& other = *tables_.byCode(at.table);
-            other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
-            other.layout.cursorField = at.field;
-            settings_.menuPath = std::to_string(at.table);
-            r.leave = true;
-            return r;
-        }
-        r = changedRows(before, image_, tableCode);
-        r.cursorRow = at.row;
-        r.cursorField = at.field;
-        return r;
-    };
-    bind(ctrl('Z'), [travel](int, int) { return travel(false); });
-    bind(ctrl('Y'), [travel](int, int) { return travel(true); });
-
-    bind(F(1), [this, tableCode](int, int) {
+    bindKey(keys, F(1), [this, tableCode](int, int) {
         showHelp(tableCode);
         KeyReaction r;
         r.wholeTable = true;
         return r;
     });
     return keys;
+}
+
+// A change of the image as one undo step, and the rows it shows on.
+KeyReaction Program::changeAsStep(int tableCode, int row, int field, const ChannelOp& op) {
+    const rvx::MemoryImage before = image_;
+    const radio::ChannelOpResult done = op(radio_, row + 1);
+    if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
+    recordStep(before, {tableCode, row, field});
+    KeyReaction r = changedRows(before, image_, tableCode);
+    r.cursorRow = done.channel - 1;
+    return r;
+}
+
+// The channel operations on MEMORY, and F5 to copy a channel for F6.
+void Program::bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode) {
+    using namespace rvx::keys;
+    const std::vector<ChannelKey> ops = {
+        {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
+        {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
+        {F(6),
+         [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
+        {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
+        {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
+        {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
+    };
+    for (const ChannelKey& k : ops)
+        bindKey(keys, k.key, [this, tableCode, op = k.op](int row, int field) {
+            return changeAsStep(tableCode, row, field, op);
+        });
+    bindKey(keys, F(5), [this](int row, int) {
+        copiedChannel_ = radio::channelBytes(image_, row + 1);
+        KeyReaction r;
+        r.message = "Channel " + std::to_string(row + 1) + " copied: F6 pastes it";
+        return r;
+    });
+}
+
+// F5 copies the lock-out of a WX channel, F6 pastes it on another.
+void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
+    using namespace rvx::keys;
+    bindKey(keys, F(5), [this](int row, int) {
+        copiedLockOut_ = image_.getBit(7, wxLockOut(row));
+        KeyReaction r;
+        r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
+        return r;
+    });
+    bindKey(keys, F(6), [this, tableCode](int row, int field) {
+        if (copiedLockOut_ < 0)
+            return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
+        return changeAsStep(tableCode, row, field, [this, row](radio::RadioState& r, int) {
+            r.image.putBit(7, wxLockOut(row), copiedLockOut_);
+            return radio::ChannelOpResult{true, {}, row + 1};
+        });
+    });
+}
+
+// Undo and redo: the image of the step in place, the cursor at the cell it
+// changed (on its own table: the editor leaves for it).
+KeyReaction Program::travelHistory(int tableCode, bool forward) {
+    const rvx::EditStep* step = forward ? history_.redo() : history_.undo();
+    KeyReaction r;
+    if (!step) {
+        r.message = forward ? "Nothing to redo" : "Nothing to undo";
+        return r;
+    }
+    const rvx::MemoryImage before = image_;
+    image_ = forward ? step->after : step->before;
+    radio::readDuplexFunction(radio_);
+    radio::deriveBandEdges(radio_);
+    const rvx::EditPlace at = step->place;
+    if (at.table != tableCode && tables_.byCode(at.table)) {
+        Table& other = *tables_.byCode(at.table);
+        other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
+        other.layout.cursorField = at.field;
+        settings_.menuPath = std::to_string(at.table);
+        r.leave = true;
+        return r;
+    }
+    r = changedRows(before, image_, tableCode);
+    r.cursorRow = at.row;
+    r.cursorField = at.field;
+    return r;
 }
 
 }  // namespace kt

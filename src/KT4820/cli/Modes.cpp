@@ -128,87 +128,97 @@ std::string usageText(const std::vector<const Mode*>& of) {
     return text;
 }
 
-Parsed parseModeLine(const std::vector<std::string>& words) {
-    Parsed p;
+namespace {
+
+// What CLI11 read off a mode line, before any check.
+struct ReadLine {
+    std::vector<std::vector<std::string>> files;  // per mode, its file arguments
+    std::vector<int> counts;                      // per mode without files, times given
+    std::string table;
+    int force = 0, quiet = 0;
+    std::vector<std::string> rest;  // the words no option took
+};
+
+// The modes the words name, each once, in the order they come.
+std::vector<const Mode*> modesNamedIn(const std::vector<std::string>& words) {
+    std::vector<const Mode*> named;
     for (const std::string& w : words)
         if (const Mode* m = modeNamed(w);
-            m && std::find(p.usageOf.begin(), p.usageOf.end(), m) == p.usageOf.end())
-            p.usageOf.push_back(m);
+            m && std::find(named.begin(), named.end(), m) == named.end())
+            named.push_back(m);
+    return named;
+}
 
-    // --help anywhere is the usage of the other modes named (of all when none
-    // is), whatever else the line holds.
-    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
-        const Mode* help = modeNamed("--help");
-        p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
-        p.mode = help;
-        return p;
-    }
-
+// Reads the words with CLI11 into `read` and `inv`; false with the parse
+// error in `error`.
+bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation& inv,
+               std::string& error) {
     CLI::App app{"kt4820"};
     app.set_help_flag();
     app.allow_extras(false);
-    std::vector<std::vector<std::string>> files(modes().size());
-    std::vector<int> counts(modes().size(), 0);
+    read.files.assign(modes().size(), {});
+    read.counts.assign(modes().size(), 0);
     for (std::size_t i = 0; i < modes().size(); ++i) {
         const Mode& m = modes()[i];
         const std::string option = std::string("--") + m.name;
         if (m.fileCount == 0)
-            app.add_flag(option, counts[i]);
+            app.add_flag(option, read.counts[i]);
         else
-            app.add_option(option, files[i])
+            app.add_option(option, read.files[i])
                 ->expected(m.fileCount)
                 ->allow_extra_args(false)
                 ->type_name(m.files);
     }
-    Invocation& inv = p.invocation;
-    std::string table;
     app.add_option("--port", inv.port);
-    app.add_option("--table", table);
+    app.add_option("--table", read.table);
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
     app.add_option("--airport", inv.airports)->take_all();
-    int force = 0, quiet = 0;
-    app.add_flag("--force", force);
-    app.add_flag("--quiet", quiet);
-    std::vector<std::string> rest;
-    app.add_option("words", rest);
+    app.add_flag("--force", read.force);
+    app.add_flag("--quiet", read.quiet);
+    app.add_option("words", read.rest);
 
     std::vector<std::string> args;
     for (auto it = words.rbegin(); it != words.rend(); ++it) args.push_back(asSwitch(*it));
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
-        p.error = e.what();
-        return p;
+        error = e.what();
+        return false;
     }
+    return true;
+}
 
+// The one mode given; null with the error in `p` when a mode is given twice,
+// none is or two are.
+const Mode* onlyMode(const ReadLine& read, Parsed& p) {
     std::vector<const Mode*> given;
     for (std::size_t i = 0; i < modes().size(); ++i) {
         const Mode& m = modes()[i];
-        if (counts[i] == 0 && files[i].empty()) continue;
+        if (read.counts[i] == 0 && read.files[i].empty()) continue;
         given.push_back(&m);
-        if ((m.fileCount == 0 && counts[i] > 1) ||
-            (m.fileCount > 0 && files[i].size() != static_cast<std::size_t>(m.fileCount))) {
+        if ((m.fileCount == 0 && read.counts[i] > 1) ||
+            (m.fileCount > 0 && read.files[i].size() != static_cast<std::size_t>(m.fileCount))) {
             p.error = std::string("--") + m.name + " is given more than once";
-            return p;
+            return nullptr;
         }
     }
     if (given.empty()) {
         p.error = "no mode given";
-        return p;
+        return nullptr;
     }
     if (given.size() > 1) {
         p.error =
             std::string("two modes at once: --") + given[0]->name + " and --" + given[1]->name;
         p.usageOf = given;
-        return p;
+        return nullptr;
     }
-    const Mode& mode = *given[0];
-    p.usageOf = {&mode};
-    inv.files = files[static_cast<std::size_t>(&mode - modes().data())];
-    inv.force = force > 0;
-    inv.quiet = quiet > 0;
+    return given[0];
+}
 
+// Every further option given must go with the mode, --import needs --into and
+// --table names a table; false with the error in `error`.
+bool checkOptions(const Mode& mode, const std::string& table, Invocation& inv, std::string& error) {
     const struct {
         const char* option;
         bool given;
@@ -221,39 +231,72 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
                    {"--airport", !inv.airports.empty()}};
     for (const auto& f : further) {
         if (f.given && !takes(mode, f.option)) {
-            p.error = std::string(f.option) + " does not go with --" + mode.name;
-            return p;
+            error = std::string(f.option) + " does not go with --" + mode.name;
+            return false;
         }
     }
     if (std::string(mode.name) == "import" && inv.into.empty()) {
-        p.error = "--import needs --into FILE.RVX";
-        return p;
+        error = "--import needs --into FILE.RVX";
+        return false;
     }
     if (!table.empty()) {
         inv.table = table;
         for (char& c : inv.table)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
-            p.error = "--table takes memory, wx or common, not " + table;
-            return p;
+            error = "--table takes memory, wx or common, not " + table;
+            return false;
         }
     }
+    return true;
+}
 
-    // The rest are the full screen's switches; a file among them is one too many.
+// The rest are the full screen's switches; a file among them is one too many.
+bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
+                         std::string& error) {
     const PathTests noPaths;
     for (const std::string& w : rest) {
         const CommandLine one = parseCommandLine({w}, noPaths);
         if (!one.ok) {
-            p.error = "unknown switch " + w;
-            return p;
+            error = "unknown switch " + w;
+            return false;
         }
         if (!one.file.empty()) {
-            p.error = "unexpected argument " + w;
-            return p;
+            error = "unexpected argument " + w;
+            return false;
         }
     }
     inv.vr40 = parseCommandLine(rest, noPaths).vr40;
-    p.mode = &mode;
+    return true;
+}
+
+}  // namespace
+
+Parsed parseModeLine(const std::vector<std::string>& words) {
+    Parsed p;
+    p.usageOf = modesNamedIn(words);
+
+    // --help anywhere is the usage of the other modes named (of all when none
+    // is), whatever else the line holds.
+    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+        const Mode* help = modeNamed("--help");
+        p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
+        p.mode = help;
+        return p;
+    }
+
+    ReadLine read;
+    Invocation& inv = p.invocation;
+    if (!readWords(words, read, inv, p.error)) return p;
+    const Mode* mode = onlyMode(read, p);
+    if (!mode) return p;
+    p.usageOf = {mode};
+    inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
+    inv.force = read.force > 0;
+    inv.quiet = read.quiet > 0;
+    if (!checkOptions(*mode, read.table, inv, p.error)) return p;
+    if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
+    p.mode = mode;
     return p;
 }
 

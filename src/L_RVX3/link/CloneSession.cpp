@@ -208,6 +208,24 @@ Reaction CloneSession::sendNext(std::string_view cut) {
 }
 
 Reaction CloneSession::storeBlock(std::string_view cut) {
+    Bytes record;
+    if (!readRecord(cut, record) || !recordFitsBlock(record)) return {};
+    ++blockCounter_;
+    if (direction_ != kReceive) {
+        decide(Outcome::Failed, "data frame from the radio during a send", kWrongDirection);
+        return {};
+    }
+    const unsigned address = byteAt(record, 0) * 256u + byteAt(record, 1);
+    const unsigned length = byteAt(record, 2);
+    image_.write(static_cast<Address>(address), std::string_view(record).substr(3, length));
+    Reaction r;
+    r.status = receivingText(blockCounter_ - 1, tables_.blockCount());
+    return r;
+}
+
+// The record a data frame carries, its digits and checksum checked; false
+// with the transfer failed.
+bool CloneSession::readRecord(std::string_view cut, Bytes& record) {
     const std::string_view text = cut.substr(3, cut.size() - 4);
     // The record travels as pairs of hexadecimal digits and nothing else.
     bool digits = text.size() % 2 == 0;
@@ -218,12 +236,12 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
                "hexadecimal digit: " +
                    spacedHex(cut),
                damaged("not hexadecimal"));
-        return {};
+        return false;
     }
-    const Bytes record = hexToBytes(text);
+    record = hexToBytes(text);
     if (record.size() < 4) {
         decide(Outcome::Failed, "data frame too short: " + spacedHex(cut), damaged("too short"));
-        return {};
+        return false;
     }
     if (!sumsToZero(record)) {
         unsigned sum = 0;
@@ -231,8 +249,14 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
         decide(Outcome::Failed, "checksum wrong: the record adds up to " + hex2(sum) +
                                     ", not 00H (" + spacedHex(record) + ")",
                damaged("checksum"));
-        return {};
+        return false;
     }
+    return true;
+}
+
+// Whether the record is the block due next, at its address and of its length;
+// false with the transfer failed.
+bool CloneSession::recordFitsBlock(const Bytes& record) {
     const unsigned address = byteAt(record, 0) * 256u + byteAt(record, 1);
     const unsigned length = byteAt(record, 2);
     const int n = tables_.blockCount();
@@ -241,7 +265,7 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
                                     ? "data frame before the echo of the receive request"
                                     : "data frame after the last block",
                blockCounter_ < 1 ? std::string(kNoEcho) : damaged("a block out of turn"));
-        return {};
+        return false;
     }
     const ImageBlock& b = tables_.block(blockCounter_);
     const std::string which = "block " + std::to_string(blockCounter_);
@@ -249,30 +273,22 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
         decide(Outcome::Failed, "wrong block: expected " + which + " at " + hex4(b.start) +
                                     ", got " + hex4(address),
                damaged("wrong block"));
-        return {};
+        return false;
     }
     if (length != b.length) {
         decide(Outcome::Failed, "wrong length: " + which + " is " + hex2(b.length) +
                                     " bytes long, the frame says " + hex2(length),
                damaged("wrong length"));
-        return {};
+        return false;
     }
     if (record.size() != 3 + length + 1) {
         decide(Outcome::Failed, "wrong length: " + which + " needs " + std::to_string(length + 1) +
                                     " bytes after its length, the frame holds " +
                                     std::to_string(record.size() - 3),
                damaged("wrong length"));
-        return {};
+        return false;
     }
-    ++blockCounter_;
-    if (direction_ != kReceive) {
-        decide(Outcome::Failed, "data frame from the radio during a send", kWrongDirection);
-        return {};
-    }
-    image_.write(static_cast<Address>(address), std::string_view(record).substr(3, length));
-    Reaction r;
-    r.status = receivingText(blockCounter_ - 1, n);
-    return r;
+    return true;
 }
 
 }  // namespace rvx::link

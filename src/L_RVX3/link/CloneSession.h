@@ -77,6 +77,8 @@ class CloneSession {
     bool echoCheck(std::string_view cut);
     Reaction sendNext(std::string_view cut);
     Reaction storeBlock(std::string_view cut);
+    bool readRecord(std::string_view cut, Bytes& record);
+    bool recordFitsBlock(const Bytes& record);
     int blocksDone() const;
 
     Direction direction_;

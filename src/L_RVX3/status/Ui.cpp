@@ -224,15 +224,33 @@ std::string Ui::waitKeyOrResize() { return wait(true); }
 std::string Ui::wait(bool resizeEnds) {
     lastPasted_ = false;
     if (textInputs_ == 0) pasted_.clear();  // the input it was for has closed
-    if (!pasted_.empty()) {
-        // The rest of a paste comes first, as if typed.
-        std::string key = std::move(pasted_.front());
-        pasted_.pop_front();
-        lastPasted_ = true;
-        return key;
+    // The rest of a paste comes first, as if typed.
+    if (!pasted_.empty()) return nextPasted();
+    const bool resized = dropTypeAhead();
+    std::string key;
+    if (errors_.shown() != 0) showDetailRow();
+    if (resized && resizeEnds) {
+        key = keys::Resize;
+    } else if (!pasted_.empty()) {
+        key = nextPasted();
+    } else {
+        key = readAnswer(resizeEnds);
     }
-    // Keys typed while the program was busy are not taken as answers; a
-    // paste is kept.
+    afterAnswer(key);
+    return key;
+}
+
+// The next key of the paste held, as if typed.
+std::string Ui::nextPasted() {
+    std::string key = std::move(pasted_.front());
+    pasted_.pop_front();
+    lastPasted_ = true;
+    return key;
+}
+
+// Keys typed while the program was busy are not taken as answers; a paste is
+// kept. True when the terminal was resized meanwhile.
+bool Ui::dropTypeAhead() {
     bool resized = false;
     for (;;) {
         const std::string k = keyboard_.readKey(0);
@@ -250,42 +268,39 @@ std::string Ui::wait(bool resizeEnds) {
             if (!pasted_.empty()) break;
         }
     }
-    std::string key;
-    if (errors_.shown() != 0) showDetailRow();
-    if (resized && resizeEnds) {
-        key = keys::Resize;
-    } else if (!pasted_.empty()) {
-        key = std::move(pasted_.front());
-        pasted_.pop_front();
-        lastPasted_ = true;
-    } else {
-        for (;;) {
-            console_.present();
-            // What the terminal shows now is the whole screen.
-            wholeWidth_ = console_.width();
-            wholeHeight_ = console_.height();
-            key = keyboard_.readKey(-1);
-            if (key == keys::Terminate && terminating) terminating();
-            if (key == keys::CtrlC && confirmQuit && !confirmQuit()) continue;
-            if (key == keys::Terminate || key == keys::CtrlC) endProgram();
-            if (key == keys::Resize) {
-                terminalResized();
-                if (resizeEnds) break;
-                continue;
-            }
-            if (key == keys::PasteBegin) {
-                takePaste();
-                key.clear();
-                if (pasted_.empty()) continue;
-                key = std::move(pasted_.front());
-                pasted_.pop_front();
-                lastPasted_ = true;
-                break;
-            }
-            if (key == keys::PasteEnd) continue;  // an end marker without its beginning
-            if (!key.empty()) break;
+    return resized;
+}
+
+// Shows the screen and waits for the answer: a key, the first of a paste, or
+// (when resizeEnds) a resize; Ctrl+C and termination end the program.
+std::string Ui::readAnswer(bool resizeEnds) {
+    for (;;) {
+        console_.present();
+        // What the terminal shows now is the whole screen.
+        wholeWidth_ = console_.width();
+        wholeHeight_ = console_.height();
+        std::string key = keyboard_.readKey(-1);
+        if (key == keys::Terminate && terminating) terminating();
+        if (key == keys::CtrlC && confirmQuit && !confirmQuit()) continue;
+        if (key == keys::Terminate || key == keys::CtrlC) endProgram();
+        if (key == keys::Resize) {
+            terminalResized();
+            if (resizeEnds) return key;
+            continue;
         }
+        if (key == keys::PasteBegin) {
+            takePaste();
+            if (pasted_.empty()) continue;
+            return nextPasted();
+        }
+        if (key == keys::PasteEnd) continue;  // an end marker without its beginning
+        if (!key.empty()) return key;
     }
+}
+
+// An answer other than a resize clears the paste note, the error detail and
+// a notice from the status line.
+void Ui::afterAnswer(const std::string& key) {
     if (!lastPasted_ && key != keys::Resize) pasteNote_ = false;
     if (key != keys::Resize && errors_.shown() != 0) {
         restoreDetailRow();
@@ -297,7 +312,6 @@ std::string Ui::wait(bool resizeEnds) {
         noticeShown_ = false;
         showStatus(*fileName_);
     }
-    return key;
 }
 
 void Ui::showDetailRow() {

@@ -145,6 +145,10 @@ public:
     void endProgram();
     void writeHint();
     std::string wait(bool resizeEnds);
+    std::string nextPasted();
+    bool dropTypeAhead();
+    std::string readAnswer(bool resizeEnds);
+    void afterAnswer(const std::string& key);
     void fillGrownScreen();
     void showDetailRow();
     void restoreDetailRow();
