@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
 # cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv and
-# CLI11 (with --fuzz also clang and its fuzzing runtime). Uses apt-get when it can (as root, or through
+# CLI11 (with --fuzz also clang, its fuzzing runtime and clang-format). Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -26,6 +26,7 @@ need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
+    need clang-format command -v clang-format
     need libclang-rt-dev sh -c 'printf "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }" |
         clang++ -x c++ -fsanitize=fuzzer - -o /dev/null'
 fi

@@ -23,8 +23,8 @@ bool triesToChange(const radio::CellInputSpec& spec, const std::string& key) {
 
 }  // namespace
 
-std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode,
-                     int row, std::string& text, std::string& key, radio::StoreResult* result) {
+std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode, int row,
+                     std::string& text, std::string& key, radio::StoreResult* result) {
     rvx::Console& console = ui.console();
     const int keepRow = console.cursorRow(), keepCol = console.cursorCol();
     const radio::CellInputSpec spec = radio::cellInput(radio, tableCode, fieldCode, row);
@@ -44,7 +44,8 @@ std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int f
         spec.typedValueStores && key.size() == 1 && rvx::toCapitals(key) == text;
     if (storingKey(key) || typedItsValue) {
         radio::StoreResult stored = radio::storeCellText(radio, tableCode, fieldCode, row, text);
-        if (!stored.stored) stored.reason = std::string(rvx::trimBlanks(text)) + ": " + stored.reason;
+        if (!stored.stored)
+            stored.reason = std::string(rvx::trimBlanks(text)) + ": " + stored.reason;
         if (result) *result = std::move(stored);
     }
     console.moveCursor(keepRow, keepCol);

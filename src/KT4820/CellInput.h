@@ -23,8 +23,7 @@ namespace kt {
 // says what the store did, in words for the status line: a refused text is
 // named before the reason ("121.51: not on the 25 kHz steps"), a cell that
 // does not open says why; left empty when nothing was offered to the store.
-std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode,
-                     int row, std::string& text, std::string& key,
-                     radio::StoreResult* result = nullptr);
+std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode, int row,
+                     std::string& text, std::string& key, radio::StoreResult* result = nullptr);
 
 }  // namespace kt

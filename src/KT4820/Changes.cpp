@@ -14,7 +14,7 @@ namespace {
 
 // The screen as it was, put back when the scope ends.
 class KeptScreen {
-public:
+  public:
     explicit KeptScreen(rvx::Console& console)
         : console_(console),
           row_(console.cursorRow()),
@@ -31,14 +31,15 @@ public:
         std::size_t i = 0;
         for (int r = 1; r <= height_; ++r)
             for (int c = 1; c <= width_; ++c, ++i)
-                if (r <= console_.height() && c <= console_.width()) console_.putCell(r, c, cells_[i]);
+                if (r <= console_.height() && c <= console_.width())
+                    console_.putCell(r, c, cells_[i]);
         console_.setColours(fg_, bg_);
         console_.moveCursor(row_, col_, visible_);
     }
     KeptScreen(const KeptScreen&) = delete;
     KeptScreen& operator=(const KeptScreen&) = delete;
 
-private:
+  private:
     rvx::Console& console_;
     std::vector<rvx::Cell> cells_;
     int height_ = 0, width_ = 0, row_, col_;
@@ -56,13 +57,13 @@ const std::vector<std::string> kGuardLines = {
 
 // Sets a flag for as long as the scope lasts, and puts the old value back.
 class Raised {
-public:
+  public:
     explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~Raised() { flag_ = was_; }
     Raised(const Raised&) = delete;
     Raised& operator=(const Raised&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool was_;
 };

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+
 #include "text/Text.h"
 
 namespace kt {

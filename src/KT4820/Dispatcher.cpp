@@ -28,7 +28,9 @@ bool pathHolds(const std::string& path, int c) {
     return false;
 }
 
-void keepFirstCode(std::string& path) { path.resize(2); }
+void keepFirstCode(std::string& path) {
+    path.resize(2);
+}
 
 bool isTableCode(int c) {
     return c == code::kMemory || c == code::kWx || c == code::kCommon;
@@ -206,7 +208,9 @@ void Program::redraw(const std::string& previous) {
     drawPath(start, &previous);
 }
 
-void Program::drawScreen() { drawPath(0, nullptr); }
+void Program::drawScreen() {
+    drawPath(0, nullptr);
+}
 
 void Program::drawPath(std::size_t start, const std::string* previous) {
     const std::string& path = settings_.menuPath;

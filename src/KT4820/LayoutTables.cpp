@@ -4,6 +4,7 @@ namespace kt {
 namespace {
 
 // MEMORY ch, VR-40: with the DUP FREQ. column.
+// clang-format off
 const LayoutDefinition kMemoryVr40 = {
     1, 1, 4, 2, 54, 54, 1, 1,
     4, 1,
@@ -19,8 +20,10 @@ const LayoutDefinition kMemoryVr40 = {
     "*              *     *         *     *     *         *",
     50,
 };
+// clang-format on
 
 // MEMORY ch, VR-30.
+// clang-format off
 const LayoutDefinition kMemoryVr30 = {
     1, 1, 4, 2, 54, 44, 1, 1,
     4, 1,
@@ -36,8 +39,10 @@ const LayoutDefinition kMemoryVr30 = {
     "*              *     *         *     *     *",
     50,
 };
+// clang-format on
 
 // WX ch: the title takes the place of the top-left corner.
+// clang-format off
 const LayoutDefinition kWx = {
     1, 1, 4, 2, 14, 12, 1, 1,
     4, 6,
@@ -53,8 +58,10 @@ const LayoutDefinition kWx = {
     "     *     *",
     10,
 };
+// clang-format on
 
 // COMMON, VR-40: ten rows, DUPLEX and ABSS included.
+// clang-format off
 const LayoutDefinition kCommonVr40 = {
     1, 1, 4, 2, 13, 45, 1, 1,
     3, 19,
@@ -70,8 +77,10 @@ const LayoutDefinition kCommonVr40 = {
     "                  *            *            *",
     10,
 };
+// clang-format on
 
 // COMMON, VR-30: the first eight rows.
+// clang-format off
 const LayoutDefinition kCommonVr30 = {
     1, 1, 4, 2, 11, 45, 1, 1,
     3, 19,
@@ -87,14 +96,22 @@ const LayoutDefinition kCommonVr30 = {
     "                  *            *            *",
     8,
 };
+// clang-format on
 
 }  // namespace
 
-const LayoutDefinition& memoryLayout(bool vr40) { return vr40 ? kMemoryVr40 : kMemoryVr30; }
-const LayoutDefinition& wxLayout() { return kWx; }
-const LayoutDefinition& commonLayout(bool vr40) { return vr40 ? kCommonVr40 : kCommonVr30; }
+const LayoutDefinition& memoryLayout(bool vr40) {
+    return vr40 ? kMemoryVr40 : kMemoryVr30;
+}
+const LayoutDefinition& wxLayout() {
+    return kWx;
+}
+const LayoutDefinition& commonLayout(bool vr40) {
+    return vr40 ? kCommonVr40 : kCommonVr30;
+}
 
 const std::vector<std::string_view>& memoryRowLabels() {
+    // clang-format off
     static const std::vector<std::string_view> labels = {
         "║  1 ║", "║  2 ║", "║  3 ║", "║  4 ║", "║  5 ║",
         "║  6 ║", "║  7 ║", "║  8 ║", "║  9 ║", "║ 10 ║",
@@ -107,6 +124,7 @@ const std::vector<std::string_view>& memoryRowLabels() {
         "║ 41 ║", "║ 42 ║", "║ 43 ║", "║ 44 ║", "║ 45 ║",
         "║ 46 ║", "║ 47 ║", "║ 48 ║", "║ 49 ║", "║ 50 ║",
     };
+    // clang-format on
     return labels;
 }
 

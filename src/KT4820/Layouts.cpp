@@ -55,7 +55,8 @@ void readLayout(const LayoutDefinition& d, bool colourDisplay, ScreenLayout& lay
         const std::size_t end = templ.find_first_not_of('#', c);
         const std::size_t w = (end == std::string::npos ? templ.size() : end) - c;
         templ.replace(c, w, w, ' ');
-        const std::string codeText = c < codes.size() ? std::string(rvx::trimBlanks(codes.substr(c, w))) : "";
+        const std::string codeText =
+            c < codes.size() ? std::string(rvx::trimBlanks(codes.substr(c, w))) : "";
         LayoutField f;
         f.column = static_cast<int>(c) + 1;
         f.width = static_cast<int>(w);

@@ -3,6 +3,7 @@
 namespace kt {
 
 const std::vector<std::string_view>& menuDefinitions() {
+    // clang-format off
     static const std::vector<std::string_view> defs = {
         // TOP MENU
         "1", "2", "TOP MENU", "4", "40", "2",
@@ -51,6 +52,7 @@ const std::vector<std::string_view>& menuDefinitions() {
         "^U:n0201", "^D:b0102", "^E:Gp", "^Q:r", "G01:r", "G02:r",
         "1:m01:^E", "2:m02:^E", "",
     };
+    // clang-format on
     return defs;
 }
 
@@ -75,39 +77,60 @@ std::vector<std::string> helpText(int number) {
         return lines;
     };
     switch (number) {
-        case 0: return with({"TOP MENU: the program's commands."}, topKeys);
-        case 1: return with({"File: load or save a clone file (.RVX) or a channel", "list (.CSV), leave for the shell, or quit."}, topKeys);
-        case 2: return with({"Screen: show the COMMON settings, the 50", "MEMORY channels or the 10 WX channels."}, topKeys);
-        case 3: return with({"Clone: write the image to the radio (PC -> TR),", "read the radio (PC <- TR), choose the port."}, topKeys);
-        case 4: return with({"Print: print the table on the screen."}, topKeys);
-        case 10: return with({"Load: read a clone file.  Save: write one.",
-                              "Dos: a shell (exit comes back).  Quit: end.",
-                              "A name ending in .CSV loads or saves the channels",
-                              "as a list; a bad line changes nothing. list.csv:",
-                              "  channel,frequency,comment,lockout",
-                              "  1,121.500,TWR-ONE,L",
-                              "  2,WX 7,,"},
-                             pullKeys);
-        case 20: return with({"Common: settings.  Memory ch: channels 1-50.", "WX ch: the lock-outs of the WX channels."}, pullKeys);
-        case 30: return with({"PC -> TR: write the image to the radio.", "PC <- TR: read the radio.  RS-232C: the port."}, pullKeys);
-        case 40: return with({"Current: print the whole table on the screen."}, pullKeys);
-        case 61: return with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
-                              "digits, letters, . and - type a frequency or a",
-                              "comment (ABC-DEF).",
-                              "Ins/Del  insert an unused channel / delete this one",
-                              "F5/F6    copy this channel / paste it over this one",
-                              "F7/F8    move this channel up / down one",
-                              "F9       sort: frequencies, WX, then unused"},
-                             tableKeys);
-        case 62: return with({"WX: the 10 weather channels. Space/Backspace",
-                              "step a channel's lock-out mark.",
-                              "F5/F6    copy this lock-out / paste it here"},
-                             tableKeys);
-        case 63: return with({"COMMON: the settings. Space/Backspace step a",
-                              "value, digits type a band edge. Without /EXPERT",
-                              "only ANL, BEEP and KEY LOCK can be changed."},
-                             tableKeys);
-        default: return {};
+        case 0:
+            return with({"TOP MENU: the program's commands."}, topKeys);
+        case 1:
+            return with({"File: load or save a clone file (.RVX) or a channel",
+                         "list (.CSV), leave for the shell, or quit."},
+                        topKeys);
+        case 2:
+            return with({"Screen: show the COMMON settings, the 50",
+                         "MEMORY channels or the 10 WX channels."},
+                        topKeys);
+        case 3:
+            return with({"Clone: write the image to the radio (PC -> TR),",
+                         "read the radio (PC <- TR), choose the port."},
+                        topKeys);
+        case 4:
+            return with({"Print: print the table on the screen."}, topKeys);
+        case 10:
+            return with(
+                {"Load: read a clone file.  Save: write one.",
+                 "Dos: a shell (exit comes back).  Quit: end.",
+                 "A name ending in .CSV loads or saves the channels",
+                 "as a list; a bad line changes nothing. list.csv:",
+                 "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,"},
+                pullKeys);
+        case 20:
+            return with({"Common: settings.  Memory ch: channels 1-50.",
+                         "WX ch: the lock-outs of the WX channels."},
+                        pullKeys);
+        case 30:
+            return with({"PC -> TR: write the image to the radio.",
+                         "PC <- TR: read the radio.  RS-232C: the port."},
+                        pullKeys);
+        case 40:
+            return with({"Current: print the whole table on the screen."}, pullKeys);
+        case 61:
+            return with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
+                         "digits, letters, . and - type a frequency or a", "comment (ABC-DEF).",
+                         "Ins/Del  insert an unused channel / delete this one",
+                         "F5/F6    copy this channel / paste it over this one",
+                         "F7/F8    move this channel up / down one",
+                         "F9       sort: frequencies, WX, then unused"},
+                        tableKeys);
+        case 62:
+            return with(
+                {"WX: the 10 weather channels. Space/Backspace", "step a channel's lock-out mark.",
+                 "F5/F6    copy this lock-out / paste it here"},
+                tableKeys);
+        case 63:
+            return with({"COMMON: the settings. Space/Backspace step a",
+                         "value, digits type a band edge. Without /EXPERT",
+                         "only ANL, BEEP and KEY LOCK can be changed."},
+                        tableKeys);
+        default:
+            return {};
     }
 }
 

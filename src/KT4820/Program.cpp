@@ -1,21 +1,28 @@
 #include "Program.h"
-#include "clonefile/CloneFile.h"
 
 #include "MenuTables.h"
 #include "boxes/Boxes.h"
+#include "clonefile/CloneFile.h"
 #include "os/Paths.h"
 
 namespace kt {
 
 rvx::Menu* Menus::byCode(int pathCode) {
     switch (pathCode) {
-        case code::kTopMenu: return &top;
-        case code::kFile: return &file;
-        case code::kScreen: return &screen;
-        case code::kClone: return &clone;
-        case code::kPrint: return &print;
-        case code::kPort: return &port;
-        default: return nullptr;
+        case code::kTopMenu:
+            return &top;
+        case code::kFile:
+            return &file;
+        case code::kScreen:
+            return &screen;
+        case code::kClone:
+            return &clone;
+        case code::kPrint:
+            return &print;
+        case code::kPort:
+            return &port;
+        default:
+            return nullptr;
     }
 }
 

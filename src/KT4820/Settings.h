@@ -9,8 +9,8 @@
 namespace kt {
 
 struct Settings {
-    bool vr40 = false;    // model flag: true selects the VR-40, false the VR-30
-    bool expert = false;  // /EXPERT: every COMMON item can be changed
+    bool vr40 = false;             // model flag: true selects the VR-40, false the VR-30
+    bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
     std::string currentFileName = "NONAME.RVX";
     std::string defaultImagePath;

@@ -1,6 +1,7 @@
 #include "Sheet.h"
 
 #include <algorithm>
+
 #include "text/Text.h"
 
 namespace kt {

@@ -192,8 +192,10 @@ class Editor {
         }
         const int oldLine = l_.cursorLine;
         if (r.cursorRow >= 0)
-            l_.cursorLine = l_.headerLines + 1 + std::clamp(r.cursorRow, 0, std::max(l_.rowCount - 1, 0));
-        if (r.cursorField > 0) l_.cursorField = std::clamp(r.cursorField, 1, std::max(l_.fieldCount, 1));
+            l_.cursorLine =
+                l_.headerLines + 1 + std::clamp(r.cursorRow, 0, std::max(l_.rowCount - 1, 0));
+        if (r.cursorField > 0)
+            l_.cursorField = std::clamp(r.cursorField, 1, std::max(l_.fieldCount, 1));
         const int left = l_.leftColumn, top = l_.topLine;
         keepCurrentCellVisible();
         if (r.wholeTable || l_.leftColumn != left || l_.topLine != top) return Redraw::WholeTable;

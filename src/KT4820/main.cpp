@@ -31,9 +31,9 @@ kt::Settings startSettings(const kt::CommandLine& cl, rvx::FileSystem& files) {
     settings.programDirectory = rvx::programDirectory();
     settings.backupDirectory =
         rvx::backupDirectory([](const char* name) { return std::getenv(name); });
-    settings.defaultImagePath = rvx::dataFilePath(
-        settings.programDirectory, cl.defaultImageName,
-        [&files](const std::string& p) { return files.exists(p); });
+    settings.defaultImagePath =
+        rvx::dataFilePath(settings.programDirectory, cl.defaultImageName,
+                          [&files](const std::string& p) { return files.exists(p); });
     return settings;
 }
 
@@ -61,9 +61,12 @@ int runFullScreen(kt::Settings settings, rvx::PosixFileSystem& files) {
     rvx::PosixShell shell;
     // A hang-up or a termination signal while the shell runs ends the shell,
     // and then the program.
-    shell.endRequested = [] { return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp(); };
+    shell.endRequested = [] {
+        return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp();
+    };
     rvx::PosixSerialPorts serial;
-    if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR")) serial.lockDirectory = lockDirectory;
+    if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR"))
+        serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
     platform.suspendTerminal = [&] { terminal->suspend(); };

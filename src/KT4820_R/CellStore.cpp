@@ -16,8 +16,12 @@ constexpr std::string_view kCommentCharacters = "- 0123456789ABCDEFGHIJKLMNOPQRS
 constexpr std::string_view kCommentTakes = "- 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kTextWidth = 7, kCommonWidth = 10;
 
-StoreResult refused(std::string reason) { return {false, std::move(reason), {}}; }
-StoreResult stored(std::string note = {}) { return {true, {}, std::move(note)}; }
+StoreResult refused(std::string reason) {
+    return {false, std::move(reason), {}};
+}
+StoreResult stored(std::string note = {}) {
+    return {true, {}, std::move(note)};
+}
 
 // The item (from 0) of a list of equally wide items that equals text, or -1.
 int itemIndex(std::string_view choices, const std::string& text) {

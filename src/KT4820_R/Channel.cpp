@@ -38,8 +38,8 @@ unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
     if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) faults |= kRxFault;
     if (r.dupFrequency == field::kEdgeUnusable) {
         if (radio.vr40) faults |= kDupFault;
-    } else if (r.dupFrequency < 0 && radio.vr40 && radio.edges.duplexFunctionOff == 0 &&
-               r.duplex && !r.wx) {
+    } else if (r.dupFrequency < 0 && radio.vr40 && radio.edges.duplexFunctionOff == 0 && r.duplex &&
+               !r.wx) {
         faults |= kDupFault;
     }
     return faults;

@@ -84,9 +84,9 @@ std::string at(int line, std::string_view column, std::string_view value) {
 // point ("121,5" of a semicolon list), and decimals past the third that are
 // zeros go ("121.5000" is "121.500"), so that the store judges the value itself.
 std::string frequencyText(std::string value) {
-    if (const auto comma = value.find(','); comma != std::string::npos &&
-                                            value.find_first_of(".,", comma + 1) == std::string::npos &&
-                                            value.find('.') == std::string::npos)
+    if (const auto comma = value.find(',');
+        comma != std::string::npos && value.find_first_of(".,", comma + 1) == std::string::npos &&
+        value.find('.') == std::string::npos)
         value[comma] = '.';
     const auto point = value.find('.');
     if (point == std::string::npos || value.find_first_not_of(".0123456789") != std::string::npos)
@@ -110,9 +110,12 @@ std::string exportedCell(RadioState& radio, int fieldCode, int row) {
 // One import in progress: a working copy of the image that becomes the image
 // only when no line had an error.
 class Import {
-public:
+  public:
     Import(RadioState& radio, ChannelListReport& report)
-        : working_(radio.image), state_(working_), probeImage_(radio.image), probe_(probeImage_),
+        : working_(radio.image),
+          state_(working_),
+          probeImage_(radio.image),
+          probe_(probeImage_),
           report_(report) {
         for (RadioState* s : {&state_, &probe_}) {
             s->vr40 = radio.vr40;
@@ -162,15 +165,17 @@ public:
 
     void finish(RadioState& radio) {
         if (needed_ > static_cast<int>(unused_.size()))
-            error(std::to_string(needed_) + " channels needed, " +
-                  std::to_string(unused_.size()) + " unused");
-        if (report_.errors.empty()) radio.image = working_;
-        else report_.channels.clear();
+            error(std::to_string(needed_) + " channels needed, " + std::to_string(unused_.size()) +
+                  " unused");
+        if (report_.errors.empty())
+            radio.image = working_;
+        else
+            report_.channels.clear();
     }
 
     std::vector<int>& channels() { return report_.channels; }
 
-private:
+  private:
     rvx::MemoryImage working_;
     RadioState state_;
     rvx::MemoryImage probeImage_;
@@ -322,8 +327,8 @@ void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t iden
         RadioState& s = import.target(row);
         // A row the radio cannot hold is skipped: tried on its channel, which
         // stays unused when the store refuses it.
-        const StoreResult r = storeCellText(s, table::kMemory, fieldcode::kFrequency, row,
-                                            frequencyText(mhz));
+        const StoreResult r =
+            storeCellText(s, table::kMemory, fieldcode::kFrequency, row, frequencyText(mhz));
         if (!r.stored) {
             import.warning(at(rec.line, "frequency_mhz", mhz) + r.reason + " (" + ident + " " +
                            type + "), skipped");
@@ -331,7 +336,8 @@ void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t iden
             continue;
         }
         int width7 = 7;
-        const std::string key = trimmed(formatCell(s, table::kMemory, fieldcode::kFrequency, row, width7));
+        const std::string key =
+            trimmed(formatCell(s, table::kMemory, fieldcode::kFrequency, row, width7));
         if (!seen.insert({ident, key}).second) {
             import.warning(at(rec.line, "frequency_mhz", mhz) + "the same frequency of " + ident +
                            " is already a channel, skipped");
@@ -358,7 +364,8 @@ std::string exportChannelList(RadioState& radio) {
     for (int row = 0; row < map::kChannelCount; ++row) {
         std::vector<std::string> fields;
         for (Column c : kExportOrder) {
-            if (c == kChannel) fields.push_back(std::to_string(row + 1));
+            if (c == kChannel)
+                fields.push_back(std::to_string(row + 1));
             else if (c != kDuplex || radio.vr40)
                 fields.push_back(exportedCell(radio, kColumnInfo[c].fieldCode, row));
         }
@@ -394,8 +401,9 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
         return report;
     }
     if (!options.airports.empty()) {
-        report.errors.push_back(head + "not an OurAirports frequency list (no airport_ident, "
-                                       "type and frequency_mhz columns)");
+        report.errors.push_back(head +
+                                "not an OurAirports frequency list (no airport_ident, "
+                                "type and frequency_mhz columns)");
         return report;
     }
 
@@ -413,8 +421,9 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
     if (have[kDuplex] && !radio.vr40)
         import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
     if (!have[kChannel] && !have[kFrequency])
-        import.error(head + "neither a channel nor a frequency column (the header line names "
-                            "the columns: channel,frequency,display,comment,...)");
+        import.error(head +
+                     "neither a channel nor a frequency column (the header line names "
+                     "the columns: channel,frequency,display,comment,...)");
     if (report.errors.empty()) importChannelRows(import, csv, columns);
     import.finish(radio);
     return report;

@@ -33,16 +33,21 @@ void keepChannelOneInUse(RadioState& radio) {
     putChannel(radio.image, 1, one);
 }
 
-ChannelOpResult refused(std::string reason) { return {false, std::move(reason), 0}; }
+ChannelOpResult refused(std::string reason) {
+    return {false, std::move(reason), 0};
+}
 
-bool validChannel(int n) { return n >= 1 && n <= map::kChannelCount; }
+bool validChannel(int n) {
+    return n >= 1 && n <= map::kChannelCount;
+}
 
 // The sort's order: its class first (0 frequency, 1 WX, 2 no valid value,
 // 3 unused), then the frequency or WX number.
 std::pair<int, int> sortKey(const rvx::Bytes& c, const BandEdges& e) {
     if (!inUse(c)) return {3, 0};
     if (rvx::byteAt(c, map::ch::kMode) & kWx) {
-        const int wx = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 1), 1, 10, 1);
+        const int wx =
+            decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 1), 1, 10, 1);
         return wx > 0 ? std::pair{1, wx} : std::pair{2, 0};
     }
     const int kHz = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 3),
@@ -60,7 +65,9 @@ void putChannel(rvx::MemoryImage& image, int n, const rvx::Bytes& bytes) {
     image.write(map::channel(n), std::string_view(bytes).substr(0, map::kChannelSize));
 }
 
-bool channelInUse(const rvx::MemoryImage& image, int n) { return inUse(channelBytes(image, n)); }
+bool channelInUse(const rvx::MemoryImage& image, int n) {
+    return inUse(channelBytes(image, n));
+}
 
 rvx::Bytes unusedChannel(const BandEdges& edges) {
     rvx::Bytes c(map::kChannelSize, '\0');

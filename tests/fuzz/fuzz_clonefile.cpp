@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rvx::saveCloneFile(ctx, "g.RVX", "1541", "0001") != 0) std::abort();
     const auto saved = image.bytes();
     image.create(tables.first, tables.last);
-    if (rvx::loadCloneFile(ctx, "g.RVX", "1541", "0001") != 0 || image.bytes() != saved) std::abort();
+    if (rvx::loadCloneFile(ctx, "g.RVX", "1541", "0001") != 0 || image.bytes() != saved)
+        std::abort();
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ChannelList.h"
 #include "Channel.h"
+#include "ChannelList.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "image/MemoryImage.h"
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rvx::CsvText csv = rvx::readCsv(text);
     int last = 0;
     for (const rvx::CsvRecord& r : csv.records) {
-        if (r.line < last || r.line < 1 || static_cast<std::size_t>(r.line) > size + 1) std::abort();
+        if (r.line < last || r.line < 1 || static_cast<std::size_t>(r.line) > size + 1)
+            std::abort();
         last = r.line;
     }
     if (!csv.refusal.empty() && !csv.records.empty()) std::abort();

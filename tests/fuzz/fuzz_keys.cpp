@@ -17,11 +17,12 @@ namespace {
 const std::vector<std::string>& keyAlphabet() {
     using namespace rvx::keys;
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del,
-                                      Enter, Esc, Space, Backspace, Tab, ShiftTab, CtrlLeft,
-                                      CtrlRight, Resize, PasteBegin, PasteEnd, ctrl('E'),
-                                      ctrl('X'), ctrl('S'), ctrl('D'), "\n", "-", ".", "_",
-                                      "*", "?", "/", "[", "<", ">"};
+        std::vector<std::string> k = {
+            Up,        Down,      Left,      Right,     PgUp,   PgDn,       Home,
+            End,       Ins,       Del,       Enter,     Esc,    Space,      Backspace,
+            Tab,       ShiftTab,  CtrlLeft,  CtrlRight, Resize, PasteBegin, PasteEnd,
+            ctrl('E'), ctrl('X'), ctrl('S'), ctrl('D'), "\n",   "-",        ".",
+            "_",       "*",       "?",       "/",       "[",    "<",        ">"};
         for (int n = 1; n <= 12; ++n) k.push_back(F(n));
         for (char c = '0'; c <= '9'; ++c) k.push_back(std::string(1, c));
         for (char c = 'A'; c <= 'Z'; ++c) k.push_back(std::string(1, c));
@@ -34,8 +35,8 @@ const std::vector<std::string>& keyAlphabet() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const rvx::CursesCodes codes{259, 258, 260, 261, 262, 360, 339, 338, 331, 330,
-                                 263, 343, 353, 410, 264};
+    const rvx::CursesCodes codes{259, 258, 260, 261, 262, 360, 339, 338,
+                                 331, 330, 263, 343, 353, 410, 264};
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         rvx::TerminalKey key{(data[i] & 1) != 0, data[i + 1] | ((data[i] >> 1) << 8), ""};
         const std::string k = rvx::decodeTerminalKey(key, codes);
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!h.start()) std::abort();
     const auto& alphabet = keyAlphabet();
     std::vector<std::string> keys;
-    for (std::size_t i = 1; i < size && keys.size() < 4000; ++i) keys.push_back(alphabet[data[i] % alphabet.size()]);
+    for (std::size_t i = 1; i < size && keys.size() < 4000; ++i)
+        keys.push_back(alphabet[data[i] % alphabet.size()]);
     h.keys.onKey = [&](const std::string& k) {
         if (k == rvx::keys::Resize) h.console.resize(h.console.width() == 80 ? 100 : 80, 25);
     };

@@ -7,15 +7,16 @@
 
 #include "image/MemoryImage.h"
 #include "link/CloneSession.h"
-#include "link/Frames.h"
 #include "link/FrameAssembler.h"
+#include "link/Frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     static const rvx::ImageTables tables = rvx::readImageTables();
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
-    for (rvx::Address a = tables.first; a <= tables.last; ++a) image.setByte(a, static_cast<unsigned char>(a));
+    for (rvx::Address a = tables.first; a <= tables.last; ++a)
+        image.setByte(a, static_cast<unsigned char>(a));
     const auto before = image.bytes();
 
     const bool send = data[0] & 1;
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const rvx::link::Reaction r = session.dispatch(frame);
         if (echo && !r.send.empty()) {
             rvx::Bytes back = r.send;
-            if (pos < size && data[pos] < 8) back[data[pos] % back.size()] ^= static_cast<char>(1 << data[pos]);
+            if (pos < size && data[pos] < 8)
+                back[data[pos] % back.size()] ^= static_cast<char>(1 << data[pos]);
             line.feed(back);
         }
     }

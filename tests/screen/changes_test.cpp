@@ -58,6 +58,7 @@ TEST_F(Changes, EachKeyDrawsTheRowsItChanged) {
         std::vector<std::string> keys;
         std::vector<int> rows;
     };
+    // clang-format off
     const Case cases[] = {
         {{F(8)}, {9, 10}},                  // channels 2 and 3 swap
         {{F(7)}, {9, 10}},                  // and back
@@ -66,6 +67,7 @@ TEST_F(Changes, EachKeyDrawsTheRowsItChanged) {
         {{Up, Del}, {9}},                   // channel 3 (unused) moves up; those below stay alike
         {{ctrl('Z')}, {9}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(rvx::keys::keyName(c.keys.back()));
         EXPECT_EQ(dirtyRowsAfter(c.keys), c.rows);
@@ -99,18 +101,21 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
         const char* what;
         std::vector<std::string> keys;
     };
+    // clang-format off
     const Case cases[] = {
         {"Quit", {Esc, "f", "q"}},
         {"Ctrl+C", {CtrlC}},
         {"Load", {Esc, "f", "l", Backspace, Backspace, Backspace, Backspace, Backspace, "x", Enter}},
         {"PC <- TR", {Esc, "c", "t"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> keys = c.keys;
         keys.push_back(Esc);
-        EXPECT_NE(screenAtKey(keys, keys.size() - 1).find("The image has changes that are not saved."),
-                  std::string::npos);
+        EXPECT_NE(
+            screenAtKey(keys, keys.size() - 1).find("The image has changes that are not saved."),
+            std::string::npos);
         EXPECT_FALSE(h.ended);
         EXPECT_EQ(h.screen().find("not saved"), std::string::npos);
         EXPECT_EQ(h.screen().find("FILE:"), std::string::npos);

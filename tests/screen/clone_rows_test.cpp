@@ -82,10 +82,12 @@ TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     h->run({Esc, "C", "T"});
     // "Receiving" from the first moment, before anything answered.
     ASSERT_FALSE(statusRows.empty());
-    EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u) << statusRows.front();
+    EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u)
+        << statusRows.front();
     EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
     // The cause does not fit beside the title: it takes the row above.
-    const std::string cause = " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
+    const std::string cause =
+        " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
     EXPECT_EQ(h->row(24), cause + std::string(79 - cause.size(), ' ') + " ");
     EXPECT_EQ(h->cell(24, 2).bg, 15);
     EXPECT_GE(h->clock.now - before, 2000);

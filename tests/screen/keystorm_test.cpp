@@ -25,10 +25,11 @@ using namespace rvx::keys;
 
 const std::vector<std::string>& stormKeys() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del,
-                                      Enter, Esc, Esc, Esc, Space, Space, Backspace, Tab, ShiftTab,
-                                      ctrl('E'), ctrl('X'), ctrl('S'), ctrl('D'), ".", "-", "_",
-                                      "<", ">", "[", "/", Resize};
+        std::vector<std::string> k = {
+            Up,        Down, Left,     Right,     PgUp,      PgDn,      Home,      End,
+            Ins,       Del,  Enter,    Esc,       Esc,       Esc,       Space,     Space,
+            Backspace, Tab,  ShiftTab, ctrl('E'), ctrl('X'), ctrl('S'), ctrl('D'), ".",
+            "-",       "_",  "<",      ">",       "[",       "/",       Resize};
         for (int n = 1; n <= 12; ++n) k.push_back(F(n));
         for (char c = '0'; c <= '9'; ++c) k.push_back(std::string(1, c));
         for (char c = 'A'; c <= 'Z'; ++c) k.push_back(std::string(1, c));
@@ -79,14 +80,14 @@ std::array<std::uint8_t, 880> ownedBits() {
 
 // A printer that takes every line, and a shell that ends at once.
 class NullPrinter : public rvx::PrintSpooler {
-public:
+  public:
     int begin() override { return 0; }
     int sendLine(std::string_view) override { return 0; }
     int end() override { return 0; }
 };
 
 class NullShell : public rvx::CommandProcessor {
-public:
+  public:
     bool run(std::string&) override { return true; }
 };
 

@@ -9,7 +9,7 @@ namespace {
 using namespace rvx::keys;
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(h.start()) << h.failure; }
     const std::string& path() const { return h.program->settings().menuPath; }
     const kt::Menus& menus() { return h.program->menus(); }
@@ -80,7 +80,10 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
         h.run({Esc});
     }
     h.run({"c", "r"});  // the Port menu over the Clone pull-down
-    EXPECT_EQ(path(), "6300" "30" "33");
+    EXPECT_EQ(path(),
+              "6300"
+              "30"
+              "33");
     EXPECT_EQ(h.text(5, 33, 1), "┌");
     EXPECT_EQ(h.text(8, 43, 1), "┘");
     EXPECT_EQ(h.text(6, 34, 9), " Port #1 ");
@@ -140,7 +143,8 @@ TEST_F(MenuTest, BarWrapsAndEscClosesOneLevel) {
     EXPECT_EQ(path(), "6300");
     h.run({Esc});
     EXPECT_EQ(path(), "63");
-    EXPECT_EQ(test::rtrim(h.text(2, 1, 80)), "") << "closing the TOP MENU clears the screen above the status line";
+    EXPECT_EQ(test::rtrim(h.text(2, 1, 80)), "")
+        << "closing the TOP MENU clears the screen above the status line";
 }
 
 TEST_F(MenuTest, HotKeysInEitherCase) {

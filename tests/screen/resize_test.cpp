@@ -136,8 +136,8 @@ TEST_F(ResizeTest, AShownErrorStaysThroughAResizeUntilAKey) {
         }
     };
     // Load "no.RVX", which does not exist.
-    h.run({Esc, "f", "l", Backspace, Backspace, Backspace, Backspace, Backspace, "n", "o",
-           Enter, Resize, Down});
+    h.run({Esc, "f", "l", Backspace, Backspace, Backspace, Backspace, Backspace, "n", "o", Enter,
+           Resize, Down});
     EXPECT_EQ(before, "ERROR: File not found");
     EXPECT_EQ(after, "ERROR: File not found");
     EXPECT_EQ(hint, "[ ESC ]..Top Menu");

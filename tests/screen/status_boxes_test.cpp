@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "UiRig.h"
 #include "boxes/Boxes.h"
 #include "status/Ui.h"
-#include "UiRig.h"
 
 namespace {
 
 class UiTest : public ::testing::Test, protected test::UiRig {
-protected:
+  protected:
     UiTest() {
         ui.setTitle("KT-4820(FOR VR-30)");
         ui.bind(fileName, path);
@@ -110,7 +110,12 @@ TEST(Boxes, TopMenuFrameAndItsInsideUntouched) {
     con.writeAt(2, 5, "keep");
     rvx::drawBox(con, 1, 2, 3, 42);
     const std::string r1 = con.rowUtf8(1), r2 = con.rowUtf8(2), r3 = con.rowUtf8(3);
-    EXPECT_EQ(test::rtrim(r1), " ┌" + [] { std::string s; for (int i = 0; i < 39; ++i) s += "─"; return s; }() + "┐");
+    EXPECT_EQ(
+        test::rtrim(r1), " ┌" + [] {
+            std::string s;
+            for (int i = 0; i < 39; ++i) s += "─";
+            return s;
+        }() + "┐");
     EXPECT_EQ(test::rtrim(r2), " │  keep" + std::string(33, ' ') + "│");
     EXPECT_EQ(test::rtrim(r3).substr(0, 4), " └");
 }

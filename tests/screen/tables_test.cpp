@@ -22,7 +22,8 @@ std::vector<std::string> rows(const test::Harness& h, int first, int last) {
 }
 
 // Air_usa.INI changed by edit, saved as a clone file in dir.
-std::string imageFile(const test::TempDir& dir, const std::function<void(rvx::MemoryImage&)>& edit) {
+std::string imageFile(const test::TempDir& dir,
+                      const std::function<void(rvx::MemoryImage&)>& edit) {
     const auto tables = rvx::readImageTables();
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
@@ -45,6 +46,7 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr30) {
     test::Harness h;
     ASSERT_TRUE(h.start());
     h.run();
+    // clang-format off
     EXPECT_EQ(rows(h, 1, 16), (std::vector<std::string>{
         " [ ESC ]..Top Menu",
         "",
@@ -63,12 +65,14 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr30) {
         " ╚═════════════════╧════════════╧════════════╝",
         "",
     }));
+    // clang-format on
 }
 
 TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
     test::Harness h(test::defaultSettings(true));
     ASSERT_TRUE(h.start());
     h.run();
+    // clang-format off
     EXPECT_EQ(rows(h, 4, 18), (std::vector<std::string>{
         " ╔[COMMON]═════════╤═════════════════════════╗",
         " ║ ITEM            │ CONDITION               ║",
@@ -86,18 +90,21 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
         " ╚═════════════════╧════════════╧════════════╝",
         "",
     }));
+    // clang-format on
 }
 
 TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
     test::Harness h(test::defaultSettings(true), 80, 25, false);
     ASSERT_TRUE(h.start());
     h.run();
+    // clang-format off
     EXPECT_EQ(rows(h, 4, 7), (std::vector<std::string>{
         " +[COMMON]---------+-------------------------+",
         " | ITEM            | CONDITION               |",
         " +-----------------+------------+------------+",
         " | RxEDGE L|U [MHz]| [118.000]  | [136.975]  |",
     }));
+    // clang-format on
 }
 
 TEST(Tables, MemoryShowsEveryKindOfChannel) {
@@ -105,28 +112,33 @@ TEST(Tables, MemoryShowsEveryKindOfChannel) {
     auto s = test::defaultSettings(true);
     s.commandLineFile = imageFile(dir, [](rvx::MemoryImage& m) {
         // Edges 118.000-136.975, DUPLEX function enabled.
-        for (int n = 2; n <= 14; ++n) channel(m, n, {0x00, 0x00, 0x12, 0x00, 0x00, 0x12, 0x00, 0x00});
+        for (int n = 2; n <= 14; ++n)
+            channel(m, n, {0x00, 0x00, 0x12, 0x00, 0x00, 0x12, 0x00, 0x00});
         channel(m, 1, {0x00, 0x00, 0x11, 0x80, 0x00});  // normal, simplex, blank comment
-        channel(m, 2, {0x40});                           // inhibited
-        channel(m, 3, {0x00, 0x10, 0x07});               // WX 7
-        channel(m, 4, {0x00, 0x10, 0x00});               // WX with a bad number
-        channel(m, 5, {0x00, 0x08, 0x12, 0x10, 0x00, 0x12, 0x50, 0x00,
-                       'A', 'B', 'C', 'D', 'E', 'F'});   // comment with the separator
-        channel(m, 6, {0x10, 0x00, 0x12, 0x10, 0x25, 0x12, 0x50, 0x00,
-                       'A', 'B', 'C', 'D', 'E', 'F'});   // without, display "<"
-        channel(m, 7, {0xA0, 0x01, 0x13, 0x69, 0x75, 0x12, 0x50, 0x00});  // duplex, lock-out, Tx inh
-        channel(m, 8, {0x00, 0x00, 0x11, 0x80, 0x10});  // off the raster
-        channel(m, 9, {0x00, 0x00, 0x11, 0x70, 0x00});  // below the receive edge
-        channel(m, 10, {0x00, 0x00, 0x13, 0x70, 0x00}); // above it
+        channel(m, 2, {0x40});                          // inhibited
+        channel(m, 3, {0x00, 0x10, 0x07});              // WX 7
+        channel(m, 4, {0x00, 0x10, 0x00});              // WX with a bad number
+        channel(m, 5,
+                {0x00, 0x08, 0x12, 0x10, 0x00, 0x12, 0x50, 0x00, 'A', 'B', 'C', 'D', 'E',
+                 'F'});  // comment with the separator
+        channel(m, 6,
+                {0x10, 0x00, 0x12, 0x10, 0x25, 0x12, 0x50, 0x00, 'A', 'B', 'C', 'D', 'E',
+                 'F'});  // without, display "<"
+        channel(m, 7,
+                {0xA0, 0x01, 0x13, 0x69, 0x75, 0x12, 0x50, 0x00});  // duplex, lock-out, Tx inh
+        channel(m, 8, {0x00, 0x00, 0x11, 0x80, 0x10});              // off the raster
+        channel(m, 9, {0x00, 0x00, 0x11, 0x70, 0x00});              // below the receive edge
+        channel(m, 10, {0x00, 0x00, 0x13, 0x70, 0x00});             // above it
         channel(m, 11, {0x00, 0x01, 0x12, 0x00, 0x00, 0x14, 0x00, 0x00});  // duplex above the edge
         channel(m, 12, {0x00, 0x00, 0x12, 0x00, 0x00, 0x99, 0x99, 0x99});  // simplex: repaired
-        channel(m, 13, {0x00, 0x00, 0x1A, 0x00, 0x00});  // not BCD
+        channel(m, 13, {0x00, 0x00, 0x1A, 0x00, 0x00});                    // not BCD
         channel(m, 14, {0x00, 0x00, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 'A', 0, 'B', 0, 0, 0});
     });
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "m"});
     EXPECT_EQ(h.program->settings().menuPath, "61");
+    // clang-format off
     EXPECT_EQ(rows(h, 1, 24), (std::vector<std::string>{
         " [ ESC ]..Top Menu",
         "",
@@ -153,6 +165,7 @@ TEST(Tables, MemoryShowsEveryKindOfChannel) {
         " ║ 16 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
         " ║ 17 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║",
     }));
+    // clang-format on
     // Channel 12's bad duplex frequency was repaired to the transmit lower edge as it was shown.
     EXPECT_EQ(h.program->image().read(0xE0C5, 3), std::string("\x11\x80\x00", 3));
 }
@@ -176,6 +189,7 @@ TEST(Tables, WxShowsItsTenChannels) {
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "w"});
+    // clang-format off
     EXPECT_EQ(rows(h, 4, 19), (std::vector<std::string>{
         " [WX ch]════╗",
         " ║CH  ║LOCK-║",
@@ -194,6 +208,7 @@ TEST(Tables, WxShowsItsTenChannels) {
         " ╚════╩═════╝",
         "",
     }));
+    // clang-format on
 }
 
 TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
@@ -250,7 +265,8 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
         h.run({F(1)});  // the keys run out while the help waits
         EXPECT_EQ(h.text(10, 10, 4), "HELP");
         EXPECT_NE(h.screen().find(c.first), std::string::npos) << h.screen();
-        EXPECT_NE(h.screen().find("Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help."), std::string::npos);
+        EXPECT_NE(h.screen().find("Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help."),
+                  std::string::npos);
         // The next key closes it, and does nothing else.
         test::Harness again;
         ASSERT_TRUE(again.start()) << again.failure;

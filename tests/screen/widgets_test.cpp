@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "UiRig.h"
 #include "console/Keys.h"
 #include "status/Ui.h"
-#include "UiRig.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "image/MemoryImage.h"
 #include "TestBytes.h"
+#include "image/MemoryImage.h"
 
 namespace test {
 

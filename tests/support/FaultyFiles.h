@@ -11,9 +11,9 @@
 namespace test {
 
 class FaultyFileSystem : public rvx::FileSystem {
-public:
-    int failOpenWrite = 0;        // error number for every openWrite
-    int failWrite = 0;            // error number once failWriteAfter bytes are written
+  public:
+    int failOpenWrite = 0;  // error number for every openWrite
+    int failWrite = 0;      // error number once failWriteAfter bytes are written
     std::size_t failWriteAfter = 0;
     int failCommit = 0;
 
@@ -30,15 +30,16 @@ public:
     bool exists(const std::string& path) override { return real_.exists(path); }
     bool isDirectory(const std::string& path) override { return real_.isDirectory(path); }
 
-private:
+  private:
     class Output : public rvx::OutputFile {
-    public:
+      public:
         Output(std::unique_ptr<rvx::OutputFile> inner, FaultyFileSystem& fs)
             : inner_(std::move(inner)), fs_(fs) {}
         bool ownerKept() const override { return inner_->ownerKept(); }
         int write(std::string_view bytes) override {
             if (fs_.failWrite) {
-                const std::size_t room = fs_.failWriteAfter > written_ ? fs_.failWriteAfter - written_ : 0;
+                const std::size_t room =
+                    fs_.failWriteAfter > written_ ? fs_.failWriteAfter - written_ : 0;
                 if (bytes.size() > room) {
                     if (room) inner_->write(bytes.substr(0, room));
                     written_ += room;
@@ -50,7 +51,7 @@ private:
         }
         int commit() override { return fs_.failCommit ? fs_.failCommit : inner_->commit(); }
 
-    private:
+      private:
         std::unique_ptr<rvx::OutputFile> inner_;
         FaultyFileSystem& fs_;
         std::size_t written_ = 0;

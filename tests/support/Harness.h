@@ -24,7 +24,7 @@ namespace test {
 // failure injected for one directory (CI runs as root, where permission bits
 // stop nothing).
 class FakeDirectories : public rvx::Directories {
-public:
+  public:
     std::string cwd = "/home/pilot";
     std::string home = "/home/pilot";
     std::vector<std::string> changes;
@@ -52,20 +52,24 @@ public:
         return 0;
     }
 
-private:
+  private:
     rvx::PosixDirectories real_;
 };
 
 // A clock that moves only when the program sleeps, or when a test says so.
 class ManualClock : public rvx::Clock {
-public:
+  public:
     std::int64_t now = 1000;
     std::int64_t nowMs() override { return now; }
     void sleepMs(int ms) override { now += ms; }
 };
 
-inline std::string dataFile(const std::string& name) { return std::string(SOURCE_DATA_DIR) + "/" + name; }
-inline std::string fixture(const std::string& name) { return std::string(TEST_DATA_DIR) + "/" + name; }
+inline std::string dataFile(const std::string& name) {
+    return std::string(SOURCE_DATA_DIR) + "/" + name;
+}
+inline std::string fixture(const std::string& name) {
+    return std::string(TEST_DATA_DIR) + "/" + name;
+}
 
 inline kt::Settings defaultSettings(bool vr40 = false, bool expert = false) {
     kt::Settings s;

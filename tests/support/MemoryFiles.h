@@ -12,7 +12,7 @@
 namespace test {
 
 class MemoryFileSystem : public rvx::FileSystem {
-public:
+  public:
     std::map<std::string, std::string> files;
 
     int openRead(const std::string& path, std::unique_ptr<rvx::InputFile>& file) override {
@@ -30,9 +30,9 @@ public:
     bool exists(const std::string& path) override { return files.count(path) > 0; }
     bool isDirectory(const std::string&) override { return false; }
 
-private:
+  private:
     class Output : public rvx::OutputFile {
-    public:
+      public:
         Output(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
         int write(std::string_view bytes) override {
             data_.append(bytes);
@@ -43,7 +43,7 @@ private:
             return 0;
         }
 
-    private:
+      private:
         MemoryFileSystem& fs_;
         std::string path_;
         std::string data_;

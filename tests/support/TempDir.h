@@ -14,7 +14,7 @@
 namespace test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "kt4820-test-XXXXXX").string();
         path_ = ::mkdtemp(tmpl.data());
@@ -36,7 +36,7 @@ public:
         return file(name);
     }
 
-private:
+  private:
     std::string path_;
 };
 

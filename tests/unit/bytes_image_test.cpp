@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
 #include "image/Bytes.h"
 #include "image/MemoryImage.h"
-#include "TestBytes.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(HexToBytes, Cases) {
         const char* text;
         Bytes bytes;
     } cases[] = {
-        {"ABC", b({0xAB})},                 // odd last character ignored
+        {"ABC", b({0xAB})},  // odd last character ignored
         {"", b({})},
         {"ab", b({0xAB})},                  // lower case
         {"118000", b({0x11, 0x80, 0x00})},  // decimal digits become packed BCD
         {"07", b({0x07})},
-        {"1G", b({0x01})},                  // leading digits of a bad pair
+        {"1G", b({0x01})},  // leading digits of a bad pair
         {"ZZ", b({0x00})},
         {"G1", b({0x00})},
     };
@@ -30,8 +30,7 @@ TEST(HexToBytes, Cases) {
 TEST(BytesToHex, UpperCaseWithLeadingZeros) {
     EXPECT_EQ(rvx::bytesToHex(b({0x0A, 0xFF, 0x00})), "0AFF00");
     EXPECT_EQ(rvx::bytesToHex(b({})), "");
-    for (int v = 0; v < 256; ++v)
-        EXPECT_EQ(rvx::hexToBytes(rvx::bytesToHex(b({v}))), b({v}));
+    for (int v = 0; v < 256; ++v) EXPECT_EQ(rvx::hexToBytes(rvx::bytesToHex(b({v}))), b({v}));
 }
 
 TEST(ByteTests, PackedBcd) {
@@ -44,7 +43,7 @@ TEST(ByteTests, PackedBcd) {
 }
 
 class ImageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tables = rvx::readImageTables();
         image.create(tables.first, tables.last);

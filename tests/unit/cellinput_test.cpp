@@ -1,23 +1,24 @@
 // Cell input on the screen: for each case the image bytes before, the cell, the
 // keys, and the image bytes after; every byte not named must stay as it was.
+#include "CellInput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "CellInput.h"
+#include "CellImages.h"
 #include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "TestBytes.h"
+#include "UiRig.h"
 #include "console/Keyboard.h"
 #include "console/Keys.h"
 #include "image/MemoryImage.h"
 #include "status/Ui.h"
-#include "CellImages.h"
-#include "TestBytes.h"
-#include "UiRig.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ struct Case {
     const char* endsWith = nullptr;  // the key editCell gives back, when it matters
 };
 
-
 int width(int table, int code) {
     if (table == kCommon) return 10;
     return code == 90 || code == 91 || code == 92 ? 7 : 1;
 }
 
+// clang-format off
 const Case kCases[] = {
     // FREQUENCY
     {"118.5 stored, WX and inhibit cleared", {{0xE020, b({0x40, 0x10})}}, kMemory, 90, 1,
@@ -128,6 +129,7 @@ const Case kCases[] = {
     {"an edge outside its range refused", {}, kCommon, 110, 0, {"2", "0", "0", Enter}, {}, false,
      true},
 };
+// clang-format on
 
 TEST(EditCell, Cases) {
     for (const Case& c : kCases) {
@@ -164,7 +166,7 @@ TEST(EditCell, Cases) {
 }
 
 class EditCellTest : public ::testing::Test, protected test::UiRig {
-protected:
+  protected:
     EditCellTest() {
         test::cellTestImage(image);
         radio.vr40 = true;

@@ -1,17 +1,18 @@
 // The cell store: for each rule a text, the bytes that change (none when it
 // is refused) and the reason given; every byte not named stays as it was.
+#include "CellStore.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "CellStore.h"
+#include "CellImages.h"
 #include "Channel.h"
 #include "FieldChecks.h"
-#include "image/MemoryImage.h"
-#include "CellImages.h"
 #include "TestBytes.h"
+#include "image/MemoryImage.h"
 
 namespace {
 
@@ -21,12 +22,11 @@ using test::Writes;
 
 constexpr int kMemory = 61, kWx = 62, kCommon = 63;
 
-
 struct Case {
     const char* text;
     int table, code, row;
-    Writes after;         // the bytes that change; empty: refused
-    const char* reason;   // the reason of a refusal, or the note of a store ("" none)
+    Writes after;        // the bytes that change; empty: refused
+    const char* reason;  // the reason of a refusal, or the note of a store ("" none)
     bool vr40 = false, expert = false;
     Writes before = {};
 };

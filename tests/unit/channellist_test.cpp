@@ -1,6 +1,8 @@
 // The channel list: export byte for byte, export then import over random
 // images, every import error with the image left as it was, the tolerant
 // reader's cases and the OurAirports layout.
+#include "ChannelList.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "CellStore.h"
-#include "ChannelList.h"
 #include "Channel.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
@@ -103,7 +104,8 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
     }
     if (channel == 1 && f == "INHIBIT") f = "118.000";
     radio::storeCellText(r.radio, kMemory, kFrequency, channel - 1, f);
-    const std::string comment = pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X"});
+    const std::string comment =
+        pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X"});
     radio::storeCellText(r.radio, kMemory, kComment, channel - 1, comment);
     // The display choice of a channel without comment is not shown (its cell
     // shows a dash), so the list cannot carry it: only channels with a
@@ -113,7 +115,8 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
     radio::storeCellText(r.radio, kMemory, kLock, channel - 1, pick({"L", " "}));
     radio::storeCellText(r.radio, kMemory, kTx, channel - 1, pick({"I", " "}));
     if (r.radio.vr40 && pick({"d", "s"}) == "d")
-        radio::storeCellText(r.radio, kMemory, kDup, channel - 1, pick({"118.000", "125.500", "136.975"}));
+        radio::storeCellText(r.radio, kMemory, kDup, channel - 1,
+                             pick({"118.000", "125.500", "136.975"}));
 }
 
 TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
@@ -131,8 +134,9 @@ TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
         const auto& want = original.image.bytes();
         std::size_t at = 0;
         while (at < got.size() && got[at] == want[at]) ++at;
-        ASSERT_EQ(at, got.size()) << "round " << round << ": first difference at "
-                                  << std::hex << 0xE000 + at << "\n" << csv;
+        ASSERT_EQ(at, got.size()) << "round " << round << ": first difference at " << std::hex
+                                  << 0xE000 + at << "\n"
+                                  << csv;
         EXPECT_EQ(report.channels.size(), 50u);
     }
 }
@@ -152,6 +156,7 @@ std::string manyUnused() {
     return t;
 }
 
+// clang-format off
 const std::vector<ErrorCase> kErrorCases = {
     {"off the steps", header + "5,121.500,,,,\n\n7,121.51,,,,\n",
      {"line 4, frequency 121.51: not on the 25 kHz steps"}},
@@ -180,6 +185,7 @@ const std::vector<ErrorCase> kErrorCases = {
     {"too large", "frequency\n" + std::string(1024 * 1024, ' '), {"the file is larger than 1024 KiB"}},
     {"empty", "\r\n\r\n", {"the file holds no header line"}},
 };
+// clang-format on
 
 TEST(ChannelListImport, EachErrorLeavesTheImageUnchanged) {
     for (const ErrorCase& c : kErrorCases) {
@@ -196,6 +202,7 @@ TEST(ChannelListImport, EachErrorLeavesTheImageUnchanged) {
 // The forms spreadsheets write: each gives channel 5 at 121.500 with the
 // comment TWR-ONE, locked out, and leaves channel 6 as it was.
 TEST(ChannelListImport, TolerantReader) {
+    // clang-format off
     const std::vector<std::pair<const char*, std::string>> forms = {
         {"plain", "channel,frequency,comment,lockout\n5,121.5,TWR-ONE,L\n"},
         {"semicolon", "channel;frequency;comment;lockout\n5;121.5;TWR-ONE;L\n"},
@@ -208,6 +215,7 @@ TEST(ChannelListImport, TolerantReader) {
         {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 , TWR-ONE , 1 , 121.5000 \n"},
         {"no channel column: the first unused", "frequency,comment,lockout\n121.5,TWR-ONE,L\n"},
     };
+    // clang-format on
     for (const auto& [name, text] : forms) {
         Radio r;
         r.set(2, kFrequency, "119.000");
@@ -225,8 +233,10 @@ TEST(ChannelListImport, TolerantReader) {
             // A column named in another language is ignored; the lines fill.
             EXPECT_EQ(report.warnings, std::vector<std::string>{"line 1: columns ignored: Kanal"});
         } else if (std::string(name) == "table headings") {
-            EXPECT_EQ(report.warnings,
-                      std::vector<std::string>{"line 1: the VR-30 has no duplex frequency: duplex_frequency is ignored"});
+            EXPECT_EQ(
+                report.warnings,
+                std::vector<std::string>{
+                    "line 1: the VR-30 has no duplex frequency: duplex_frequency is ignored"});
         } else {
             EXPECT_TRUE(report.warnings.empty()) << name << ": " << report.warnings.front();
         }
@@ -241,23 +251,29 @@ TEST(ChannelListImport, StoreNotesAreWarnings) {
     const auto report = radio::importChannelList(r.radio, "channel,comment\n1,ABCDEFG\n");
     ASSERT_TRUE(report.ok());
     EXPECT_EQ(report.warnings,
-              std::vector<std::string>{"line 2, comment ABCDEFG: G dropped: a comment holds 6 characters"});
+              std::vector<std::string>{
+                  "line 2, comment ABCDEFG: G dropped: a comment holds 6 characters"});
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
     std::string text;
     rvx::PosixFileSystem files;
     bool tooBig = false;
-    ASSERT_EQ(rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig), 0);
+    ASSERT_EQ(
+        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
+        0);
     Radio r;
     const auto report = radio::importChannelList(r.radio, text, {{"ksfo", "EGLL", "KOAK"}});
     ASSERT_TRUE(report.ok()) << report.errors.front();
-    EXPECT_EQ(report.warnings,
+    EXPECT_EQ(
+        report.warnings,
+        // clang-format off
               (std::vector<std::string>{
                   "line 5, frequency_mhz 120.500: the same frequency of KSFO is already a channel, skipped",
                   "line 7, frequency_mhz 118.505: not on the 25 kHz steps (EGLL TWR), skipped",
                   "line 11, frequency_mhz 137.1: above the receive band edge 136.975 (KOAK GND), skipped",
               }));
+    // clang-format on
     EXPECT_EQ(report.channels, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
     const std::string csv = radio::exportChannelList(r.radio);
     EXPECT_EQ(csv.substr(0, csv.find("9,INHIBIT")),

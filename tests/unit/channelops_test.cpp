@@ -1,13 +1,14 @@
 // Channel operations: every byte of the image after each operation checked
 // against a model (a list of 50 channels and the bytes around them), the
 // refusals, the rules of channel 1, and the sort's order and stability.
+#include "ChannelOps.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "ChannelOps.h"
 #include "FieldChecks.h"
 #include "RadioState.h"
 #include "TestBytes.h"
@@ -26,11 +27,15 @@ Bytes channel(int flags, int mode, Bytes rx, int tag) {
     Bytes c = b({flags, mode}) + rx + b({0x11, 0x80, 0x00}) + "ABCDEF" + b({tag, 0x5A});
     return c;
 }
-Bytes freq(int tag, Bytes rx) { return channel(0x00, 0x00, std::move(rx), tag); }
-Bytes unused(int tag) { return channel(0x40, 0x00, b({0x12, 0x00, 0x00}), tag); }
+Bytes freq(int tag, Bytes rx) {
+    return channel(0x00, 0x00, std::move(rx), tag);
+}
+Bytes unused(int tag) {
+    return channel(0x40, 0x00, b({0x12, 0x00, 0x00}), tag);
+}
 
 class ChannelOps : public ::testing::Test {
-protected:
+  protected:
     ChannelOps() : radio(image) {
         const auto tables = rvx::readImageTables();
         image.create(tables.first, tables.last);
@@ -46,7 +51,8 @@ protected:
     }
     // The model's channels written into the image.
     void store() {
-        for (int n = 1; n <= 50; ++n) radio::putChannel(image, n, model[static_cast<std::size_t>(n - 1)]);
+        for (int n = 1; n <= 50; ++n)
+            radio::putChannel(image, n, model[static_cast<std::size_t>(n - 1)]);
         expected = image.bytes();
     }
     // Every byte: the model's channels at E010h to E33Fh, the rest as it was.
@@ -126,8 +132,8 @@ TEST_F(ChannelOps, DeletingChannel1BeforeAnUnusedOneLeavesItAtTheDefaultFrequenc
     store();
     ASSERT_TRUE(radio::deleteChannel(radio, 1).done);
     Bytes one = model[1];
-    one[0] = static_cast<char>(0x80);     // in use, the lock-out kept
-    one[1] = 0x08;                        // no WX, the separator kept
+    one[0] = static_cast<char>(0x80);  // in use, the lock-out kept
+    one[1] = 0x08;                     // no WX, the separator kept
     one.replace(2, 3, b({0x11, 0x80, 0x00}));
     model.erase(model.begin());
     model[0] = one;
@@ -145,7 +151,8 @@ TEST_F(ChannelOps, MoveSwapsWithTheNeighbourAndTheHighlightFollows) {
         const auto r = radio::moveChannel(radio, c.n, c.by);
         ASSERT_TRUE(r.done);
         EXPECT_EQ(r.channel, c.n + c.by);
-        std::swap(model[static_cast<std::size_t>(c.n - 1)], model[static_cast<std::size_t>(c.n + c.by - 1)]);
+        std::swap(model[static_cast<std::size_t>(c.n - 1)],
+                  model[static_cast<std::size_t>(c.n + c.by - 1)]);
         expectImageMatchesModel();
     }
 }
@@ -158,7 +165,8 @@ TEST_F(ChannelOps, MovesAndPastesThatWouldLeaveChannel1UnusedAreRefused) {
     expectUnchanged(radio::moveChannel(radio, 1, -1), "no channel to swap with");
     expectUnchanged(radio::moveChannel(radio, 50, 1), "no channel to swap with");
     expectUnchanged(radio::pasteChannel(radio, 1, unused(9)), "channel 1 cannot be unused");
-    expectUnchanged(radio::pasteChannel(radio, 3, Bytes()), "nothing copied yet: F5 copies a channel");
+    expectUnchanged(radio::pasteChannel(radio, 3, Bytes()),
+                    "nothing copied yet: F5 copies a channel");
 }
 
 TEST_F(ChannelOps, PasteWritesAll16BytesOverTheChannel) {
@@ -170,6 +178,7 @@ TEST_F(ChannelOps, PasteWritesAll16BytesOverTheChannel) {
 
 TEST_F(ChannelOps, SortOrdersFrequenciesThenWxThenInvalidThenUnusedAndIsStable) {
     const Bytes wx = b({0x03, 0x00, 0x00}), wx1 = b({0x01, 0x00, 0x00});
+    // clang-format off
     std::vector<Bytes> given = {
         freq(1, b({0x12, 0x15, 0x00})),         // 121.500
         unused(2),
@@ -181,6 +190,7 @@ TEST_F(ChannelOps, SortOrdersFrequenciesThenWxThenInvalidThenUnusedAndIsStable) 
         unused(8),
         freq(9, b({0x10, 0x80, 0x00})),          // 108.000
     };
+    // clang-format on
     for (std::size_t i = 0; i < given.size(); ++i) model[i] = given[i];
     for (std::size_t i = given.size(); i < 50; ++i) model[i] = unused(static_cast<int>(i + 1));
     store();

@@ -1,3 +1,5 @@
+#include "clonefile/CloneFile.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 
 #include "FaultyFiles.h"
 #include "TempDir.h"
-#include "clonefile/CloneFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string cloneText(int blocks = 55, const std::string& eol = "\r\n") {
 }
 
 class CloneFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tables = rvx::readImageTables();
         image.create(tables.first, tables.last);
@@ -55,7 +56,8 @@ protected:
 };
 
 TEST_F(CloneFileTest, SaveThenLoadGivesTheSameImage) {
-    for (rvx::Address a = 0xE000; a <= 0xE36F; ++a) image.setByte(a, static_cast<unsigned char>(a * 7));
+    for (rvx::Address a = 0xE000; a <= 0xE36F; ++a)
+        image.setByte(a, static_cast<unsigned char>(a * 7));
     const auto before = image.bytes();
     const std::string path = dir.file("round.RVX");
     ASSERT_EQ(save(path), 0);
@@ -79,7 +81,9 @@ TEST_F(CloneFileTest, SavedFileHas56LinesOf38UpperCaseCharacters) {
     }
     ASSERT_EQ(lines.size(), 56u);
     EXPECT_EQ(lines[0], "15410001");
-    EXPECT_EQ(lines[1], "E00010" "0000000000AB00000000000000000000");
+    EXPECT_EQ(lines[1],
+              "E00010"
+              "0000000000AB00000000000000000000");
     EXPECT_EQ(lines[55].substr(0, 6), "E36010");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].size(), 38u);
@@ -294,10 +298,10 @@ TEST(ErrnoMap, Table) {
     const struct {
         int e;
         int n;
-    } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 75}, {EPERM, 75}, {EISDIR, 75},
+    } cases[] = {{ENOENT, 53}, {ENOTDIR, 76},      {EACCES, 75}, {EPERM, 75},  {EISDIR, 75},
                  {EROFS, 70},  {ENAMETOOLONG, 64}, {EMFILE, 67}, {ENFILE, 67}, {ENOSPC, 61},
-                 {EDQUOT, 61}, {EIO, 57},     {ENXIO, 68},  {ENODEV, 68}, {EBUSY, 75},
-                 {EINVAL, 57}, {ELOOP, 75},  {EFBIG, 61}};
+                 {EDQUOT, 61}, {EIO, 57},          {ENXIO, 68},  {ENODEV, 68}, {EBUSY, 75},
+                 {EINVAL, 57}, {ELOOP, 75},        {EFBIG, 61}};
     for (const auto& c : cases) EXPECT_EQ(rvx::errnoToError(c.e), c.n) << c.e;
     EXPECT_EQ(rvx::errnoToError(ENOENT, true), 76);
 }

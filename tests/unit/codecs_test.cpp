@@ -5,10 +5,10 @@
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "TestBytes.h"
 #include "clonefile/CloneFile.h"
 #include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
-#include "TestBytes.h"
 
 namespace {
 
@@ -22,16 +22,21 @@ constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
 // A VR-30 or VR-40 image with preset edges 108.000-135.975 (E360h = 00h) and
 // channels 1 to 50 at 118.000 MHz, simplex, duplex 118.000, no comment.
 class CodecTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto tables = rvx::readImageTables();
         image.create(tables.first, tables.last);
-        for (int n = 1; n <= 50; ++n) channel(n, b({0x00, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00}));
+        for (int n = 1; n <= 50; ++n)
+            channel(n, b({0x00, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00}));
         radio::deriveBandEdges(radio);
     }
     // Writes bytes at the start of channel n.
-    void channel(int n, const Bytes& bytes) { image.write(static_cast<rvx::Address>(0xE000 + 16 * n), bytes); }
-    void comment(int n, const Bytes& six) { image.write(static_cast<rvx::Address>(0xE008 + 16 * n), six); }
+    void channel(int n, const Bytes& bytes) {
+        image.write(static_cast<rvx::Address>(0xE000 + 16 * n), bytes);
+    }
+    void comment(int n, const Bytes& six) {
+        image.write(static_cast<rvx::Address>(0xE008 + 16 * n), six);
+    }
     std::string cell(int table, int code, int row) {
         int width = code == 90 || code == 91 || code == 92 ? 7 : table == kCommon ? 10 : 1;
         std::string text = radio::formatCell(radio, table, code, row, width);
@@ -93,7 +98,10 @@ TEST_F(CodecTest, CommentAndDisplaySelectTexts) {
         {b({0, 0, 0, 0, 0, 0}), false, "[BLANK]", "-"},
         {b({0, 0, 0, 0, 0, 0}), true, "[BLANK]", "-"},
         {b({0x41, 0, 0x42, 0, 0, 0}), false, "A B    ", ">"},
-        {b({'1', 'a', '#', ' ', 0xC9, 'Z'}), true, "1?" "?- ?Z", ">"},
+        {b({'1', 'a', '#', ' ', 0xC9, 'Z'}), true,
+         "1?"
+         "?- ?Z",
+         ">"},
         {b({' ', ' ', ' ', ' ', ' ', ' '}), false, "       ", ">"},  // spaces are not empty
     };
     for (const auto& c : cases) {
@@ -218,8 +226,8 @@ TEST_F(CodecTest, BadUserEdgesMakeEveryFrequencyAnEdgeError) {
 
 TEST_F(CodecTest, ValidationStopsAtTheFirstBadChannel) {
     radio.vr40 = false;
-    channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));         // invalid
-    image.write(0xE065, b({0x99, 0x99, 0x99}));              // channel 6: a bad duplex frequency
+    channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));  // invalid
+    image.write(0xE065, b({0x99, 0x99, 0x99}));     // channel 6: a bad duplex frequency
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
     EXPECT_EQ(image.read(0xE065, 3), b({0x99, 0x99, 0x99}));  // not reached, not repaired
 }
@@ -236,14 +244,10 @@ TEST_F(CodecTest, CommonCells) {
         const char* off;
         const char* on;
     } rows[] = {
-        {2, 0xE333, 4, " OFF      ", " ON       "},
-        {3, 0xE334, 4, " ON       ", " OFF      "},
-        {4, 0xE335, 4, " OFF      ", " ON       "},
-        {5, 0xE360, 2, " ALL      ", " MEMO ONLY"},
-        {6, 0xE360, 1, " ENABLE   ", " DISABLE  "},
-        {7, 0xE360, 3, "CONTINUOUS", " kHz ONLY "},
-        {8, 0xE360, 0, " ENABLE   ", " DISABLE  "},
-        {9, 0xE361, 5, " ENABLE   ", " DISABLE  "},
+        {2, 0xE333, 4, " OFF      ", " ON       "}, {3, 0xE334, 4, " ON       ", " OFF      "},
+        {4, 0xE335, 4, " OFF      ", " ON       "}, {5, 0xE360, 2, " ALL      ", " MEMO ONLY"},
+        {6, 0xE360, 1, " ENABLE   ", " DISABLE  "}, {7, 0xE360, 3, "CONTINUOUS", " kHz ONLY "},
+        {8, 0xE360, 0, " ENABLE   ", " DISABLE  "}, {9, 0xE361, 5, " ENABLE   ", " DISABLE  "},
     };
     for (const auto& r : rows) {
         image.putBit(r.bit, r.address, 0);
@@ -292,9 +296,9 @@ TEST(DefaultImages, ValidateToZero) {
             rvx::PosixFileSystem files;
             rvx::ErrorState errors;
             rvx::CloneFileContext ctx{files, image, tables, errors, [](std::string_view) {}};
-            ASSERT_EQ(rvx::loadCloneFile(ctx, std::string(SOURCE_DATA_DIR) + "/" + name, "1541",
-                                         "0001"),
-                      0)
+            ASSERT_EQ(
+                rvx::loadCloneFile(ctx, std::string(SOURCE_DATA_DIR) + "/" + name, "1541", "0001"),
+                0)
                 << name;
             radio::RadioState radio(image);
             radio.vr40 = vr40;

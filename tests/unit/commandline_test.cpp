@@ -1,8 +1,8 @@
+#include "CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "CommandLine.h"
 
 namespace {
 
@@ -41,7 +41,12 @@ TEST(CommandLine, Cases) {
         {{"--help"}, false},
         {{"/V40X"}, false},
         // Nine words are read; the tenth never is.
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "/XYZ"}, true, false, false, "Air_usa.INI", "9.RVX"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "/XYZ"},
+         true,
+         false,
+         false,
+         "Air_usa.INI",
+         "9.RVX"},
     };
     for (const auto& c : cases) {
         std::string name;
@@ -62,12 +67,8 @@ TEST(SplitPath, Cases) {
         const char* dir;
         const char* name;
     } cases[] = {
-        {"", "", "*.*"},
-        {"/", "/", "*.*"},
-        {"  /a/b/c.RVX ", "/a/b/", "c.RVX"},
-        {"c.RVX", "", "c.RVX"},
-        {"sub/", "sub/", "*.*"},
-        {"my.dir/data", "my.dir/", "data"},
+        {"", "", "*.*"},        {"/", "/", "*.*"},       {"  /a/b/c.RVX ", "/a/b/", "c.RVX"},
+        {"c.RVX", "", "c.RVX"}, {"sub/", "sub/", "*.*"}, {"my.dir/data", "my.dir/", "data"},
     };
     for (const auto& c : cases) {
         const auto p = kt::splitPath(c.path);

@@ -1,8 +1,9 @@
+#include "FieldChecks.h"
+
 #include <gtest/gtest.h>
 
-#include "FieldChecks.h"
-#include "image/MemoryImage.h"
 #include "TestBytes.h"
+#include "image/MemoryImage.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using rvx::Bytes;
 using test::b;
 
 class RadioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto tables = rvx::readImageTables();
         image.create(tables.first, tables.last);
@@ -30,7 +31,7 @@ TEST(DecodeBcdValue, LimitsCodesAndStep) {
         {b({0x1A, 0x00, 0x00}), 108000, 135975, 25, -1},  // not BCD
         {b({0x10, 0x70, 0x00}), 108000, 135975, 25, -2},
         {b({0x13, 0x70, 0x00}), 108000, 135975, 25, -3},
-        {b({0x11, 0x80, 0x00}), -3, 135975, 25, -4},      // unusable limits, whatever the bytes
+        {b({0x11, 0x80, 0x00}), -3, 135975, 25, -4},  // unusable limits, whatever the bytes
         {b({0xFF, 0xFF, 0xFF}), -3, 135975, 25, -4},
         {b({0x11, 0x80, 0x00}), 120000, 110000, 25, -4},  // low above high
         {b({0x11, 0x80, 0x00}), 108000, -1, 25, -4},
@@ -52,9 +53,9 @@ TEST(FormatFrequency, TextsAndErrorCodes) {
         int value;
         const char* text;
     } cases[] = {
-        {118000, "118.000"}, {136975, "136.975"}, {1000, "001.000"},  {25, " 00.025"},
-        {0, "  0.000"},      {-1, "Er:data"},     {-2, "< limit"},    {-3, "> limit"},
-        {-4, "Er:edge"},     {-5, "???????"},     {-7, "???????"},    {199975, "199.975"},
+        {118000, "118.000"}, {136975, "136.975"}, {1000, "001.000"}, {25, " 00.025"},
+        {0, "  0.000"},      {-1, "Er:data"},     {-2, "< limit"},   {-3, "> limit"},
+        {-4, "Er:edge"},     {-5, "???????"},     {-7, "???????"},   {199975, "199.975"},
     };
     for (const auto& c : cases) EXPECT_EQ(radio::formatFrequency(c.value), c.text) << c.value;
 }
@@ -74,7 +75,7 @@ TEST_F(RadioTest, StoreFrequencyTextAcceptsOnlyRasterFrequenciesWithinTheEdges) 
         {"118.0249", 108000, 135975, b({0x11, 0x80, 0x25})},  // rounds to the nearest kHz
         {"135.975", 108000, 135975, b({0x13, 0x59, 0x75})},
         {"200", 103000, 200000, b({0x20, 0x00, 0x00})},
-        {"118.03", 108000, 135975, b({})},   // off the raster
+        {"118.03", 108000, 135975, b({})},  // off the raster
         {"118.51", 108000, 135975, b({})},
         {"1.2.3", 108000, 135975, b({})},    // two periods
         {"118,000", 108000, 135975, b({})},  // a comma

@@ -2,7 +2,6 @@
 // gives the image byte for byte as before each step, redo as after it; and
 // the backups: where they go, their names, modes and contents.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -31,15 +30,26 @@ bool randomChange(radio::RadioState& radio, std::mt19937& random, rvx::Bytes& co
     static const char* const kTexts[] = {"118.5", "121.9", "WX 3", "INHIBIT", "RX_FRQ.", "124.025"};
     static const char* const kComments[] = {"TWR-ONE", "GND    ", "[BLANK]"};
     switch (random() % 9) {
-        case 0: return radio::storeCellText(radio, 61, 90, row, kTexts[random() % 6]).stored;
-        case 1: return radio::storeCellText(radio, 61, 92, row, kComments[random() % 3]).stored;
-        case 2: return radio::storeCellText(radio, 62, 140, static_cast<int>(random() % 10), " L").stored;
-        case 3: return radio::insertChannel(radio, n).done;
-        case 4: return radio::deleteChannel(radio, n).done;
-        case 5: return radio::moveChannel(radio, n, random() % 2 ? 1 : -1).done;
-        case 6: copied = radio::channelBytes(radio.image, n); return false;
-        case 7: return radio::pasteChannel(radio, n, copied).done;
-        default: return radio::sortChannels(radio, n).done;
+        case 0:
+            return radio::storeCellText(radio, 61, 90, row, kTexts[random() % 6]).stored;
+        case 1:
+            return radio::storeCellText(radio, 61, 92, row, kComments[random() % 3]).stored;
+        case 2:
+            return radio::storeCellText(radio, 62, 140, static_cast<int>(random() % 10), " L")
+                .stored;
+        case 3:
+            return radio::insertChannel(radio, n).done;
+        case 4:
+            return radio::deleteChannel(radio, n).done;
+        case 5:
+            return radio::moveChannel(radio, n, random() % 2 ? 1 : -1).done;
+        case 6:
+            copied = radio::channelBytes(radio.image, n);
+            return false;
+        case 7:
+            return radio::pasteChannel(radio, n, copied).done;
+        default:
+            return radio::sortChannels(radio, n).done;
     }
 }
 
@@ -72,7 +82,8 @@ TEST(EditHistory, UndoAndRedoRetraceARandomRunOf5000Changes) {
             if (!step) continue;
             image = back ? step->before : step->after;
             at += back ? -1 : 1;
-            ASSERT_EQ(image.bytes(), states[at]) << "after " << (back ? "undo" : "redo") << " " << i;
+            ASSERT_EQ(image.bytes(), states[at])
+                << "after " << (back ? "undo" : "redo") << " " << i;
             continue;
         }
         const rvx::MemoryImage before = image;

@@ -9,8 +9,8 @@ namespace {
 
 namespace keys = rvx::keys;
 
-const rvx::CursesCodes kCodes{259, 258, 260, 261, 262, 360, 339, 338, 331, 330,
-                              263, 343, 353, 410, 264};
+const rvx::CursesCodes kCodes{259, 258, 260, 261, 262, 360, 339, 338,
+                              331, 330, 263, 343, 353, 410, 264};
 
 TEST(KeyDecoder, TerminalKeysBecomeKeyStrings) {
     const struct {
@@ -46,17 +46,16 @@ TEST(KeyDecoder, TerminalKeysBecomeKeyStrings) {
         {{true, 575, "kRIT5"}, keys::CtrlRight},
         {{true, 409, ""}, ""},  // a mouse event
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rvx::decodeTerminalKey(c.in, kCodes), c.out) << c.in.code;
+    for (const auto& c : cases) EXPECT_EQ(rvx::decodeTerminalKey(c.in, kCodes), c.out) << c.in.code;
 }
 
 // What comes after an Esc: the rest of a key sequence the terminal
 // description lacks is dropped whole; anything else leaves the Esc a key.
 TEST(KeyDecoder, UnknownSequencesAfterEscAreDroppedWhole) {
     const struct {
-        std::string after;  // the characters that came with the Esc
-        bool dropped;       // taken as part of a sequence
-        std::string left;   // what is still to be read afterwards
+        std::string after;     // the characters that came with the Esc
+        bool dropped;          // taken as part of a sequence
+        std::string left;      // what is still to be read afterwards
         std::string key = "";  // the paste marker it was
     } cases[] = {
         {"", false, ""},           // a lone Esc
@@ -70,9 +69,9 @@ TEST(KeyDecoder, UnknownSequencesAfterEscAreDroppedWhole) {
         {"[1;", true, ""},         // cut short
         {"[1\x1b", true, "\x1b"},  // a character that cannot belong to it
         {"[" + std::string(40, '1'), true, std::string(24, '1')},  // no end: bounded
-        {"[200~GROUND", true, "GROUND", keys::PasteBegin},  // bracketed paste begins
-        {"[201~x", true, "x", keys::PasteEnd},              // and ends
-        {"[200;1~", true, ""},                              // not a paste marker
+        {"[200~GROUND", true, "GROUND", keys::PasteBegin},         // bracketed paste begins
+        {"[201~x", true, "x", keys::PasteEnd},                     // and ends
+        {"[200;1~", true, ""},                                     // not a paste marker
         {"[2000~", true, ""},
         {"O200~", true, "200~"},
     };
@@ -142,7 +141,8 @@ TEST(Cp437, BoxGlyphsRoundTrip) {
 namespace {
 
 TEST(BoxCharacters, FrameBecomesPlainAndTranslatingTwiceIsOnce) {
-    const std::string line = rvx::cp437::fromUtf8("╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╤═════════╗");
+    const std::string line =
+        rvx::cp437::fromUtf8("╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╤═════════╗");
     const std::string plain = rvx::translateBoxCharacters(line);
     EXPECT_EQ(plain, "+[MEMORY ch]---+-----+---------+-----+-----+---------+");
     EXPECT_EQ(plain.size(), 54u);

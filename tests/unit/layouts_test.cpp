@@ -1,13 +1,14 @@
+#include "Layouts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LayoutTables.h"
-#include "Layouts.h"
-#include "text/Text.h"
 #include "console/Cp437.h"
 #include "text/BoxChars.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct Expected {
 
 std::vector<Expected> records(const std::vector<kt::LayoutField>& fields) {
     std::vector<Expected> out;
-    for (const auto& f : fields) out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.code});
+    for (const auto& f : fields)
+        out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.code});
     return out;
 }
 
@@ -28,10 +30,12 @@ void PrintTo(const Expected& e, std::ostream* os) {
 }
 
 TEST(Layouts, FieldRecordsOfAllFiveLayouts) {
+    // clang-format off
     const std::vector<Expected> memory = {
         {8, 7, 1, 17, 90}, {19, 1, 16, 23, 0}, {24, 7, 22, 33, 91}, {35, 1, 32, 39, 1},
         {41, 1, 38, 45, 2},
     };
+    // clang-format on
     std::vector<Expected> memory40 = memory;
     memory40.push_back({46, 7, 44, 55, 92});
     const std::vector<Expected> wx = {{9, 1, 6, 13, 1}};
@@ -72,9 +76,11 @@ TEST(Layouts, FieldRecordsOfAllFiveLayouts) {
             // code page 437, held in 120 characters; the template has no "#" left.
             for (const std::string& line : layout.frameLines) {
                 EXPECT_EQ(line.size(), kt::kFrameWidth);
-                EXPECT_EQ(rvx::trimBlanks(line).size(), static_cast<std::size_t>(l.width)) << l.name;
+                EXPECT_EQ(rvx::trimBlanks(line).size(), static_cast<std::size_t>(l.width))
+                    << l.name;
             }
-            EXPECT_EQ(rvx::trimBlanks(layout.templateLine).size(), static_cast<std::size_t>(l.width));
+            EXPECT_EQ(rvx::trimBlanks(layout.templateLine).size(),
+                      static_cast<std::size_t>(l.width));
             EXPECT_EQ(layout.templateLine.find('#'), std::string::npos);
         }
     }
@@ -117,12 +123,13 @@ TEST(Layouts, CodeTexts) {
         const char* text;
         int code;
     } cases[] = {
-        {"A", 10}, {"Z", 35}, {"B", 11}, {"AB", 10}, {"0", 0},   {"", 0},
+        {"A", 10},  {"Z", 35},    {"B", 11},   {"AB", 10}, {"0", 0}, {"", 0},
         {"90", 90}, {"255", 255}, {"12X", 12}, {"X9", 33}, {"-", 0}, {"7.6", 8},
     };
     for (const auto& c : cases) EXPECT_EQ(kt::fieldCodeValue(c.text), c.code) << c.text;
 
     // Lower case is read as capitals; a run with nothing under it is code 0.
+    // clang-format off
     const kt::LayoutDefinition d = {
         1, 1, 1, 1, 2, 10, 1, 1, 1, 0,
         {"----------", "", "", "", "----------"},
@@ -131,11 +138,12 @@ TEST(Layouts, CodeTexts) {
         "* * *    * *",
         1,
     };
+    // clang-format on
     kt::ScreenLayout layout;
     std::vector<kt::LayoutField> fields;
     kt::readLayout(d, true, layout, fields);
-    EXPECT_EQ(records(fields), (std::vector<Expected>{{2, 1, 1, 4, 11}, {5, 2, 3, 6, 0},
-                                                      {8, 3, 5, 11, 12}}));
+    EXPECT_EQ(records(fields),
+              (std::vector<Expected>{{2, 1, 1, 4, 11}, {5, 2, 3, 6, 0}, {8, 3, 5, 11, 12}}));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // with each frame in either direction.
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
 #include "console/Keys.h"
 #include "image/MemoryImage.h"
 #include "link/CloneSession.h"
 #include "link/FrameAssembler.h"
 #include "link/Frames.h"
-#include "TestBytes.h"
 
 namespace {
 

@@ -185,6 +185,7 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheI
         "no answer from the radio in 2 s: is it in clone mode, is the cable in?";
     const char* const stopped =
         "the radio stopped answering in the middle of the transfer: is the cable in?";
+    // clang-format off
     const Case cases[] = {
         {"silent", 77, 0, true, "time-out", noAnswer},
         {"no-echo", 77, 0, false, "before the echo of the receive request",
@@ -204,6 +205,7 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheI
         {"bad-echo=0", 77, 0, false, "echo mismatch", "the PC's own bytes came back changed: check the cable and its plugs"},
         {"bad-digit=3", 77, 0, false, "no hexadecimal digit", "the radio sent a damaged frame (not hexadecimal)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         // The image before: every byte 33h, which no block of the radio's holds.
         for (std::size_t i = 0; i < pc.size(); ++i)
@@ -486,8 +488,8 @@ TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     PosixSerialPorts missing(dir.file("no-such-tty"));
     EXPECT_EQ(missing.open(1, 2400, port, reason), err::kDeviceUnavailable);
     EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
-    EXPECT_EQ(missing.openCause(), dir.file("no-such-tty") +
-                                       ": no such device: plug in the cable or set KT4820_COM1");
+    EXPECT_EQ(missing.openCause(),
+              dir.file("no-such-tty") + ": no such device: plug in the cable or set KT4820_COM1");
 
     PosixSerialPorts notTty(dir.write("plain", "x"));
     EXPECT_NE(notTty.open(1, 2400, port, reason), 0);
@@ -550,7 +552,9 @@ class FakeEnumerator : public SerialEnumerator {
 SerialDeviceInfo usbAdapter(std::string path, std::string byId, std::string description = {}) {
     return {std::move(path), std::move(byId), std::move(description), {}, 0x0403, 0x6001, true};
 }
-SerialDeviceInfo builtIn(std::string path) { return {std::move(path), {}, {}, {}, -1, -1, false}; }
+SerialDeviceInfo builtIn(std::string path) {
+    return {std::move(path), {}, {}, {}, -1, -1, false};
+}
 
 TEST(PortChoice, EnvironmentThenAdaptersByTheirByIdNamesThenBuiltInPorts) {
     struct Case {
@@ -564,6 +568,7 @@ TEST(PortChoice, EnvironmentThenAdaptersByTheirByIdNamesThenBuiltInPorts) {
         usbAdapter("/dev/ttyUSB0", "usb-Prolific_PL2303-if00-port0"),
         usbAdapter("/dev/ttyUSB1", "usb-FTDI_FT232R_USB_UART_A1-if00-port0"),
         builtIn("/dev/ttyS0")};
+    // clang-format off
     const Case cases[] = {
         {"both set", "/dev/pts/7", "/dev/pts/8", two, "/dev/pts/7", "/dev/pts/8"},
         {"Port #1 set to an adapter", "/dev/ttyUSB1", "", two, "/dev/ttyUSB1", "/dev/ttyUSB0"},
@@ -579,6 +584,7 @@ TEST(PortChoice, EnvironmentThenAdaptersByTheirByIdNamesThenBuiltInPorts) {
          {builtIn("/dev/ttyS10"), builtIn("/dev/ttyS2"), builtIn("/dev/ttyS1")}, "/dev/ttyS1",
          "/dev/ttyS2"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FakeEnumerator fake;
         fake.list = c.devices;
@@ -616,6 +622,7 @@ TEST(PortAccess, EachStateInWords) {
         const char* listed;  // kt4820 --ports
         const char* cause;   // on the screen after a failed transfer
     };
+    // clang-format off
     const Case cases[] = {
         {{DeviceState::Ok, 0, "", "", false}, "ok", ""},
         {{DeviceState::Busy, 1234, "picocom", "", false}, "busy: used by PID 1234 (picocom)",
@@ -631,6 +638,7 @@ TEST(PortAccess, EachStateInWords) {
         {{DeviceState::Missing, 0, "", "", false}, "missing",
          "/dev/ttyUSB0: no such device: plug in the cable or set KT4820_COM1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(accessText(c.access), c.listed);
         EXPECT_EQ(accessCause("/dev/ttyUSB0", c.access, "KT4820_COM1"), c.cause);

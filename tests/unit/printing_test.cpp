@@ -197,8 +197,10 @@ TEST_F(CommandPrinterTest, ATalkativeCommandIsHeardOnlyAsFarAsShown) {
                      "head -c 67108864 /dev/zero; head -c 67108864 /dev/zero >&2; exit 1"},
                     {"a"}),
               57);
-    if (before) ::setenv("TMPDIR", saved.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(output, "out of paper");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

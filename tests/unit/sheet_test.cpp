@@ -1,3 +1,5 @@
+#include "Sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,17 +7,17 @@
 
 #include "LayoutTables.h"
 #include "Layouts.h"
-#include "Sheet.h"
+#include "UiRig.h"
 #include "console/Cp437.h"
 #include "status/Ui.h"
-#include "UiRig.h"
 
 namespace {
 
 class SheetTest : public ::testing::Test, protected test::UiRig {
-protected:
+  protected:
     SheetTest() { ui.setTitle("KT-4820(FOR VR-40)"); }
-    void read(kt::Table& t, const kt::LayoutDefinition& d, const std::vector<std::string_view>& labels) {
+    void read(kt::Table& t, const kt::LayoutDefinition& d,
+              const std::vector<std::string_view>& labels) {
         kt::readLayout(d, true, t.layout, t.fields);
         t.rowLabels = kt::readRowLabels(labels, t.layout.rowCount, true);
     }
@@ -64,7 +66,8 @@ TEST_F(SheetTest, ShortTextsReplaceOnlyTheirCharactersAndWidthsComeBack) {
         return code == 100 ? std::string("ab") : std::string(row == 0 ? 12 : 10, 'x');
     });
     EXPECT_EQ(t.fields[1].width, 10);
-    EXPECT_EQ(line(4), "║ RxEDGE L|U [MHz]│ ab         │ xxxxxxxxxx ║");  // never wider than its field
+    EXPECT_EQ(line(4),
+              "║ RxEDGE L|U [MHz]│ ab         │ xxxxxxxxxx ║");  // never wider than its field
     EXPECT_EQ(line(5), "║ TxEDGE L|U [MHz]│ ab         │ xxxxxxxxxx ║");
     EXPECT_EQ(sheet.size(), 13u);  // the VR-30: eight rows
 }
@@ -122,14 +125,13 @@ TEST_F(SheetTest, VerticalScrollKeepsTheCurrentRowInTheBodyArea) {
     const struct {
         int height, cursorLine, topLine, change;
     } cases[] = {
-        {25, 5, 1, 0},     // channel 1 on row 8
-        {25, 20, 1, 0},    // channel 16 on row 23, the lowest the cursor goes
-        {25, 21, 1, 1},    // channel 17 would be on row 24
-        {25, 35, 1, 15},   // channel 31 to row 23
-        {24, 19, 1, 0},    // at 24 rows channel 15 is the lowest on row 22
-        {24, 20, 1, 1},
-        {25, 5, 10, -9},   // back up to channel 1
-        {25, 54, 36, 0},   // channel 50 on row 22
+        {25, 5, 1, 0},                     // channel 1 on row 8
+        {25, 20, 1, 0},                    // channel 16 on row 23, the lowest the cursor goes
+        {25, 21, 1, 1},                    // channel 17 would be on row 24
+        {25, 35, 1, 15},                   // channel 31 to row 23
+        {24, 19, 1, 0},                    // at 24 rows channel 15 is the lowest on row 22
+        {24, 20, 1, 1},  {25, 5, 10, -9},  // back up to channel 1
+        {25, 54, 36, 0},                   // channel 50 on row 22
     };
     for (const auto& c : cases) {
         l.cursorLine = c.cursorLine;
@@ -161,9 +163,9 @@ TEST_F(SheetTest, WideLayoutScrollsToEachColumnDuringABuildAndBack) {
     }
     templ.resize(120, ' ');
     const std::string heading = "|" + std::string(118, ' ') + "|";
-    const kt::LayoutDefinition d = {1, 1, 4, 2, 6, 120, 1, 1, 4, 1,
-                                    {frame, heading, frame, frame, frame},
-                                    templ, codeLine, marks, 2};
+    const kt::LayoutDefinition d = {
+        1,     1,        4,     2, 6, 120, 1, 1, 4, 1, {frame, heading, frame, frame, frame},
+        templ, codeLine, marks, 2};
     t.rowLabels = {"|"};
     kt::readLayout(d, true, t.layout, t.fields);
     ASSERT_EQ(t.layout.fieldCount, 5);

@@ -40,9 +40,12 @@ struct Child {
         const std::size_t before = output.size();
         const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0) break;
-            struct pollfd p{fd, POLLIN, 0};
+            struct pollfd p {
+                fd, POLLIN, 0
+            };
             if (poll(&p, 1, static_cast<int>(std::min<long long>(idleMs, left))) <= 0) break;
             char buf[8192];
             const ssize_t n = read(fd, buf, sizeof buf);
@@ -53,7 +56,8 @@ struct Child {
     }
 
     // Reads until every marker has been seen after position from; the time.
-    double waitFor(const std::vector<std::string>& markers, std::size_t from, Clock::time_point t0) {
+    double waitFor(const std::vector<std::string>& markers, std::size_t from,
+                   Clock::time_point t0) {
         const auto end = t0 + std::chrono::seconds(10);
         for (;;) {
             bool all = true;
@@ -61,7 +65,9 @@ struct Child {
                 if (output.find(m, from) == std::string::npos) all = false;
             if (all) return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (Clock::now() > end) return -1;
-            struct pollfd p{fd, POLLIN, 0};
+            struct pollfd p {
+                fd, POLLIN, 0
+            };
             if (poll(&p, 1, 100) <= 0) continue;
             char buf[8192];
             const ssize_t n = read(fd, buf, sizeof buf);
@@ -142,7 +148,8 @@ int main(int argc, char** argv) {
     Child c = startProgram(bin, {});
     const double startMs = c.waitFor({"DIAL ACTION", "KT-4820(FOR VR-30)"}, 0, t0);
     c.drain(150);
-    std::printf("start-up to the first complete COMMON screen: %.1f ms (target < 50 ms)\n", startMs);
+    std::printf("start-up to the first complete COMMON screen: %.1f ms (target < 50 ms)\n",
+                startMs);
     ok &= startMs >= 0 && startMs < 50;
 
     // Bytes for one cursor move in the MEMORY table.
@@ -169,7 +176,8 @@ int main(int argc, char** argv) {
     std::printf("bytes for one cursor move in the MEMORY table: %zu bytes\n", moveBytes);
     std::printf("bytes for opening the TOP MENU: %zu bytes\n", menuBytes);
     std::printf("bytes for a full redraw: %zu bytes\n", fullBytes);
-    const double ratio = fullBytes ? static_cast<double>(moveBytes) / static_cast<double>(fullBytes) : 1.0;
+    const double ratio =
+        fullBytes ? static_cast<double>(moveBytes) / static_cast<double>(fullBytes) : 1.0;
     std::printf("cursor move against full redraw: %.3f (target < 0.1)\n", ratio);
     ok &= fullBytes > 0 && ratio < 0.1;
 
@@ -177,8 +185,10 @@ int main(int argc, char** argv) {
     const double before = cpuMs(c.pid);
     c.drain(2000, 2000);
     const double idle = cpuMs(c.pid) - before;
-    std::printf("processor time while waiting 2 s for a key: %.0f ms (target 0, clock resolution %.0f ms)\n",
-                idle, 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+    std::printf(
+        "processor time while waiting 2 s for a key: %.0f ms (target 0, clock resolution %.0f "
+        "ms)\n",
+        idle, 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
     ok &= idle <= 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 
     const long kib = peakKiB(c.pid);

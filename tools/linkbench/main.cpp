@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
         else if (a == "--program" && i + 1 < argc)
             program = argv[++i];
         else {
-            std::fprintf(stderr,
-                         "usage: kt4820-linkbench [--radio PATH] [--image FILE] [--program PATH]\n");
+            std::fprintf(
+                stderr, "usage: kt4820-linkbench [--radio PATH] [--image FILE] [--program PATH]\n");
             return 2;
         }
     }

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "Channel.h"
-#include "backup/Backups.h"
 #include "ImageCheck.h"
 #include "RadioState.h"
+#include "backup/Backups.h"
 #include "cli/FileCommands.h"
 #include "cli/Interrupts.h"
 #include "cli/Progress.h"
@@ -32,8 +32,8 @@ struct Transfer {
     int signal = 0;  // the termination signal that ended it
 };
 
-Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction, rvx::MemoryImage& image,
-                  const char* verb) {
+Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
+                  rvx::MemoryImage& image, const char* verb) {
     const rvx::ImageTables tables = rvx::readImageTables();
     const PortChoice port = choosePort(inv.port);
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
@@ -100,9 +100,9 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
     if (ctx.backupDirectory.empty()) return;
     const std::string text =
         rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
-        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
-        text);
+    const rvx::BackupResult r =
+        rvx::writeBackup(ctx.backupDirectory,
+                         rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"), text);
     if (!r.reason.empty()) say(ctx, "backup not saved: " + r.reason);
 }
 

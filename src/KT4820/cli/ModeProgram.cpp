@@ -15,14 +15,21 @@ namespace kt::cli {
 int runModeProgram(const std::vector<std::string>& words) {
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
-    CliContext ctx{files, clock, [](const std::string& device) {
+    CliContext ctx{files,
+                   clock,
+                   [](const std::string& device) {
                        auto ports = std::make_unique<rvx::PosixSerialPorts>(device);
                        if (const char* trace = std::getenv("KT4820_TRACE"))
                            ports->tracePath = trace;
                        if (const char* locks = std::getenv("KT4820_LOCK_DIR"))
                            ports->lockDirectory = locks;
                        return ports;
-                   }, false, stdout, stderr, false, {}};
+                   },
+                   false,
+                   stdout,
+                   stderr,
+                   false,
+                   {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
     ctx.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });

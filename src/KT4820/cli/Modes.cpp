@@ -67,7 +67,8 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
 }
 
 int runPortsMode(CliContext& ctx, const Invocation&) {
-    return throughStreams(ctx, [](std::ostream& out, std::ostream&) { return runPortsCommand(out); });
+    return throughStreams(ctx,
+                          [](std::ostream& out, std::ostream&) { return runPortsCommand(out); });
 }
 
 bool takes(const Mode& m, const char* option) {

@@ -49,14 +49,14 @@ struct CliContext {
 
 // One command line, parsed.
 struct Invocation {
-    std::vector<std::string> files;  // the mode's file arguments
-    std::string port;                // --port: "", "1", "2" or a device
-    std::string table = "memory";    // --table
-    bool force = false;              // --force
-    bool quiet = false;              // --quiet
-    bool vr40 = false;               // /V40
-    std::string output;              // --output
-    std::string into;                // --into
+    std::vector<std::string> files;     // the mode's file arguments
+    std::string port;                   // --port: "", "1", "2" or a device
+    std::string table = "memory";       // --table
+    bool force = false;                 // --force
+    bool quiet = false;                 // --quiet
+    bool vr40 = false;                  // /V40
+    std::string output;                 // --output
+    std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
 };
 

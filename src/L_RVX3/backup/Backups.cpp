@@ -1,11 +1,12 @@
 #include "backup/Backups.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace rvx {
 namespace {
@@ -37,7 +38,8 @@ bool makeDirectories(const std::string& dir, std::string& reason) {
 
 std::string freeName(const std::string& dir, const std::string& name) {
     const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
+    const std::string stem = name.substr(0, dot),
+                      ext = dot == std::string::npos ? "" : name.substr(dot);
     std::string path = dir + "/" + name;
     for (int n = 2; exists(path); ++n) path = dir + "/" + stem + "-" + std::to_string(n) + ext;
     return path;

@@ -21,8 +21,7 @@ bool dataLineMatches(std::string_view line, const ImageTables& tables, int n) {
     if (n > tables.blockCount() || line.size() < 6) return false;
     const ImageBlock& block = tables.block(n);
     return hexFieldValue(line.substr(0, 4)) == block.start &&
-           hexFieldValue(line.substr(4, 2)) == block.length &&
-           line.size() - 6 == 2u * block.length;
+           hexFieldValue(line.substr(4, 2)) == block.length && line.size() - 6 == 2u * block.length;
 }
 
 bool allHexDigits(std::string_view text) {
@@ -51,8 +50,10 @@ std::string saveOwnerNotice(const std::string& path) {
 int openFileByMode(FileSystem& files, ErrorState& errors, const std::string& path,
                    std::string_view mode, OpenFile& file) {
     const char letter = mode.empty() ? ' ' : static_cast<char>(mode[0] & ~0x20);
-    if (letter == 'I') errors.trap(files.openRead(path, file.input));
-    else if (letter == 'O') errors.trap(files.openWrite(path, file.output));
+    if (letter == 'I')
+        errors.trap(files.openRead(path, file.input));
+    else if (letter == 'O')
+        errors.trap(files.openWrite(path, file.output));
     return errors.number();
 }
 
@@ -78,8 +79,10 @@ int loadCloneFile(CloneFileContext& ctx, const std::string& path, std::string_vi
         }
         const std::string_view line = trimBlanks(raw);
         if (lineCounter == 0) {
-            if (line != identity) errors.set(err::kIllegalFormat);
-            else lineCounter = 1;
+            if (line != identity)
+                errors.set(err::kIllegalFormat);
+            else
+                lineCounter = 1;
             continue;
         }
         if (!dataLineMatches(line, ctx.tables, lineCounter)) {

@@ -59,7 +59,9 @@ void Console::moveCursor(int row, int col, bool visible) {
     showCursor(visible);
 }
 
-void Console::showCursor(bool visible) { cursorVisible_ = visible; }
+void Console::showCursor(bool visible) {
+    cursorVisible_ = visible;
+}
 
 void Console::setCursorShape(int firstLine, int lastLine) {
     cursorFirst_ = firstLine;
@@ -118,7 +120,9 @@ std::string Console::rowText(int row) const {
     return out;
 }
 
-std::string Console::rowUtf8(int row) const { return cp437::toUtf8(rowText(row)); }
+std::string Console::rowUtf8(int row) const {
+    return cp437::toUtf8(rowText(row));
+}
 
 const Cell* Console::rowCells(int row) const {
     if (row < 1 || row > height_) return nullptr;
@@ -129,10 +133,16 @@ void Console::present() {
     if (backend_) backend_->present(*this);
 }
 
-bool Console::rowDirty(int row) const { return row >= 1 && row <= height_ && dirty_[row - 1]; }
+bool Console::rowDirty(int row) const {
+    return row >= 1 && row <= height_ && dirty_[row - 1];
+}
 
-void Console::markClean() { dirty_.assign(height_, false); }
+void Console::markClean() {
+    dirty_.assign(height_, false);
+}
 
-void Console::markAllDirty() { dirty_.assign(height_, true); }
+void Console::markAllDirty() {
+    dirty_.assign(height_, true);
+}
 
 }  // namespace rvx

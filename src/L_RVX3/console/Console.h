@@ -42,14 +42,14 @@ class Console;
 
 // Something that shows the grid: the terminal.
 class ConsoleBackend {
-public:
+  public:
     virtual ~ConsoleBackend() = default;
     // Brings the terminal up to date with the grid's changed rows and cursor.
     virtual void present(Console& console) = 0;
 };
 
 class Console {
-public:
+  public:
     Console(int width, int height, bool colourDisplay);
 
     int width() const { return width_; }
@@ -105,7 +105,7 @@ public:
     void markClean();
     void markAllDirty();
 
-private:
+  private:
     Cell* cell(int row, int col);
     void markDirty(int row);
 

@@ -47,11 +47,23 @@ std::string fromUtf8(std::string_view utf8) {
         auto c = static_cast<unsigned char>(utf8[i]);
         char32_t cp = c;
         std::size_t len = 1;
-        if (c >= 0xF0) { cp = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { cp = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { cp = c & 0x1F; len = 2; }
-        else if (c >= 0x80) { cp = U'?'; len = 1; }
-        if (i + len > utf8.size()) { out.push_back('?'); break; }
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if (c >= 0x80) {
+            cp = U'?';
+            len = 1;
+        }
+        if (i + len > utf8.size()) {
+            out.push_back('?');
+            break;
+        }
         for (std::size_t k = 1; k < len; ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         out.push_back(static_cast<char>(fromUnicode(cp)));

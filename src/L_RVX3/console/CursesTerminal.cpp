@@ -46,7 +46,9 @@ void writeOut(const char* text) {
     (void)ignored;
 }
 
-void onTerminate(int sig) { gTerminate = sig; }
+void onTerminate(int sig) {
+    gTerminate = sig;
+}
 
 void onCrash(int sig) {
     if (gHaveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
@@ -83,9 +85,9 @@ bool terminalGone(short revents) {
 }
 
 const CursesCodes& cursesCodes() {
-    static const CursesCodes codes{KEY_UP,       KEY_DOWN,  KEY_LEFT, KEY_RIGHT, KEY_HOME,
-                                   KEY_END,      KEY_PPAGE, KEY_NPAGE, KEY_IC,   KEY_DC,
-                                   KEY_BACKSPACE, KEY_ENTER, KEY_BTAB, KEY_RESIZE, KEY_F0};
+    static const CursesCodes codes{KEY_UP,        KEY_DOWN,  KEY_LEFT,  KEY_RIGHT,  KEY_HOME,
+                                   KEY_END,       KEY_PPAGE, KEY_NPAGE, KEY_IC,     KEY_DC,
+                                   KEY_BACKSPACE, KEY_ENTER, KEY_BTAB,  KEY_RESIZE, KEY_F0};
     return codes;
 }
 
@@ -153,7 +155,9 @@ void installTerminalSignalHandlers() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-int terminationSignal() { return gTerminate; }
+int terminationSignal() {
+    return gTerminate;
+}
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& reason) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -193,7 +197,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& reason) {
     t->setUpColours();
     prepareResetSequence();
     const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    const bool utf8 =
+        codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     t->colourDisplay_ = utf8 && t->colourMode_ >= 8;
     curs_set(0);
     writeOut(kPasteOn);
@@ -218,7 +223,9 @@ void CursesTerminal::setUpColours() {
     }
 }
 
-CursesTerminal::~CursesTerminal() { close(); }
+CursesTerminal::~CursesTerminal() {
+    close();
+}
 
 void CursesTerminal::close() {
     if (!open_) return;
@@ -229,9 +236,15 @@ void CursesTerminal::close() {
     if (gHaveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
 }
 
-int CursesTerminal::width() const { return COLS; }
-int CursesTerminal::height() const { return LINES; }
-int CursesTerminal::pollFd() const { return STDIN_FILENO; }
+int CursesTerminal::width() const {
+    return COLS;
+}
+int CursesTerminal::height() const {
+    return LINES;
+}
+int CursesTerminal::pollFd() const {
+    return STDIN_FILENO;
+}
 
 void CursesTerminal::present(Console& console) {
     if (!open_ || tooSmall_) return;
@@ -324,7 +337,9 @@ std::string CursesTerminal::readOne() {
     return k;
 }
 
-bool CursesTerminal::hasBufferedKey() { return false; }
+bool CursesTerminal::hasBufferedKey() {
+    return false;
+}
 
 std::string CursesTerminal::readKey(int timeoutMs) {
     using Clock = std::chrono::steady_clock;
@@ -346,12 +361,15 @@ std::string CursesTerminal::readKey(int timeoutMs) {
         if (!k.empty()) return k;
         int wait = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
             wait = static_cast<int>(std::max<long long>(left, 0));
         }
         // A quick look (timeout 0) still notices a terminal that has gone.
-        struct pollfd p{STDIN_FILENO, POLLIN, 0};
+        struct pollfd p {
+            STDIN_FILENO, POLLIN, 0
+        };
         const int rc = poll(&p, 1, wait);
         if (rc < 0 && errno != EINTR) return {};
         if (rc > 0 && terminalGone(p.revents)) {
@@ -364,7 +382,9 @@ std::string CursesTerminal::readKey(int timeoutMs) {
 }
 
 bool CursesTerminal::hungUp() {
-    struct pollfd p{STDIN_FILENO, 0, 0};
+    struct pollfd p {
+        STDIN_FILENO, 0, 0
+    };
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
@@ -386,7 +406,9 @@ bool CursesTerminal::waitForUsableSize() {
         showTooSmall();
         shown = true;
         if (gTerminate) return false;
-        struct pollfd p{STDIN_FILENO, POLLIN, 0};
+        struct pollfd p {
+            STDIN_FILENO, POLLIN, 0
+        };
         if (poll(&p, 1, 500) > 0 && terminalGone(p.revents)) {
             gTerminate = SIGHUP;
             return false;

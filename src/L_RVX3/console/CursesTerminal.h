@@ -28,7 +28,7 @@
 namespace rvx {
 
 class CursesTerminal : public ConsoleBackend, public Keyboard {
-public:
+  public:
     static constexpr int kMinWidth = 80;
     static constexpr int kMinHeight = 24;
 
@@ -70,7 +70,7 @@ public:
     // Gives the terminal back for good (the destructor does it too).
     void close();
 
-private:
+  private:
     CursesTerminal() = default;
     void setUpColours();
     std::string readOne();
@@ -79,7 +79,7 @@ private:
     bool open_ = false;
     bool colourDisplay_ = false;
     bool tooSmall_ = false;  // the terminal is smaller than the program can draw in
-    int colourMode_ = 0;  // 16, 8 or 0 (monochrome)
+    int colourMode_ = 0;     // 16, 8 or 0 (monochrome)
     Console* console_ = nullptr;
 };
 

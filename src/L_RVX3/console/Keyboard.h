@@ -12,7 +12,7 @@
 namespace rvx {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // The next key string, waiting up to timeoutMs milliseconds (negative: as
     // long as it takes); empty when none came in time.

@@ -7,6 +7,7 @@ const std::vector<KeyCode>& keyCodeTable() {
         std::vector<KeyCode> t;
         t.push_back({"NUL", std::string(1, '\0')});
         for (char c = 'A'; c <= 'Z'; ++c) t.push_back({std::string("^") + c, ctrl(c)});
+        // clang-format off
         const std::pair<const char*, std::string> named[] = {
             {"Enter", Enter},     {"Backspace", Backspace}, {"Tab", Tab},
             {"LineFeed", LineFeed}, {"Esc", Esc},           {"Space", Space},
@@ -16,6 +17,7 @@ const std::vector<KeyCode>& keyCodeTable() {
             {"Ins", Ins},         {"Del", Del},             {"CtrlLeft", CtrlLeft},
             {"CtrlRight", CtrlRight},
         };
+        // clang-format on
         for (const auto& [name, key] : named) t.push_back({name, key});
         for (int n = 1; n <= 12; ++n) t.push_back({"F" + std::to_string(n), F(n)});
         return t;

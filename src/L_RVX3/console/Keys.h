@@ -12,9 +12,15 @@
 
 namespace rvx::keys {
 
-inline std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-inline bool isExtended(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
-inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+inline std::string extended(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+inline bool isExtended(std::string_view key) {
+    return key.size() == 2 && key[0] == '\0';
+}
+inline std::string ctrl(char letter) {
+    return std::string(1, static_cast<char>(letter & 0x1F));
+}
 
 inline const std::string Enter = "\r";
 inline const std::string Backspace = "\b";
@@ -36,7 +42,9 @@ inline const std::string Ins = extended(82);
 inline const std::string Del = extended(83);
 inline const std::string CtrlLeft = extended(115);
 inline const std::string CtrlRight = extended(116);
-inline std::string F(int n) { return extended(n <= 10 ? 58 + n : 122 + n); }  // F1..F12
+inline std::string F(int n) {
+    return extended(n <= 10 ? 58 + n : 122 + n);
+}  // F1..F12
 
 // Pseudo-keys the terminal hands the key wait (and the clone transfer, which
 // reads the keyboard itself); of the rest of the program only a caller of

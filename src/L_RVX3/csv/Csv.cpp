@@ -19,10 +19,14 @@ char detectSeparator(std::string_view text) {
     std::size_t commas = 0, semicolons = 0;
     bool quoted = false;
     for (char c : text) {
-        if (c == '"') quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r') && commas + semicolons > 0) break;
-        else if (!quoted && c == ',') ++commas;
-        else if (!quoted && c == ';') ++semicolons;
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r') && commas + semicolons > 0)
+            break;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
     }
     return semicolons > commas ? ';' : ',';
 }
@@ -108,10 +112,10 @@ CsvText readCsv(std::string_view text, const CsvLimits& limits) {
 }
 
 std::string csvField(std::string_view field, char separator) {
-    const bool needsQuotes = field.find_first_of(std::string{separator, '"', '\r', '\n'}) !=
-                                 std::string_view::npos ||
-                             (!field.empty() && (field.front() == ' ' || field.back() == ' ' ||
-                                                 field.front() == '\t' || field.back() == '\t'));
+    const bool needsQuotes =
+        field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
+        (!field.empty() && (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
+                            field.back() == '\t'));
     if (!needsQuotes) return std::string(field);
     std::string quoted(2 * field.size() + 2, '\0');
     quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));

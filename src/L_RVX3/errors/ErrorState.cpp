@@ -7,6 +7,7 @@ namespace {
 
 // The built-in list: error number and message, the messages spelled as the
 // program has always shown them.
+// clang-format off
 const std::pair<int, const char*> kMessages[] = {
     {1, "Clone terminated"},
     {24, "Device timeout"},
@@ -30,6 +31,7 @@ const std::pair<int, const char*> kMessages[] = {
     {78, "Illegal format file"},
     {79, "Illegal data EDGE or FRQ."},
 };
+// clang-format on
 
 }  // namespace
 

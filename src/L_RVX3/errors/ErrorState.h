@@ -43,7 +43,7 @@ inline constexpr int kIllegalData = 79;
 // The 80 messages, indexed by error number (entry 0 and unlisted ones empty),
 // built from the built-in list when the program starts.
 class ErrorTable {
-public:
+  public:
     ErrorTable();
     // The message of number n; empty for an unlisted number or one out of range.
     std::string_view message(int n) const;
@@ -52,7 +52,7 @@ public:
     std::string statusText(int n) const;
     static constexpr int kLast = 79;
 
-private:
+  private:
     std::vector<std::string> messages_;
 };
 
@@ -60,7 +60,7 @@ private:
 // A detail (the file's name, the cause of a link failure, in words) may go
 // with the number: the status line shows it after the message.
 class ErrorState {
-public:
+  public:
     void clear() {
         number_ = 0;
         detail_.clear();
@@ -77,7 +77,7 @@ public:
     int shown() const { return shown_; }
     void setShown(int n) { shown_ = n; }
 
-private:
+  private:
     int number_ = 0;
     int shown_ = 0;
     std::string detail_;

@@ -6,8 +6,8 @@
 #include "console/Keys.h"
 #include "filedialog/DirectoryList.h"
 #include "os/Paths.h"
-#include "widgets/Widgets.h"
 #include "text/Text.h"
+#include "widgets/Widgets.h"
 
 namespace rvx {
 namespace {

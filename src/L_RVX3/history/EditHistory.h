@@ -35,7 +35,7 @@ struct EditStep {
 };
 
 class EditHistory {
-public:
+  public:
     static constexpr std::size_t kDefaultDepth = 1000;
     explicit EditHistory(std::size_t depth = kDefaultDepth) : depth_(depth) {}
 
@@ -59,7 +59,7 @@ public:
     std::size_t undoable() const { return next_; }
     std::size_t redoable() const { return steps_.size() - next_; }
 
-private:
+  private:
     std::size_t depth_;
     std::deque<EditStep> steps_;
     std::size_t next_ = 0;  // steps_[0, next_) are done, the rest undone

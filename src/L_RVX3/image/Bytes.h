@@ -21,6 +21,8 @@ bool isPackedBcd(std::string_view bytes);
 // of its leading hexadecimal digits, 0 when it has none.
 unsigned hexFieldValue(std::string_view text);
 
-inline unsigned char byteAt(const Bytes& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+inline unsigned char byteAt(const Bytes& b, std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+}
 
 }  // namespace rvx

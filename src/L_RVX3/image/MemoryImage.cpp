@@ -9,6 +9,7 @@ namespace {
 // The address range table, then the block list, as hexadecimal constants:
 // the number of ranges, each range's first and last address, the number of
 // blocks, each block's start address and length.
+// clang-format off
 const std::vector<std::string_view> kImageData = {
     "1",
     "&hE000", "&hE36F",
@@ -69,6 +70,7 @@ const std::vector<std::string_view> kImageData = {
     "&hE350", "&h10",
     "&hE360", "&h10"
 };
+// clang-format on
 
 long number(std::string_view item) {
     if (item.size() > 2 && item[0] == '&' && (item[1] == 'h' || item[1] == 'H'))
@@ -108,13 +110,17 @@ void MemoryImage::setByte(Address address, unsigned char value) {
     if (contains(address)) bytes_[address - first_] = value;
 }
 
-int MemoryImage::getBit(int bit, Address address) const { return (byte(address) >> bit) & 1; }
+int MemoryImage::getBit(int bit, Address address) const {
+    return (byte(address) >> bit) & 1;
+}
 
 void MemoryImage::putBit(int bit, Address address, int flag) {
     if (!contains(address)) return;
     const auto mask = static_cast<std::uint8_t>(1u << bit);
-    if (flag) bytes_[address - first_] |= mask;
-    else bytes_[address - first_] &= static_cast<std::uint8_t>(255 - mask);
+    if (flag)
+        bytes_[address - first_] |= mask;
+    else
+        bytes_[address - first_] &= static_cast<std::uint8_t>(255 - mask);
 }
 
 ImageTables readImageTables(const std::vector<std::string_view>& items) {
@@ -137,6 +143,8 @@ ImageTables readImageTables(const std::vector<std::string_view>& items) {
     return t;
 }
 
-ImageTables readImageTables() { return readImageTables(kImageData); }
+ImageTables readImageTables() {
+    return readImageTables(kImageData);
+}
 
 }  // namespace rvx

@@ -19,7 +19,7 @@ namespace rvx {
 using Address = std::uint16_t;
 
 class MemoryImage {
-public:
+  public:
     // Makes the image last - first + 1 bytes long, every byte 00h.
     void create(Address first, Address last);
 
@@ -27,7 +27,9 @@ public:
     // operations count from it).
     Address firstAddress() const { return first_; }
     std::size_t size() const { return bytes_.size(); }
-    bool contains(Address a) const { return a >= first_ && static_cast<std::size_t>(a - first_) < bytes_.size(); }
+    bool contains(Address a) const {
+        return a >= first_ && static_cast<std::size_t>(a - first_) < bytes_.size();
+    }
 
     // count bytes from the address; fewer when the request runs past the end.
     Bytes read(Address address, std::size_t count) const;
@@ -42,7 +44,7 @@ public:
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     Address first_ = 0;
     std::vector<std::uint8_t> bytes_;
 };

@@ -246,8 +246,9 @@ bool CloneSession::readRecord(std::string_view cut, Bytes& record) {
     if (!sumsToZero(record)) {
         unsigned sum = 0;
         for (unsigned char c : record) sum += c;
-        decide(Outcome::Failed, "checksum wrong: the record adds up to " + hex2(sum) +
-                                    ", not 00H (" + spacedHex(record) + ")",
+        decide(Outcome::Failed,
+               "checksum wrong: the record adds up to " + hex2(sum) + ", not 00H (" +
+                   spacedHex(record) + ")",
                damaged("checksum"));
         return false;
     }
@@ -261,30 +262,31 @@ bool CloneSession::recordFitsBlock(const Bytes& record) {
     const unsigned length = byteAt(record, 2);
     const int n = tables_.blockCount();
     if (blockCounter_ < 1 || blockCounter_ > n) {
-        decide(Outcome::Failed, blockCounter_ < 1
-                                    ? "data frame before the echo of the receive request"
-                                    : "data frame after the last block",
+        decide(Outcome::Failed,
+               blockCounter_ < 1 ? "data frame before the echo of the receive request"
+                                 : "data frame after the last block",
                blockCounter_ < 1 ? std::string(kNoEcho) : damaged("a block out of turn"));
         return false;
     }
     const ImageBlock& b = tables_.block(blockCounter_);
     const std::string which = "block " + std::to_string(blockCounter_);
     if (address != b.start) {
-        decide(Outcome::Failed, "wrong block: expected " + which + " at " + hex4(b.start) +
-                                    ", got " + hex4(address),
+        decide(Outcome::Failed,
+               "wrong block: expected " + which + " at " + hex4(b.start) + ", got " + hex4(address),
                damaged("wrong block"));
         return false;
     }
     if (length != b.length) {
-        decide(Outcome::Failed, "wrong length: " + which + " is " + hex2(b.length) +
-                                    " bytes long, the frame says " + hex2(length),
+        decide(Outcome::Failed,
+               "wrong length: " + which + " is " + hex2(b.length) + " bytes long, the frame says " +
+                   hex2(length),
                damaged("wrong length"));
         return false;
     }
     if (record.size() != 3 + length + 1) {
-        decide(Outcome::Failed, "wrong length: " + which + " needs " + std::to_string(length + 1) +
-                                    " bytes after its length, the frame holds " +
-                                    std::to_string(record.size() - 3),
+        decide(Outcome::Failed,
+               "wrong length: " + which + " needs " + std::to_string(length + 1) +
+                   " bytes after its length, the frame holds " + std::to_string(record.size() - 3),
                damaged("wrong length"));
         return false;
     }

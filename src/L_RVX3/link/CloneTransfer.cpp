@@ -103,7 +103,7 @@ namespace {
 // One transfer, from opening the port to the outcome: the session decides,
 // this drives the port, the keyboard, the clock and the trace for it.
 class Transfer {
-public:
+  public:
     Transfer(LinkContext& ctx, link::Direction direction, const Bytes& identity, int baudRate,
              int portNumber)
         : ctx_(ctx),
@@ -135,7 +135,7 @@ public:
         return finish();
     }
 
-private:
+  private:
     // The trace, the port, the quiet line and the first frame.
     void start() {
         if (!trace_.refusal().empty() && ctx_.showStatus) ctx_.showStatus(trace_.refusal());
@@ -218,8 +218,7 @@ private:
             if (r.pauseMs > 0 && !r.send.empty()) pauseMilliseconds(ctx_.clock, r.pauseMs);
             if (!r.status.empty() && ctx_.showStatus) ctx_.showStatus(r.status);
             if (!r.status.empty() && ctx_.progress)
-                ctx_.progress(
-                    std::clamp(session_.blockCounter() - 1, 0, ctx_.tables.blockCount()));
+                ctx_.progress(std::clamp(session_.blockCounter() - 1, 0, ctx_.tables.blockCount()));
             if (!r.send.empty()) {
                 const int w = port_->write(r.send);
                 trace_.sent(r.send);

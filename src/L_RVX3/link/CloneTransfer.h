@@ -5,8 +5,8 @@
 // waiting until the line has been quiet for 100 ms (at most as long as a
 // whole receive takes on the line; said in the trace; Esc stops a receive
 // and a termination signal either transfer meanwhile), sends the receive
-// request (direction 1) or the send announcement (direction 3), and then runs passes until the outcome is decided: each
-// pass checks for a key (Esc aborts a receive), checks the time-out (2 s
+// request (direction 1) or the send announcement (direction 3), and then runs passes until the
+// outcome is decided: each pass checks for a key (Esc aborts a receive), checks the time-out (2 s
 // without a complete frame), reads what is waiting, takes at most one frame
 // and lets the session (CloneSession.h) act on it. Between passes it sleeps
 // in SerialPort::wait() on the port and the keyboard together; while a frame

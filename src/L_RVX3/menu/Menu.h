@@ -15,8 +15,8 @@
 namespace rvx {
 
 struct MenuItem {
-    std::string label;  // 32 characters, blank-padded
-    char hotKey = ' ';  // blank: no hot key
+    std::string label;     // 32 characters, blank-padded
+    char hotKey = ' ';     // blank: no hot key
     int hotKeyOffset = 0;  // position of the hot-key letter in the label, from 0
     int labelWidth = 0;    // number of label characters drawn
     int rowOffset = 0;     // item row = top row + row offset
@@ -28,9 +28,9 @@ struct Menu {
     int leftColumn = 0;
     std::string title;  // 30 characters, blank-padded; blank means none
     int itemCount = 0;
-    int width = 0;   // the box spans left column to left column + width
-    int height = 0;  // and top row to top row + height
-    int currentItem = 0;  // highlighted item, 1 to item count; 0 none
+    int width = 0;          // the box spans left column to left column + width
+    int height = 0;         // and top row to top row + height
+    int currentItem = 0;    // highlighted item, 1 to item count; 0 none
     std::string keyScript;  // 256 characters, blank-padded
     std::vector<MenuItem> items;
 

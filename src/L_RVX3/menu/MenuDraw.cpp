@@ -24,7 +24,8 @@ void drawMenuItems(Console& console, const Menu& menu) {
             console.setColours(colour::kWhite, colour::kBlack);
         const int row = menu.topRow + it.rowOffset;
         const int col = menu.leftColumn + it.columnOffset;
-        std::string label = it.label.substr(0, static_cast<std::size_t>(std::max(it.labelWidth, 0)));
+        std::string label =
+            it.label.substr(0, static_cast<std::size_t>(std::max(it.labelWidth, 0)));
         label.resize(static_cast<std::size_t>(std::max(it.labelWidth, 0)), ' ');
         console.writeAt(row, col, label);
         if (it.hotKey != ' ') {

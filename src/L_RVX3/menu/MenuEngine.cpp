@@ -46,8 +46,8 @@ std::string MenuEngine::lookupKey(const std::string& token, const Menu& menu) co
     if (at == std::string::npos) return {};
     const std::size_t start = at + 1 + token.size();
     const auto end = menu.keyScript.find('.', start);
-    std::string binding = menu.keyScript.substr(start, end == std::string::npos ? std::string::npos
-                                                                                  : end - start);
+    std::string binding =
+        menu.keyScript.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (const auto p = binding.find('p'); p != std::string::npos)
         binding.replace(p, 1, twoDigits(menu.currentItem));
     if (!binding.empty() && binding.back() != ':') binding += ':';
@@ -64,19 +64,28 @@ void MenuEngine::runCommand(const std::string& token, Menu& menu) {
         case 'b':
             if (--menu.currentItem < xx) menu.currentItem = yy;
             break;
-        case 'm': menu.currentItem = xx; break;
-        case 'c': menuPath_ += twoDigits(xx); break;
-        case 'j': menuPath_ = twoDigits(xx); break;
+        case 'm':
+            menu.currentItem = xx;
+            break;
+        case 'c':
+            menuPath_ += twoDigits(xx);
+            break;
+        case 'j':
+            menuPath_ = twoDigits(xx);
+            break;
         case 'r':
-            if (menuPath_.size() >= 2) menuPath_.resize(menuPath_.size() - 2);
-            else menuPath_.clear();
+            if (menuPath_.size() >= 2)
+                menuPath_.resize(menuPath_.size() - 2);
+            else
+                menuPath_.clear();
             if (menuPath_.empty()) menuPath_ = fallbackPath_;
             break;
         case 'h':
             if (help) help(xx);
             screenDisturbed_ = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -86,8 +95,10 @@ bool MenuEngine::menuStep(Menu& menu) {
     const auto colon = pending_.find(':');
     const std::string token = pending_.substr(0, colon + 1);
     pending_.erase(0, colon + 1);
-    if (token[0] >= 'a' && token[0] <= 'z') runCommand(token, menu);
-    else pending_ = lookupKey(token, menu) + pending_;
+    if (token[0] >= 'a' && token[0] <= 'z')
+        runCommand(token, menu);
+    else
+        pending_ = lookupKey(token, menu) + pending_;
     return pending_.empty();
 }
 

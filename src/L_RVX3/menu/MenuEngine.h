@@ -33,7 +33,7 @@
 namespace rvx {
 
 class MenuEngine {
-public:
+  public:
     MenuEngine(Ui& ui, std::string& menuPath, const std::string& fallbackPath);
 
     // One step of the queue on menu; true when the queue is empty afterwards.
@@ -49,7 +49,7 @@ public:
     // True once after help drew over the screen, which must be drawn anew.
     bool takeScreenDisturbed() { return std::exchange(screenDisturbed_, false); }
 
-private:
+  private:
     Ui& ui_;
     std::string& menuPath_;
     const std::string& fallbackPath_;

@@ -6,7 +6,7 @@
 namespace rvx {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since some fixed point; never goes back.
     virtual std::int64_t nowMs() = 0;
@@ -15,7 +15,7 @@ public:
 };
 
 class SteadyClock : public Clock {
-public:
+  public:
     std::int64_t nowMs() override;
     void sleepMs(int ms) override;
 };

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "errors/ErrorState.h"
@@ -27,11 +27,11 @@ int errorForPath(int e, const std::string& path) {
 }
 
 class PosixInputFile : public LineReader {
-public:
+  public:
     explicit PosixInputFile(int fd) : fd_(fd) {}
     ~PosixInputFile() override { ::close(fd_); }
 
-protected:
+  protected:
     long fill(char* buffer, std::size_t size) override {
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, size);
@@ -42,15 +42,15 @@ protected:
         }
     }
 
-private:
+  private:
     int fd_;
 };
 
 class MemoryInputFile : public LineReader {
-public:
+  public:
     explicit MemoryInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
-protected:
+  protected:
     long fill(char* buffer, std::size_t size) override {
         const std::size_t n = std::min(size, bytes_.size() - pos_);
         std::memcpy(buffer, bytes_.data() + pos_, n);
@@ -58,13 +58,13 @@ protected:
         return static_cast<long>(n);
     }
 
-private:
+  private:
     std::string bytes_;
     std::size_t pos_ = 0;
 };
 
 class PosixOutputFile : public OutputFile {
-public:
+  public:
     PosixOutputFile(int fd, std::string tempPath, std::string target, mode_t mode)
         : fd_(fd), temp_(std::move(tempPath)), target_(std::move(target)), mode_(mode) {}
     ~PosixOutputFile() override {
@@ -104,7 +104,7 @@ public:
 
     bool ownerChanged = false;
 
-private:
+  private:
     int fd_;
     std::string temp_;
     std::string target_;
@@ -185,18 +185,26 @@ std::unique_ptr<InputFile> memoryInputFile(std::string bytes) {
 
 int errnoToError(int e, bool pathDirectoryMissing) {
     switch (e) {
-        case 0: return 0;
-        case ENOENT: return pathDirectoryMissing ? err::kPathNotFound : err::kFileNotFound;
-        case ENOTDIR: return err::kPathNotFound;
+        case 0:
+            return 0;
+        case ENOENT:
+            return pathDirectoryMissing ? err::kPathNotFound : err::kFileNotFound;
+        case ENOTDIR:
+            return err::kPathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EBUSY: return err::kPathAccess;
-        case EROFS: return err::kPermissionDenied;
-        case ENAMETOOLONG: return err::kBadFileName;
-        case ELOOP: return err::kPathAccess;
+        case EBUSY:
+            return err::kPathAccess;
+        case EROFS:
+            return err::kPermissionDenied;
+        case ENAMETOOLONG:
+            return err::kBadFileName;
+        case ELOOP:
+            return err::kPathAccess;
         case EMFILE:
-        case ENFILE: return err::kTooManyFiles;
+        case ENFILE:
+            return err::kTooManyFiles;
         case ENOSPC:
         case EFBIG:  // beyond the size limit the process may write (ulimit -f)
 #ifdef EDQUOT
@@ -204,8 +212,10 @@ int errnoToError(int e, bool pathDirectoryMissing) {
 #endif
             return err::kDiskFull;
         case ENXIO:
-        case ENODEV: return err::kDeviceUnavailable;
-        default: return err::kDeviceIo;
+        case ENODEV:
+            return err::kDeviceUnavailable;
+        default:
+            return err::kDeviceIo;
     }
 }
 
@@ -258,7 +268,8 @@ int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFi
     if (replacing) {
         // The replaced file's owner and group stay where the system lets
         // the program keep them (the group, when the user is in it).
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         struct stat now {};
         if (::fstat(fd, &now) == 0 && (now.st_uid != st.st_uid || now.st_gid != st.st_gid))
             out->ownerChanged = true;

@@ -26,7 +26,7 @@ namespace rvx {
 int errnoToError(int errnoValue, bool pathDirectoryMissing = false);
 
 class InputFile {
-public:
+  public:
     enum class Read {
         Line,     // a line (its CR LF or LF removed)
         End,      // no more lines: the end of the file, or a 1Ah byte
@@ -43,17 +43,17 @@ public:
 // CR LF and may hold at most maxLength characters either way (the line end
 // not counted). Subclasses give the bytes.
 class LineReader : public InputFile {
-public:
+  public:
     Read readLine(std::string& line, std::size_t maxLength) override;
     int error() const override { return error_; }
 
-protected:
+  protected:
     // Puts up to size bytes into buffer: their number, 0 at the end, or -1
     // with error_ set.
     virtual long fill(char* buffer, std::size_t size) = 0;
     int error_ = 0;
 
-private:
+  private:
     bool refill();
     char buffer_[4096];
     std::size_t pos_ = 0, len_ = 0;
@@ -65,7 +65,7 @@ private:
 std::unique_ptr<InputFile> memoryInputFile(std::string bytes);
 
 class OutputFile {
-public:
+  public:
     virtual ~OutputFile() = default;
     // Writes bytes; the error number, 0 on success.
     virtual int write(std::string_view bytes) = 0;
@@ -77,7 +77,7 @@ public:
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // An existing regular file for reading; the error number (0 when open).
     virtual int openRead(const std::string& path, std::unique_ptr<InputFile>& file) = 0;
@@ -91,7 +91,7 @@ public:
 
 // The machine's own file system.
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     int openRead(const std::string& path, std::unique_ptr<InputFile>& file) override;
     int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) override;
     bool exists(const std::string& path) override;

@@ -47,8 +47,7 @@ namespace rvx {
 std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
                           const std::string& name, std::size_t width) {
     std::string shown = name;
-    if (!name.empty() && name[0] != '/' && !currentDirectory.empty() &&
-        !startDirectory.empty()) {
+    if (!name.empty() && name[0] != '/' && !currentDirectory.empty() && !startDirectory.empty()) {
         const std::filesystem::path rel =
             std::filesystem::path(currentDirectory).lexically_relative(startDirectory);
         const std::string r = rel.generic_string();

@@ -60,9 +60,9 @@ class CommandPrinter : public PrintSpooler {
     int writeTimeoutMs_;
     int endTimeoutMs_;
     pid_t pid_ = -1;
-    int input_ = -1;   // the command's standard input
-    int errors_ = -1;  // its standard error
-    bool stopped_ = false;  // keepWaiting said no
+    int input_ = -1;                         // the command's standard input
+    int errors_ = -1;                        // its standard error
+    bool stopped_ = false;                   // keepWaiting said no
     std::optional<ScopedSignal> quietPipe_;  // SIGPIPE ignored for a job
     std::string error_;
     bool errorComplete_ = false;

@@ -8,7 +8,7 @@
 namespace rvx {
 
 class ScopedSignal {
-public:
+  public:
     // Sets handler (SIG_IGN, SIG_DFL or a function) for sig, without
     // SA_RESTART.
     ScopedSignal(int sig, void (*handler)(int)) : sig_(sig) {
@@ -23,7 +23,7 @@ public:
     ScopedSignal(const ScopedSignal&) = delete;
     ScopedSignal& operator=(const ScopedSignal&) = delete;
 
-private:
+  private:
     int sig_;
     bool active_ = false;
     struct sigaction saved_ {};

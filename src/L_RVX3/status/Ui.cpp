@@ -81,8 +81,9 @@ void Ui::showStatus(std::string_view text) {
         const std::string mark = modified && modified() ? " [modified]" : "";
         const int room = console_.width() - 2 - static_cast<int>(title_.size() + mark.size());
         const std::string shown =
-            fileNameShown ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
-                          : std::string(text);
+            fileNameShown
+                ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
+                : std::string(text);
         writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
     } else {
         writeStatusLine(colour::kWhite, colour::kBlack, text);
@@ -217,9 +218,13 @@ void Ui::takePaste() {
     if (cut) pasteCut();
 }
 
-std::string Ui::waitKey() { return wait(false); }
+std::string Ui::waitKey() {
+    return wait(false);
+}
 
-std::string Ui::waitKeyOrResize() { return wait(true); }
+std::string Ui::waitKeyOrResize() {
+    return wait(true);
+}
 
 std::string Ui::wait(bool resizeEnds) {
     lastPasted_ = false;

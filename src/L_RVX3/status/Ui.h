@@ -54,7 +54,7 @@ struct Colours {
 };
 
 class Ui {
-public:
+  public:
     Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table);
 
     void setTitle(std::string title) { title_ = std::move(title); }

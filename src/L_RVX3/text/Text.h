@@ -21,7 +21,9 @@ inline std::string_view trimTrailingBlanks(std::string_view s) {
     return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
 }
 
-inline char toCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char toCapital(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 inline std::string toCapitals(std::string_view text) {
     std::string out(text);

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "console/Keys.h"
+#include "text/Text.h"
 #include "widgets/KeySets.h"
 #include "widgets/Widgets.h"
-#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -51,8 +51,7 @@ int findOption(std::string_view list, std::string_view item) {
     const std::string wanted = toCapitals(trimBlanks(item));
     const std::size_t step = item.size();
     for (std::size_t p = 0; p < list.size(); p += step) {
-        if (toCapitals(trimBlanks(list.substr(p, step))) == wanted)
-            return static_cast<int>(p) + 1;
+        if (toCapitals(trimBlanks(list.substr(p, step))) == wanted) return static_cast<int>(p) + 1;
         if (step == 0) break;
     }
     return 0;
