@@ -19,8 +19,7 @@
 namespace kt::cli {
 namespace {
 
-constexpr const char* kFullScreenUsage =
-    "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]   the full screen";
+constexpr const char* kFullScreenUsage = "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]";
 
 // The "/" switches may also be written with one "-"; CLI11 would read those
 // as short options, so they go to it in their "/" form.
@@ -107,21 +106,18 @@ bool wantsMode(const std::vector<std::string>& words) {
 }
 
 std::string usageText(const std::vector<const Mode*>& of) {
-    std::vector<std::pair<std::string, const char*>> lines;
-    std::size_t width = 0;
+    // Each mode's line, and what it does on the line below: the text stays
+    // within 80 columns.
+    std::string text = "usage:\n";
     for (const Mode& m : modes()) {
         if (!of.empty() && std::find(of.begin(), of.end(), &m) == of.end()) continue;
         std::string line = std::string("  kt4820 --") + m.name;
         if (*m.files) line += std::string(" ") + m.files;
         if (*m.usage) line += std::string(" ") + m.usage;
-        width = std::max(width, line.size());
-        lines.emplace_back(line, m.summary);
+        text += line + "\n      " + m.summary + "\n";
     }
-    std::string text = "usage:\n";
-    for (auto& [line, summary] : lines)
-        text += line + std::string(width + 2 - line.size(), ' ') + summary + "\n";
     if (of.empty()) {
-        text += std::string("  ") + kFullScreenUsage + "\n";
+        text += std::string("  ") + kFullScreenUsage + "\n      the full screen\n";
         text +=
             "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
             "  --force: replace an existing OUT.RVX; --quiet: no progress\n";
