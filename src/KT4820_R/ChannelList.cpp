@@ -57,6 +57,13 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
 }
 
+// Without the blanks at the end only: a comment's leading blanks are part of
+// it ("   -ABC" is not "-ABC").
+std::string trimmedAtEnd(std::string_view s) {
+    const auto e = s.find_last_not_of(" \t");
+    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
 std::optional<Column> columnNamed(std::string_view header) {
     const std::string h = lower(trimmed(header));
     for (int c = 0; c < kColumns; ++c) {
@@ -99,7 +106,8 @@ std::string frequencyText(std::string value) {
 std::string exportedCell(RadioState& radio, int fieldCode, int row) {
     int width = 7;
     if (locateCell(radio, table::kMemory, fieldCode, row).disabled) return {};
-    std::string text = trimmed(formatCell(radio, table::kMemory, fieldCode, row, width));
+    const std::string shown = formatCell(radio, table::kMemory, fieldCode, row, width);
+    std::string text = fieldCode == fieldcode::kComment ? trimmedAtEnd(shown) : trimmed(shown);
     if (text.find_first_not_of('-') == std::string::npos) return {};
     if (fieldCode == fieldcode::kComment && text == "[BLANK]") return {};
     if (fieldCode == fieldcode::kFrequency && text.rfind("WX", 0) == 0)
@@ -269,7 +277,9 @@ void importChannelRows(Import& import, const rvx::CsvText& csv,
         if (!hasHeaderWidth(import, rec, width)) continue;
         Values v;
         for (std::size_t f = 0; f < width; ++f)
-            if (columns[f]) v[*columns[f]] = trimmed(rec.fields[f]);
+            if (columns[f])
+                v[*columns[f]] =
+                    *columns[f] == kComment ? trimmedAtEnd(rec.fields[f]) : trimmed(rec.fields[f]);
         int row = -1;
         if (haveChannel) {
             const int n = channelNumber(import, *v[kChannel], rec.line);
@@ -303,6 +313,7 @@ std::string airportComment(std::string_view ident, std::string_view type) {
     if (place.size() > 3) place = place.substr(place.size() - 3);
     kind = kind.substr(0, 3);
     if (kind.empty()) return place;
+    if (place.empty()) return kind;
     place.resize(3, ' ');
     return place + "-" + kind;
 }

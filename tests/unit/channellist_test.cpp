@@ -105,7 +105,7 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
     if (channel == 1 && f == "INHIBIT") f = "118.000";
     radio::storeCellText(r.radio, kMemory, kFrequency, channel - 1, f);
     const std::string comment =
-        pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X"});
+        pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X", "   -GEU", "   ABC"});
     radio::storeCellText(r.radio, kMemory, kComment, channel - 1, comment);
     // The display choice of a channel without comment is not shown (its cell
     // shows a dash), so the list cannot carry it: only channels with a
