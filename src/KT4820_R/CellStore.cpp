@@ -113,10 +113,10 @@ StoreResult storeFrequency(RadioState& radio, rvx::Address a, bool channelOne,
         image.putBit(map::ch::kInhibitBit, flags, 0);
         return stored();
     }
-    const FrequencyCheck check = checkFrequencyText(t, e.rxEdgeLow, e.rxEdgeHigh);
+    const FrequencyCheck check =
+        storeFrequencyText(image, a + map::ch::kRxFrequency, t, e.rxEdgeLow, e.rxEdgeHigh);
     if (check.problem != FrequencyCheck::kOk)
         return refused(frequencyReason(check, e.rxEdgeLow, e.rxEdgeHigh, "receive"));
-    image.write(a + map::ch::kRxFrequency, frequencyBytes(check.kHz));
     image.putBit(map::ch::kWxBit, mode, 0);
     image.putBit(map::ch::kInhibitBit, flags, 0);
     return stored();
@@ -163,10 +163,10 @@ StoreResult storeDupFrequency(RadioState& radio, rvx::Address a, const std::stri
         image.putBit(map::ch::kDuplexBit, mode, 1);  // the stored duplex frequency stays
         return stored();
     }
-    const FrequencyCheck check = checkFrequencyText(t, e.txEdgeLow, e.txEdgeHigh);
+    const FrequencyCheck check =
+        storeFrequencyText(image, a + map::ch::kDupFrequency, t, e.txEdgeLow, e.txEdgeHigh);
     if (check.problem != FrequencyCheck::kOk)
         return refused(frequencyReason(check, e.txEdgeLow, e.txEdgeHigh, "transmit"));
-    image.write(a + map::ch::kDupFrequency, frequencyBytes(check.kHz));
     image.putBit(map::ch::kDuplexBit, mode, 1);
     return stored();
 }
@@ -214,9 +214,9 @@ StoreResult storeEdge(RadioState& radio, int fieldCode, int row, const std::stri
         const int index = static_cast<int>((p - 1) / 10);
         image.putBit(cell.transmit ? 7 : 6, map::kOptions, 0);
         if (cell.presetIndexBit >= 0) image.putBit(cell.presetIndexBit, map::kOptions, index);
-    } else if (const FrequencyCheck check = checkFrequencyText(text, cell.low, cell.high);
+    } else if (const FrequencyCheck check =
+                   storeFrequencyText(image, cell.userBytes, text, cell.low, cell.high);
                check.problem == FrequencyCheck::kOk) {
-        image.write(cell.userBytes, frequencyBytes(check.kHz));
         image.putBit(6, map::kOptions, 1);
         if (cell.transmit) image.putBit(7, map::kOptions, 1);
     } else if (check.problem == FrequencyCheck::kOffTheSteps ||

@@ -87,12 +87,11 @@ FrequencyCheck checkFrequencyText(std::string_view text, int low, int high) {
     return {FrequencyCheck::kOk, k};
 }
 
-bool storeFrequencyText(rvx::MemoryImage& image, rvx::Address address, std::string_view text,
-                        int low, int high) {
+FrequencyCheck storeFrequencyText(rvx::MemoryImage& image, rvx::Address address,
+                                  std::string_view text, int low, int high) {
     const FrequencyCheck check = checkFrequencyText(text, low, high);
-    if (check.problem != FrequencyCheck::kOk) return false;
-    image.write(address, frequencyBytes(check.kHz));
-    return true;
+    if (check.problem == FrequencyCheck::kOk) image.write(address, frequencyBytes(check.kHz));
+    return check;
 }
 
 bool deriveBandEdges(RadioState& radio) {

@@ -54,9 +54,9 @@ FrequencyCheck checkFrequencyText(std::string_view text, int low, int high);
 
 // Checks a typed frequency in MHz ("118.5", " 118.025 ") and, when it lies on
 // the 25 kHz raster within low to high, writes it as three packed-BCD bytes
-// at the address. False, with the image untouched, otherwise.
-bool storeFrequencyText(rvx::MemoryImage& image, rvx::Address address, std::string_view text,
-                        int low, int high);
+// at the address; the image is untouched otherwise. What the check found.
+FrequencyCheck storeFrequencyText(rvx::MemoryImage& image, rvx::Address address,
+                                  std::string_view text, int low, int high);
 
 // True when both limits are at least 0 and low is not above high.
 inline bool edgesUsable(int low, int high) {

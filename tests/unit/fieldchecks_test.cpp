@@ -94,7 +94,8 @@ TEST_F(RadioTest, StoreFrequencyTextAcceptsOnlyRasterFrequenciesWithinTheEdges) 
     };
     for (const auto& c : cases) {
         image.write(0xE012, b({0x12, 0x34, 0x56}));
-        const bool ok = radio::storeFrequencyText(image, 0xE012, c.text, c.low, c.high);
+        const bool ok = radio::storeFrequencyText(image, 0xE012, c.text, c.low, c.high).problem ==
+                        radio::FrequencyCheck::kOk;
         EXPECT_EQ(ok, !c.stored.empty()) << '"' << c.text << '"';
         EXPECT_EQ(image.read(0xE012, 3), c.stored.empty() ? b({0x12, 0x34, 0x56}) : c.stored)
             << '"' << c.text << '"';

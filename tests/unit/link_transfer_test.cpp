@@ -389,17 +389,6 @@ TEST_F(Transfer, WithoutSerialPortsEveryTransferFailsAtOnce) {
     EXPECT_EQ(errors.number(), 77);
 }
 
-TEST(SerialDevices, ConfiguredDeviceElseTheFirstThatExists) {
-    const std::vector<std::string> candidates{"/dev/ttyUSB0", "/dev/ttyS0"};
-    auto only = [](std::string present) {
-        return [present](const std::string& p) { return p == present; };
-    };
-    EXPECT_EQ(chooseSerialDevice("/dev/pts/4", candidates, only("/dev/ttyS0")), "/dev/pts/4");
-    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/ttyS0")), "/dev/ttyS0");
-    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/ttyUSB0")), "/dev/ttyUSB0");
-    EXPECT_EQ(chooseSerialDevice("", candidates, only("/dev/null")), "");
-}
-
 TEST(SerialDevices, UucpLockFiles) {
     EXPECT_EQ(uucpLockName("/dev/ttyUSB0"), "LCK..ttyUSB0");
     EXPECT_EQ(uucpLockPid("      4242\n"), 4242);

@@ -6,15 +6,6 @@
 
 namespace rvx {
 
-std::string chooseSerialDevice(std::string_view configured,
-                               const std::vector<std::string>& candidates,
-                               const std::function<bool(const std::string&)>& exists) {
-    if (!configured.empty()) return std::string(configured);
-    for (const std::string& c : candidates)
-        if (exists(c)) return c;
-    return {};
-}
-
 std::string uucpLockName(std::string_view devicePath) {
     return "LCK.." + nameOf(std::string(devicePath));
 }
