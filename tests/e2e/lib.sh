@@ -5,7 +5,9 @@
 #   source lib.sh BUILD_DIR
 #   start_program 80 25 "ARGS..."   # runs build/kt4820 in a pane of that size
 #   wait_for "text" [seconds]       # until the pane shows the text
-#   press KEY...                    # tmux key names: Escape, Enter, Down, C-c, f
+#   press KEY...                    # tmux key names: Escape, Enter, Down, C-c, f;
+#                                   # each once the key before it showed
+#   step KEY [TEXT]                 # KEY, then until the pane shows TEXT
 #   pane                            # the pane's text
 set -u
 
@@ -55,14 +57,107 @@ start_program() {
 
 pane() { tmx capture-pane -p -t main; }
 pane_row() { pane | sed -n "${1}p"; }
+pane_colours() { tmx capture-pane -e -p -t main; }
+# The pane with its colours and the cursor's place: what a key may change.
+screen_now() {
+    pane_colours
+    tmx display -p -t main '#{cursor_x},#{cursor_y}'
+}
+
+wait_changed() { # wait_changed BEFORE [SECONDS]
+    local limit=${2:-5} i=0
+    while [ "$i" -lt $((limit * 20)) ]; do
+        if [ "$(screen_now)" != "$1" ]; then return 0; fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# The program drops keys typed before it waits, and it draws a key's result
+# only once it waits for the next one: so each key goes once the screen
+# shows what the key before it did. A key that changes nothing on the screen
+# (a refused one) is given PRESS_WAIT seconds.
 press() {
-    local k
+    local k before
     for k in "$@"; do
+        before=$(screen_now)
         tmx send-keys -t main "$k"
-        sleep "${KEY_PAUSE:-0.15}"
+        wait_changed "$before" "${PRESS_WAIT:-2}" || true
     done
 }
-type_text() { tmx send-keys -t main -l "$1"; sleep 0.2; }
+
+# press_text TEXT: TEXT typed one character at a time, as press does.
+press_text() {
+    local s=$1 i before
+    for ((i = 0; i < ${#s}; i++)); do
+        before=$(screen_now)
+        tmx send-keys -t main -l "${s:i:1}"
+        wait_changed "$before" "${PRESS_WAIT:-2}" || true
+    done
+}
+
+# step KEY [TEXT]: KEY, then true once the pane has changed (and shows TEXT).
+step() {
+    local before
+    before=$(screen_now)
+    tmx send-keys -t main "$1"
+    wait_changed "$before" "${STEP_WAIT:-5}" || return 1
+    [ -z "${2:-}" ] || wait_for "$2" "${STEP_WAIT:-5}"
+}
+
+# steps KEY...: each key once the one before it changed the screen.
+steps() {
+    local k
+    for k in "$@"; do step "$k" || return 1; done
+}
+
+pane_size() { tmx display -p -t main '#{pane_width}x#{pane_height}'; }
+
+resize() { # resize W H
+    tmx resize-window -t main -x "$1" -y "$2"
+    local i=0
+    while [ "$(pane_size)" != "$1x$2" ] && [ "$i" -lt 100 ]; do
+        sleep 0.05
+        i=$((i + 1))
+    done
+}
+
+# eventually COMMAND...: true once COMMAND succeeds (within 5 s).
+eventually() {
+    local i=0
+    while [ "$i" -lt 100 ]; do
+        "$@" && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# wait_program_idle: until the program sleeps in its key wait (where the
+# system tells a process's wait channel), after an action that changes
+# nothing on the screen.
+wait_program_idle() {
+    local pid i=0 seen=0
+    pid=$(pgrep -P "$(tmx display -p -t main '#{pane_pid}')" -x kt4820)
+    if [ -z "$pid" ] || [ ! -r "/proc/$pid/wchan" ]; then
+        sleep 0.3
+        return 0
+    fi
+    while [ "$i" -lt 100 ]; do
+        case "$(cat "/proc/$pid/wchan" 2>/dev/null)" in
+            *poll* | *select*) seen=$((seen + 1)) ;;
+            *) seen=0 ;;
+        esac
+        [ "$seen" -ge 2 ] && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# Text for a shell, which keeps what is typed ahead.
+type_text() { tmx send-keys -t main -l "$1"; }
 
 # wait_for TEXT [SECONDS]: true once the pane shows TEXT.
 wait_for() {

@@ -4,14 +4,9 @@
 #   start_robust_program            # build/kt4820 with stty captured, ports on $WORK/line
 #   program_pid                     # the pid of kt4820 in the pane
 #   end_by SIGNAL                   # sends it and waits for EXIT=
-#   resize W H                      # the window to W x H, once tmux has it
-#   screen_now                      # the pane with its colours (capture-pane -e)
 #   wait_screen FILE [SECONDS]      # until the pane, colours and all, equals FILE
-#   step KEY [TEXT]                 # KEY, then until the pane shows TEXT (or changed)
 #
-# The program drops keys typed before it waits, so each key waits for the
-# screen the one before it brought: the program draws that screen only once
-# it waits for the next key.
+# (step, steps, screen_now and resize are in lib.sh.)
 
 # The program as start_program runs it, with Port #1 on $WORK/line, the link
 # trace in $WORK/trace and a shell whose prompt is SHELL_PROMPT.
@@ -43,50 +38,14 @@ terminal_modes_normal() {
     [ "$(tmx display -p -t main '#{alternate_on}#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}')" = 0100 ]
 }
 
-pane_size() { tmx display -p -t main '#{pane_width}x#{pane_height}'; }
-
-resize() { # resize W H
-    tmx resize-window -t main -x "$1" -y "$2"
-    local i=0
-    while [ "$(pane_size)" != "$1x$2" ] && [ "$i" -lt 100 ]; do
-        sleep 0.05
-        i=$((i + 1))
-    done
-}
-
-screen_now() { tmx capture-pane -e -p -t main; }
-
 wait_screen() { # wait_screen FILE [SECONDS]
     local limit=${2:-5} i=0
     while [ "$i" -lt $((limit * 20)) ]; do
-        if [ "$(screen_now)" = "$(cat "$1")" ]; then return 0; fi
+        if [ "$(pane_colours)" = "$(cat "$1")" ]; then return 0; fi
         sleep 0.05
         i=$((i + 1))
     done
     return 1
-}
-
-wait_changed() { # wait_changed BEFORE [SECONDS]
-    local limit=${2:-5} i=0
-    while [ "$i" -lt $((limit * 20)) ]; do
-        if [ "$(screen_now)" != "$1" ]; then return 0; fi
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
-
-step() { # step KEY [TEXT]
-    local before
-    before=$(screen_now)
-    tmx send-keys -t main "$1"
-    if [ -n "${2:-}" ]; then wait_for "$2"; else wait_changed "$before"; fi
-}
-
-# steps KEY...: each key once the one before it changed the screen.
-steps() {
-    local k
-    for k in "$@"; do step "$k" || return 1; done
 }
 
 # wait_row N TEXT [SECONDS]: until row N of the pane begins with TEXT.

@@ -94,6 +94,7 @@ clone t
 check "the read ends" wait_ends 1
 check "a backup of the read appears" eventually bash -c "ls $BACKUPS/*_read_VR30.RVX >/dev/null 2>&1"
 check "... equal to the radio's image" cmp -s "$(ls "$BACKUPS"/*_read_VR30.RVX | head -1)" "$IMAGE_V"
+check "the status line confirms the read" status_starts "Read 880 bytes from the radio in "
 press C-c
 expect_screen "EXIT=0"
 stop_all_radios

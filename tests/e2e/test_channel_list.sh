@@ -5,13 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 
 FIXTURE="$(cd "$(dirname "$0")/../data" && pwd)/airport-frequencies.csv"
-type_slow() {
-    local s=$1 i
-    for ((i = 0; i < ${#s}; i++)); do
-        tmx send-keys -t main -l "${s:i:1}"
-        sleep 0.12
-    done
-}
 wait_for_file() { # FILE: true once it exists (within 5 s)
     local i
     for ((i = 0; i < 100; i++)); do
@@ -64,7 +57,7 @@ start_program 80 24 ""
 wait_for "KT-4820(FOR VR-30)" || fail "the program did not start"
 press Escape f s
 expect_screen "FILE: NONAME.RVX"
-type_slow "list.csv"
+press_text "list.csv"
 press Enter
 check "Save as list.csv writes the list" wait_for_file list.csv
 check "the current name stays NONAME.RVX" wait_for "NONAME.RVX"
@@ -74,7 +67,7 @@ sed 's/^5,INHIBIT,,,,/5,121.500,>,TWR-ONE,L,/; s/^6,INHIBIT,/6,WX 3,/' list.csv 
 press Escape f l
 expect_screen "FILE: *.RVX"
 press BSpace BSpace BSpace BSpace BSpace
-type_slow "edited.csv"
+press_text "edited.csv"
 press Enter
 check "Load shows the MEMORY table" wait_for "[MEMORY ch]"
 check "channel 5 imported" wait_for "  5 ║ 121.500 │  >  │ TWR-ONE │  L  │"
@@ -83,7 +76,7 @@ check "channel 6 imported" wait_for "  6 ║ WX    3 │"
 sed 's/^7,INHIBIT,/7,121.51,/; s/^9,INHIBIT,/9,137.000,/' list.csv >broken.csv
 press Escape f l
 press BSpace BSpace BSpace BSpace BSpace
-type_slow "broken.csv"
+press_text "broken.csv"
 press Enter
 check "a bad file: the box of errors" wait_for "NOT IMPORTED: 2 errors"
 check "a bad file: the second error in the box" wait_for "line 10, frequency 137.000: above the receive band edge 136.975"
@@ -94,7 +87,7 @@ check "the box closes" wait_gone "NOT IMPORTED"
 check "the MEMORY table unchanged" wait_for "  5 ║ 121.500 │  >  │ TWR-ONE │  L  │"
 pane | grep -qF "  7 ║ INHIBIT │" || fail "channel 7 changed"
 press Escape f s
-type_slow "after.csv"
+press_text "after.csv"
 press Enter
 check "the image unchanged by the bad file" wait_for_file after.csv
 check "... byte for byte the edited list" cmp -s after.csv edited.csv

@@ -4,14 +4,6 @@
 # read-only directory, printing through the printer command, and the shell.
 source "$(dirname "$0")/lib.sh"
 
-# The program takes no keys typed ahead of a wait, so text goes one key at a time.
-type_slow() {
-    local s=$1 i
-    for ((i = 0; i < ${#s}; i++)); do
-        tmx send-keys -t main -l "${s:i:1}"
-        sleep 0.12
-    done
-}
 status_row() { pane_row 24; }
 wait_for_either() { # TEXT1 TEXT2: one of them within 3 s
     local i
@@ -30,11 +22,14 @@ wait_for_row() { # ROW TEXT
     return 1
 }
 pane_lacks() { ! pane | grep -qF -- "$1"; }
-clear_field() { # Home, then Del over the whole field
-    local i
+clear_field() { # Home, then Del until the field shows nothing more to delete
+    local i before
     press Home
-    for ((i = 0; i < 60; i++)); do tmx send-keys -t main Delete; sleep 0.02; done
-    sleep 0.2
+    for ((i = 0; i < 300; i++)); do
+        before=$(screen_now)
+        tmx send-keys -t main Delete
+        wait_changed "$before" 1 || return 0
+    done
 }
 
 mkdir -p "$WORK/sub" "$WORK/ro"
@@ -74,7 +69,7 @@ status_row | grep -qF "$WORK/sub/radio.rvx" || fail "status line: $(status_row)"
 press Escape f s
 expect_screen "FILE: $(printf '%s' "$WORK/sub/radio.rvx" | tail -c 36)"
 clear_field
-type_slow "new"
+press_text "new"
 press Enter
 check "saved under the new name, .RVX added" wait_for "new.RVX"
 check "the file is in the directory the walk ended in" test -f "$WORK/sub/new.RVX"
@@ -83,11 +78,11 @@ check "the saved file equals the loaded one" cmp -s "$WORK/sub/new.RVX" "$WORK/s
 # Load it again and save it once more: the same bytes.
 press Escape f l
 clear_field
-type_slow "new"
+press_text "new"
 press Enter
 press Escape f s
 clear_field
-type_slow "again"
+press_text "again"
 press Enter
 expect_screen "again.RVX"
 check "reloaded and saved again byte for byte" cmp -s "$WORK/sub/new.RVX" "$WORK/sub/again.RVX"
@@ -102,7 +97,7 @@ fi
 if [ "$RO_MOUNTED" != 0 ]; then
     press Escape f s
     clear_field
-    type_slow "../ro/x.RVX"
+    press_text "../ro/x.RVX"
     press Enter
     check "read-only directory: its error" wait_for_either "ERROR: Permisson denied" "ERROR: Path/File access error"
     check "nothing written there" test -z "$(ls -A "$WORK/ro")"
@@ -111,7 +106,7 @@ if [ "$RO_MOUNTED" != 0 ]; then
     # The image unchanged: saved elsewhere it is the same file.
     press Escape f s
     clear_field
-    type_slow "after"
+    press_text "after"
     press Enter
     expect_screen "after.RVX"
     check "the image unchanged by the failed save" cmp -s "$WORK/sub/after.RVX" "$WORK/sub/new.RVX"
@@ -121,9 +116,9 @@ fi
 
 # Print > Current: the pull-down stays open; the text reached the command.
 press Escape p c
-sleep 0.5
+check "printed text arrived" eventually test -s "$WORK/printed.txt"
+check "the printer command has ended" eventually bash -c "! pgrep -f '^tee $WORK/printed.txt' >/dev/null"
 check "Print pull-down still open" wait_for " Current "
-check "printed text arrived" test -s "$WORK/printed.txt"
 check "no printed line ends in a blank" sh -c "! grep -q ' \$' '$WORK/printed.txt'"
 check "the printout ends with an empty line" test "$(tail -c 2 "$WORK/printed.txt" | od -An -c | tr -d ' ')" = '\n\n'
 check "the command's own output stayed off the screen" pane_lacks "MEMORY ch"
@@ -133,19 +128,21 @@ press Escape Escape
 press Escape f d
 tmx send-keys -t main "echo IN-\$(pwd)-X" Enter
 expect_screen "IN-$WORK-X"
-tmx send-keys -t main "cd /tmp" Enter
-sleep 0.5
+tmx send-keys -t main "cd /tmp && echo CD-DONE" Enter
+expect_screen "CD-DONE"
+# The program reads the shell's directory while the shell runs, every 20 ms
+# (once it has ended the directory is gone); a user takes longer than that
+# between the two commands.
+sleep 0.2
 tmx send-keys -t main "exit" Enter
 expect_screen "[ ESC ]..Top Menu"
 check "back on the same screen: the status line" wait_for "after.RVX"
 check "the shell's text is gone" pane_lacks "IN-"
 press Escape f d
-sleep 0.5
 tmx send-keys -t main "echo IN-\$(pwd)-X" Enter
 expect_screen "IN-/tmp-X"
 # The terminal grows while the shell runs: the program comes back at the new size.
-tmx resize-window -t main -x 100 -y 30 2>/dev/null
-sleep 0.3
+resize 100 30
 tmx send-keys -t main "exit" Enter
 expect_screen "[ ESC ]..Top Menu"
 check "the status line on the new last row" wait_for_row 30 "after.RVX"

@@ -3,9 +3,6 @@
 # which shows when the Port menu opens again.
 source "$(dirname "$0")/lib.sh"
 
-# The text of a row with colours, as escape sequences.
-pane_colours() { tmx capture-pane -p -e -t main | sed -n "${1}p"; }
-
 start_program 80 24
 expect_screen "NONAME.RVX"
 press Escape

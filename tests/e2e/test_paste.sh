@@ -6,9 +6,11 @@ source "$(dirname "$0")/lib.sh"
 
 # A paste as the terminal gives it when the program asked for bracketed paste.
 paste_text() {
+    local before
+    before=$(screen_now)
     tmx set-buffer -- "$1"
     tmx paste-buffer -p -d -t main
-    sleep 0.2
+    wait_changed "$before" 2 || true
 }
 
 wait_file() { # until the file exists

@@ -12,18 +12,19 @@ source "$(dirname "$0")/robust_lib.sh"
 # and back. At 100 x 30 the table goes on down to row 29 (where the MEMORY
 # table shows channel 22 when BIG is "memory"); the status line is on row 30.
 round_trip() {
-    local what=$1 big=${2:-}
-    screen_now >"$WORK/screen.80x24"
+    local what=$1 big=${2:-} status
+    pane_colours >"$WORK/screen.80x24"
+    status=$(pane_row 24 | cut -c1-10)
     resize 60 15
     check "$what: too small says so" wait_for "$TOO_SMALL"
     resize 80 24
     check "$what: back at 80 x 24 the screen is as it was" wait_screen "$WORK/screen.80x24"
     resize 100 30
-    check "$what: at 100 x 30 the status line is on row 30" wait_row 30 "$(pane_row 24 | cut -c1-10)"
+    check "$what: at 100 x 30 the status line is on row 30" wait_row 30 "$status"
     if [ "$big" = memory ]; then
         check "$what: ... and the table fills the rows above it" wait_row 29 " ║ 22 ║"
     fi
-    check "$what: ... and row 24 holds no status line" test "$(pane_row 24 | cut -c1-10)" != "$(pane_row 30 | cut -c1-10)"
+    check "$what: ... and row 24 holds no status line" test "$(pane_row 24 | cut -c1-10)" != "$status"
     resize 80 24
     check "$what: back at 80 x 24 again the screen is as it was" wait_screen "$WORK/screen.80x24"
 }

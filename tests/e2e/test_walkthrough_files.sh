@@ -82,7 +82,7 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     # printer command end and the program come back to its key wait.
     check "$WHERE: the printer command has ended" \
         bash -c "for i in \$(seq 60); do pgrep -f '^tee $WORK/printed.txt' >/dev/null || exit 0; sleep 0.05; done; exit 1"
-    sleep 0.3
+    check "$WHERE: the program waits for a key again" wait_program_idle
     key_gone Escape " Current "
     key_gone Escape "TOP MENU"
 
