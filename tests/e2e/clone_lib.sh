@@ -54,7 +54,22 @@ start_linked_program() {
     wait_for "NONAME.RVX" 5
 }
 
-clone() { KEY_PAUSE=${KEY_PAUSE:-0.08} press Escape c "$1"; }
+# A transfer's end is traced before the program has drawn its outcome (and
+# written its backup); keys sent meanwhile would be dropped. So the next
+# transfer starts once the status line no longer shows the progress bar, and
+# each menu key once its menu is on the screen.
+clone() {
+    until_settled && step Escape "TOP MENU" && step c " RS-232C   " && press "$1"
+}
+until_settled() {
+    local i=0
+    while [ "$i" -lt 200 ]; do
+        [[ "$(status_row)" =~ ^(Receiving|Sending)\  ]] || return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
 
 ends() {
     local n
@@ -94,17 +109,6 @@ last_end() { grep ' end ' "$TRACE" | tail -1; }
 end_ms() { last_end | sed -n 's/.* after \([0-9]*\) ms:.*/\1/p'; }
 
 status_row() { pane_row 24; }
-# eventually COMMAND...: true once COMMAND succeeds (within 5 s): the program
-# may still be writing its backup when the trace has the end.
-eventually() {
-    local i=0
-    while [ "$i" -lt 100 ]; do
-        "$@" && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
 status_is() { [ "$(status_row)" = "$(printf '%-61s%s' "$1" "$TITLE")" ]; }
 # status_starts TEXT: true once the status line begins with TEXT (3 s at most).
 status_starts() {

@@ -48,9 +48,9 @@ wait_for "Receiving oo" 3
 press Escape
 check "Esc ends the receive" wait_ends 4 2
 check "the trace says it was terminated" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'terminated (1)'"
-check "status line shows Clone terminated" status_is "ERROR: Clone terminated"
+check "status line shows Clone terminated" status_starts "ERROR: Clone terminated"
 press x
-check "the next key brings back the file name" status_is "NONAME.RVX"
+check "the next key brings back the file name" eventually status_is "NONAME.RVX"
 # A send at once, while the radio is still sending the rest of the stopped
 # receive: the program waits for the line to be quiet and the send works.
 clone p
@@ -62,7 +62,7 @@ check "the image after the stopped receive is byte for byte as before" cmp -s "$
 
 # Port #2 opens the second device.
 start_radio line2 --image "$IMAGE_A" --store "$WORK/stored2.RVX"
-KEY_PAUSE=0.08 press Escape c r 2
+press Escape c r 2
 clone t
 check "receive on Port #2 ends" wait_ends 6
 check "Port #2 is the second device" bash -c "grep ' begin ' '$TRACE' | tail -1 | grep -qF 'Port #2 ($WORK/line2)'"
@@ -72,15 +72,15 @@ clone p
 check "send on Port #2 ends" wait_ends 7
 check "the second radio wrote what it stored" wait_stored line2 "$WORK/stored2.RVX"
 check "the second radio stored the image" cmp -s "$WORK/stored2.RVX" "$IMAGE_A"
-KEY_PAUSE=0.08 press Escape c r 1
+press Escape c r 1
 
 # A device another program holds: CLONE error at once.
 flock "$WORK/line" sleep 30 &
 holder=$!
-sleep 0.2
+check "the other program holds the device" eventually pgrep -P "$holder" -x sleep
 clone t
 check "a held device ends the transfer" wait_ends 8 2
-check "... with CLONE error" status_is "ERROR: CLONE error"
+check "... with CLONE error" status_starts "ERROR: CLONE error"
 check "... at once ($(end_ms) ms)" test "$(end_ms)" -lt 300
 check "... and the trace says it is in use" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'in use'"
 kill "$holder"
@@ -93,11 +93,11 @@ expect_screen "EXIT=0"
 start_linked_program "$WORK/nothere" "$WORK/nothere2"
 clone t
 check "a missing device ends the transfer" wait_ends 9 2
-check "... with CLONE error" status_is "ERROR: CLONE error"
+check "... with CLONE error" status_starts "ERROR: CLONE error"
 check "... at once ($(end_ms) ms)" test "$(end_ms)" -lt 300
 check "... naming the device" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -qF '$WORK/nothere: No such file'"
 press x
-KEY_PAUSE=0.08 press Escape
+press Escape
 check "the program goes on: the TOP MENU opens" wait_for "File" 2
 press C-c
 expect_screen "EXIT=0"

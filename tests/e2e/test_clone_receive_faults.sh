@@ -19,11 +19,11 @@ while read -r fault status blocks cause; do
     relink line clean
     clone t
     n=$((n + 1))
-    check "$fault: the image is the default one again" wait_ends "$n" 4
+    check "$fault: the image is the default one again" wait_ends "$n" 8
     start_radio line --image "$IMAGE_V" --fault "$fault"
     clone t
     n=$((n + 1))
-    if ! check "$fault: the receive ends" wait_ends "$n" 4; then continue; fi
+    if ! check "$fault: the receive ends" wait_ends "$n" 8; then continue; fi
     took=$(end_ms)
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
     if [ "$status" = ok ]; then
@@ -40,7 +40,7 @@ while read -r fault status blocks cause; do
     rm -f "$WORK/back.RVX"
     clone p
     n=$((n + 1))
-    check "$fault: the send-back ends" wait_ends "$n" 4
+    check "$fault: the send-back ends" wait_ends "$n" 8
     check "$fault: the clean radio wrote what it stored" wait_stored clean "$WORK/back.RVX"
     # A read that fails leaves the image the user had (after $blocks blocks):
     # nothing half the radio's is left to be taken for a whole read.

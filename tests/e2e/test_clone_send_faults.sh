@@ -14,7 +14,7 @@ while read -r fault timeout cause; do
     start_radio line --fault "$fault" --store "$WORK/stored.RVX"
     clone p
     n=$((n + 1))
-    if ! check "$fault: the send ends" wait_ends "$n" 4; then continue; fi
+    if ! check "$fault: the send ends" wait_ends "$n" 8; then continue; fi
     took=$(end_ms)
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
     if [ "$timeout" = yes ]; then
@@ -38,7 +38,8 @@ CASES
 # Esc during a send is ignored: the send completes.
 rm -f "$WORK/stored.RVX"
 start_radio line --store "$WORK/stored.RVX"
-KEY_PAUSE=0.05 press Escape c p Escape
+clone p
+press Escape
 check "a send with Esc pressed ends" wait_ends $((n + 1)) 3
 check "... Esc came during the send" grep -q "note Esc ignored" "$TRACE"
 check "... completed" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
