@@ -69,7 +69,7 @@ std::vector<std::string> helpText(int number) {
     static const std::vector<std::string> tableKeys = {
         "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
         "Enter stores a typed value, Esc leaves the cell.",
-        "Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help.",
+        "Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help.",
     };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");

@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include <algorithm>
+
 #include "MenuTables.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
@@ -191,11 +193,14 @@ void Program::showHelp(int number) {
     const rvx::KeptColours kept(console_);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
-    rvx::drawClearedBox(console_, 10, 9, height, 56);
-    console_.writeAt(10, 10, "HELP");
+    // At row 10 as the menus have it; a longer text (a table's keys) starts
+    // higher, so that the box ends above the status line.
+    const int top = std::max(2, std::min(10, console_.height() - 1 - height));
+    rvx::drawClearedBox(console_, top, 9, height, 56);
+    console_.writeAt(top, 10, "HELP");
     for (std::size_t i = 0; i < lines.size(); ++i)
-        console_.writeAt(11 + static_cast<int>(i), 11, lines[i]);
-    console_.writeAt(12 + static_cast<int>(lines.size()), 11, "Press any key.");
+        console_.writeAt(top + 1 + static_cast<int>(i), 11, lines[i]);
+    console_.writeAt(top + 2 + static_cast<int>(lines.size()), 11, "Press any key.");
     ui_.waitKey();
 }
 

@@ -258,6 +258,25 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
         {{Esc, "S", "W"}, "WX: the 10 weather channels."},
     };
     for (const Case& c : cases) {
+        // The whole box inside its frame and above the status line, also on
+        // a terminal of 24 rows.
+        for (int height : {24, 25}) {
+            test::Harness h(test::defaultSettings(), 80, height);
+            ASSERT_TRUE(h.start()) << h.failure;
+            h.run(c.open);
+            h.run({F(1)});
+            int top = 2;
+            while (top < height && h.text(top, 10, 4) != "HELP") ++top;
+            ASSERT_LT(top, height) << h.screen();
+            EXPECT_LE(top, 10);
+            int bottom = top + 1;
+            while (bottom < height && h.text(bottom, 9, 1) == "│") {
+                EXPECT_EQ(h.text(bottom, 65, 1), "│") << "row " << bottom << "\n" << h.screen();
+                ++bottom;
+            }
+            EXPECT_EQ(h.text(bottom, 9, 1), "└") << h.screen();
+            EXPECT_LT(bottom, height) << h.screen();
+        }
         test::Harness h;
         ASSERT_TRUE(h.start()) << h.failure;
         h.run(c.open);
@@ -265,7 +284,7 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
         h.run({F(1)});  // the keys run out while the help waits
         EXPECT_EQ(h.text(10, 10, 4), "HELP");
         EXPECT_NE(h.screen().find(c.first), std::string::npos) << h.screen();
-        EXPECT_NE(h.screen().find("Ctrl+Z undo, Ctrl+Y redo, Esc the TOP MENU, F1 this help."),
+        EXPECT_NE(h.screen().find("Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help."),
                   std::string::npos);
         // The next key closes it, and does nothing else.
         test::Harness again;
