@@ -98,7 +98,7 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
         return;
     }
     radio::validateImage(p.radio);
-    p.menuPath.replace(0, 2, std::to_string(code::kMemory));
+    p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
     showMessages(p.ui, "IMPORTED: " + plural(report.channels.size(), "channel"), report.warnings);

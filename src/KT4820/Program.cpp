@@ -88,6 +88,8 @@ FileActionContext Program::fileContext() {
                 console_.clearAboveStatus();
                 buildSheet(tableCode);
                 drawTable(tableCode);
+                ui_.refreshStatus();
+                ui_.showStatusAgain();
             }};
 }
 

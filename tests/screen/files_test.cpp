@@ -223,6 +223,16 @@ TEST_F(FilesTest, ALoadThatFailsKeepsTheImageAndTheName) {
     EXPECT_EQ(firstByte(), 0xE5u);
 }
 
+TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) {
+    make("warn.csv", "channel,frequency,extra\r\n2,121.500,x\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel"), std::string::npos) << h.screen();
+    EXPECT_EQ(status().rfind("NONAME.RVX", 0), 0u) << status();
+    EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
+}
+
 TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
     h.run({Esc, "F", "L", Backspace, Backspace, Backspace, Backspace, Backspace, Enter});
     EXPECT_EQ(h.text(5, 13, 2), "┌[");
