@@ -79,12 +79,12 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.clear();
     std::string text;
     bool tooBig = false;
-    const rvx::CsvLimits limits;
+    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
     const rvx::MemoryImage before = p.radio.image;
     p.errors.trap(rvx::readTextFile(p.files, name, limits.maxBytes, text, tooBig));
     if (p.errors.number() != 0) return;
     const radio::ChannelListReport report =
-        tooBig ? radio::ChannelListReport{{"the file is larger than 1024 KiB"}, {}, {}}
+        tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
                : radio::importChannelList(p.radio, text);
     if (report.ok()) p.changes.recordStep(before, {code::kMemory, 0, 1});
     if (!report.ok()) {

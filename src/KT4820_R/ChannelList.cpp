@@ -388,7 +388,7 @@ std::string exportChannelList(RadioState& radio) {
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options) {
     ChannelListReport report;
-    const rvx::CsvText csv = rvx::readCsv(text);
+    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
     if (!csv.refusal.empty()) {
         report.errors.push_back(csv.refusal);
         return report;
@@ -409,6 +409,10 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
         importAirportRows(import, csv, named["airport_ident"], named["type"],
                           named["frequency_mhz"], options);
         import.finish(radio);
+        return report;
+    }
+    if (std::string refusal = rvx::csvRefusal(text, kChannelListLimits); !refusal.empty()) {
+        report.errors.push_back(std::move(refusal));
         return report;
     }
     if (!options.airports.empty()) {

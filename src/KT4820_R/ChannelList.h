@@ -23,7 +23,8 @@
 //
 // All or nothing: when the report holds an error the image is byte for byte
 // as it was. Errors and warnings name their line and column: "line 7,
-// frequency 121.51: not on the 25 kHz steps". The band edges of the state
+// frequency 121.51: not on the 25 kHz steps". A text over the limits below
+// is refused as a whole. The band edges of the state
 // must be current (validateImage) before an import.
 #pragma once
 
@@ -32,8 +33,15 @@
 #include <vector>
 
 #include "RadioState.h"
+#include "csv/Csv.h"
 
 namespace radio {
+
+// A channel list is refused above these. A published frequency list (the
+// OurAirports layout, of which only the airports asked for are kept) may be
+// far longer: the whole airport-frequencies.csv is some 30,000 lines.
+inline constexpr rvx::CsvLimits kChannelListLimits{1024 * 1024, 10000};
+inline constexpr rvx::CsvLimits kFrequencyListLimits{32 * 1024 * 1024, 1000000};
 
 std::string exportChannelList(RadioState& radio);
 

@@ -182,7 +182,7 @@ const std::vector<ErrorCase> kErrorCases = {
     {"a column twice", "frequency,FREQUENCY\n121.5,121.5\n", {"line 1: the column FREQUENCY is there twice"}},
     {"binary data", std::string("frequency\n121.5\0\1\n", 18), {"the file holds binary data, not text"}},
     {"too many lines", "frequency\n" + std::string(10000, '\n'), {"the file has more than 10000 lines"}},
-    {"too large", "frequency\n" + std::string(1024 * 1024, ' '), {"the file is larger than 1024 KiB"}},
+    {"too large", "frequency\n" + std::string(1024 * 1024, ' '), {"the file is larger than 1 MiB"}},
     {"empty", "\r\n\r\n", {"the file holds no header line"}},
 };
 // clang-format on
@@ -287,6 +287,25 @@ TEST(ChannelListImport, OurAirportsLayout) {
     const auto missing = radio::importChannelList(none.radio, text, {{"KJFK"}});
     EXPECT_EQ(missing.errors, std::vector<std::string>{"airport KJFK: not in the file"});
     EXPECT_EQ(none.image.bytes(), before);
+}
+
+// The published list is far longer than a channel list may be; its airports
+// are picked from the whole of it.
+TEST(ChannelListImport, AnOurAirportsListBeyondTheChannelListLimits) {
+    std::string text =
+        "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\","
+        "\"frequency_mhz\"\n";
+    for (int i = 0; i < 30000; ++i)
+        text += std::to_string(70000 + i) + ",1,\"XX" + std::to_string(i) +
+                "\",\"TWR\",\"A TOWER OF SOME LENGTH\",118.1\n";
+    text += "99999,2,\"KSFO\",\"TWR\",\"SAN FRANCISCO TOWER\",120.5\n";
+    ASSERT_GT(text.size(), radio::kChannelListLimits.maxBytes);
+    Radio r;
+    const auto report = radio::importChannelList(r.radio, text, {{"KSFO"}});
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_EQ(report.channels, std::vector<int>{2});
+    const std::string csv = radio::exportChannelList(r.radio);
+    EXPECT_NE(csv.find("\r\n2,120.500,>,SFO-TWR,,\r\n"), std::string::npos);
 }
 
 }  // namespace

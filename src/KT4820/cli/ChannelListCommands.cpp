@@ -89,13 +89,13 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     if (!loadImage(w, into, err)) return 1;
     std::string text;
     bool tooBig = false;
-    const rvx::CsvLimits limits;
+    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
     if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
         err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
         return 1;
     }
     const radio::ChannelListReport report =
-        tooBig ? radio::ChannelListReport{{"the file is larger than 1024 KiB"}, {}, {}}
+        tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
                : radio::importChannelList(w.radio, text, {r.airports});
     for (const std::string& warning : report.warnings)
         err << r.importList << ": warning: " << warning << "\n";

@@ -62,27 +62,34 @@ struct ParserFree {
 
 }  // namespace
 
-CsvText readCsv(std::string_view text, const CsvLimits& limits) {
-    CsvText out;
+std::string csvTooLarge(std::size_t maxBytes) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    return "the file is larger than " + (maxBytes % kMiB == 0
+                                             ? std::to_string(maxBytes / kMiB) + " MiB"
+                                             : std::to_string(maxBytes / 1024) + " KiB");
+}
+
+std::string csvRefusal(std::string_view text, const CsvLimits& limits) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
-    if (text.size() > limits.maxBytes) {
-        out.refusal = "the file is larger than " + std::to_string(limits.maxBytes / 1024) + " KiB";
-        return out;
-    }
+    if (text.size() > limits.maxBytes) return csvTooLarge(limits.maxBytes);
     std::size_t lines = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (isBinaryByte(c)) {
-            out.refusal = "the file holds binary data, not text";
-            return out;
-        }
+        if (isBinaryByte(c)) return "the file holds binary data, not text";
         if (c == '\n' || i + 1 == text.size()) ++lines;
     }
-    if (lines > limits.maxLines) {
-        out.refusal = "the file has more than " + std::to_string(limits.maxLines) + " lines";
-        return out;
-    }
+    if (lines > limits.maxLines)
+        return "the file has more than " + std::to_string(limits.maxLines) + " lines";
+    return {};
+}
+
+CsvText readCsv(std::string_view text, const CsvLimits& limits) {
+    CsvText out;
+    out.refusal = csvRefusal(text, limits);
+    if (!out.refusal.empty()) return out;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     out.separator = detectSeparator(text);
 
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);

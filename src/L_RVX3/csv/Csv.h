@@ -40,6 +40,11 @@ struct CsvText {
 };
 
 CsvText readCsv(std::string_view text, const CsvLimits& limits = {});
+// Why readCsv would refuse the text as a whole (too large, too many lines,
+// binary data); empty when it would not.
+std::string csvRefusal(std::string_view text, const CsvLimits& limits);
+// "the file is larger than 1 MiB" (or KiB, where the limit is not whole MiB).
+std::string csvTooLarge(std::size_t maxBytes);
 
 std::string csvField(std::string_view field, char separator = ',');
 std::string csvLine(const std::vector<std::string>& fields, char separator = ',');
