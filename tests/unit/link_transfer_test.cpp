@@ -605,6 +605,26 @@ TEST(PortChoice, ThePortsNameTheirDevicesAndWhatTheyAre) {
     EXPECT_EQ(usbIds(usbAdapter("/dev/ttyUSB0", "")), "0403:6001");
 }
 
+// KT4820_COM1 set to the adapter's by-id link: Port #2 is another device,
+// and Port #1 keeps the adapter's description.
+TEST(PortChoice, AByIdLinkIsTheDeviceItLeadsTo) {
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", ""), builtInPort = dir.write("ttyS0", "");
+    const std::string link = dir.path() + "/usb-FTDI_FT232R-if00-port0";
+    ASSERT_EQ(::symlink(usb.c_str(), link.c_str()), 0);
+    ::setenv("KT4820_COM1", link.c_str(), 1);
+    ::unsetenv("KT4820_COM2");
+    FakeEnumerator fake;
+    fake.list = {usbAdapter(usb, "usb-FTDI_FT232R-if00-port0", "FT232R USB UART"),
+                 builtIn(builtInPort)};
+    PosixSerialPorts p;
+    p.enumerator = &fake;
+    EXPECT_EQ(p.deviceName(1), link);
+    EXPECT_EQ(p.deviceName(2), builtInPort);
+    EXPECT_EQ(p.deviceLabel(1), link + " (FT232R USB UART)");
+    ::unsetenv("KT4820_COM1");
+}
+
 TEST(PortAccess, EachStateInWords) {
     struct Case {
         DeviceAccess access;

@@ -17,14 +17,15 @@ const char* env(const char* name) {
 
 int runPortsCommand(std::ostream& out, PortsContext& context) {
     std::vector<rvx::SerialDeviceInfo> devices = context.enumerator.devices();
-    const std::array<std::string, 2> ports = rvx::assignPorts(context.com1, context.com2, devices);
+    const std::array<std::string, 2> ports =
+        rvx::assignPorts(context.com1, context.com2, devices, context.same);
     // A device set by a variable is shown even when the listing lacks it (a
     // pseudo-terminal, a device that is gone).
     for (const std::string& p : ports) {
         if (p.empty()) continue;
         const bool listed =
             std::any_of(devices.begin(), devices.end(),
-                        [&](const rvx::SerialDeviceInfo& d) { return d.path == p; });
+                        [&](const rvx::SerialDeviceInfo& d) { return context.same(d.path, p); });
         if (!listed) devices.push_back(rvx::SerialDeviceInfo{p, {}, {}, {}, -1, -1, false});
     }
     if (devices.empty()) {
@@ -38,7 +39,7 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
     for (const rvx::SerialDeviceInfo& d : devices) {
         std::string port;
         for (int i = 0; i < 2; ++i)
-            if (ports[i] == d.path)
+            if (!ports[i].empty() && context.same(ports[i], d.path))
                 port += (port.empty() ? "Port #" : ",#") + std::to_string(i + 1);
         const rvx::DeviceAccess access =
             context.probe ? context.probe(d.path) : rvx::DeviceAccess{};

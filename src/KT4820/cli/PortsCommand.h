@@ -23,6 +23,7 @@ struct PortsContext {
     std::string com1, com2;  // KT4820_COM1 and KT4820_COM2; empty when unset
     // Whether this user may open a device now (probeSerialDevice by default).
     std::function<rvx::DeviceAccess(const std::string&)> probe;
+    rvx::SameDevice same = rvx::sameDeviceFile;
 };
 
 int runPortsCommand(std::ostream& out, PortsContext& context);

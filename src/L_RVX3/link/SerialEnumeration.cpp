@@ -49,13 +49,14 @@ std::vector<SerialDeviceInfo> orderSerialDevices(std::vector<SerialDeviceInfo> d
 }
 
 std::array<std::string, 2> assignPorts(std::string_view com1, std::string_view com2,
-                                       const std::vector<SerialDeviceInfo>& ordered) {
+                                       const std::vector<SerialDeviceInfo>& ordered,
+                                       const SameDevice& same) {
     std::array<std::string, 2> ports{std::string(com1), std::string(com2)};
     for (int i = 0; i < 2; ++i) {
         if (!ports[i].empty()) continue;
         const std::string& other = ports[1 - i];
         for (const SerialDeviceInfo& d : ordered) {
-            if (d.path == other) continue;  // the other port's device
+            if (!other.empty() && same(d.path, other)) continue;  // the other port's device
             ports[i] = d.path;
             break;
         }
@@ -63,9 +64,10 @@ std::array<std::string, 2> assignPorts(std::string_view com1, std::string_view c
     return ports;
 }
 
-std::string deviceLabel(const std::string& path, const std::vector<SerialDeviceInfo>& devices) {
+std::string deviceLabel(const std::string& path, const std::vector<SerialDeviceInfo>& devices,
+                        const SameDevice& same) {
     for (const SerialDeviceInfo& d : devices)
-        if (d.path == path && !d.description.empty() && d.description != path)
+        if (!d.description.empty() && d.description != path && same(d.path, path))
             return path + " (" + d.description + ")";
     return path;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +45,24 @@ class SystemSerialEnumerator : public SerialEnumerator {
 // path, ttyS2 before ttyS10).
 std::vector<SerialDeviceInfo> orderSerialDevices(std::vector<SerialDeviceInfo> devices);
 
+// Whether two paths lead to the same device: a /dev/serial/by-id link and
+// its /dev/ttyUSB0 do.
+using SameDevice = std::function<bool(const std::string&, const std::string&)>;
+// By the files the paths lead to (links followed); by their text where
+// either cannot be found.
+bool sameDeviceFile(const std::string& a, const std::string& b);
+
 // The devices of Port #1 and Port #2 (index 0 and 1); empty when there is none.
-// com1, com2: KT4820_COM1 and KT4820_COM2, empty when unset.
+// com1, com2: KT4820_COM1 and KT4820_COM2, empty when unset. A port that is
+// not set never gets the device the other one names.
 std::array<std::string, 2> assignPorts(std::string_view com1, std::string_view com2,
-                                       const std::vector<SerialDeviceInfo>& ordered);
+                                       const std::vector<SerialDeviceInfo>& ordered,
+                                       const SameDevice& same = sameDeviceFile);
 
 // The device's path and, where it is known, its description in brackets:
 // "/dev/ttyUSB0 (FT232R USB UART)".
-std::string deviceLabel(const std::string& path, const std::vector<SerialDeviceInfo>& devices);
+std::string deviceLabel(const std::string& path, const std::vector<SerialDeviceInfo>& devices,
+                        const SameDevice& same = sameDeviceFile);
 
 // "0403:6001", or empty for a device with no USB ids.
 std::string usbIds(const SerialDeviceInfo& device);

@@ -5,6 +5,7 @@
 #include <libserialport.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -34,6 +35,14 @@ std::map<std::string, std::string> byIdNames(const std::string& directory) {
 }
 
 }  // namespace
+
+bool sameDeviceFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 std::vector<SerialDeviceInfo> SystemSerialEnumerator::devices() {
     std::vector<SerialDeviceInfo> found;
