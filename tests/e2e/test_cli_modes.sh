@@ -89,8 +89,17 @@ run --read "$WORK/silent.RVX"
 took=$((($(date +%s%N) - t0) / 1000000))
 check "silent radio: exit 1" rc_is 1
 check "silent radio: within 3 s ($took ms)" test "$took" -le 3000
-check "silent radio: the cause is named" err_has "no complete frame"
+check "silent radio: the cause in the full screen's words" \
+    err_has "no answer from the radio in 2 s: is it in clone mode, is the cable in?"
 check "silent radio: no file" test ! -e "$WORK/silent.RVX"
+stop_radio line
+
+# A radio that ends after 54 of the 55 blocks: no image to save.
+start_radio line --image "$IMAGE_V" --fault early-end=54
+run --read "$WORK/short.RVX"
+check "short read: exit 1" rc_is 1
+check "short read: says so" err_has "the radio sent its end of data after 54 of 55 blocks"
+check "short read: no file" test ! -e "$WORK/short.RVX"
 stop_radio line
 
 # No device at all.

@@ -28,8 +28,10 @@ void say(CliContext& ctx, const std::string& text) {
 struct Transfer {
     int result = 0;
     int error = 0;
-    std::string cause;
-    int signal = 0;  // the termination signal that ended it
+    std::string cause;  // in the words the full screen shows
+    int signal = 0;     // the termination signal that ended it
+    int blocks = 0;     // the blocks that went over the line
+    int blockCount = 0;
 };
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
@@ -65,16 +67,18 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     rvx::Keyboard& keyboard = interrupts ? static_cast<rvx::Keyboard&>(*interrupts) : none;
     rvx::ErrorState errors;
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
+    Transfer t;
+    t.blockCount = tables.blockCount();
     link.progress = [&](int blocks) {
+        t.blocks = blocks;
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
                               ctx.clock.nowMs() - start));
     };
-    Transfer t;
     t.result =
         rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate, port.number);
     write(progress.finish());
     t.error = errors.number();
-    t.cause = link.cause;
+    t.cause = errors.detail().empty() ? link.cause : errors.detail();
     if (interrupts) t.signal = interrupts->terminatedBy();
     return t;
 }
@@ -140,6 +144,13 @@ int runRead(CliContext& ctx, const Invocation& inv) {
         return kInterruptedStatus;
     }
     if (t.result != 0) return failed(ctx, t, "read");
+    // The full screen keeps its own image for the blocks a radio that ends
+    // early did not send; here there is none to keep.
+    if (t.blocks < t.blockCount) {
+        say(ctx, "read failed: the radio sent its end of data after " + std::to_string(t.blocks) +
+                     " of " + std::to_string(t.blockCount) + " blocks: nothing saved");
+        return 1;
+    }
     keepBackup(ctx, image, "read", inv.vr40);
 
     const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
