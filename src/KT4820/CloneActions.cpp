@@ -21,8 +21,10 @@ std::string seconds(std::int64_t ms) {
 }
 
 // The transfer; on success the time it took is noted on the status line.
-void runLink(CloneActionContext& p, rvx::link::Direction direction) {
+// The blocks that went over the line (a radio may end its data early).
+int runLink(CloneActionContext& p, rvx::link::Direction direction) {
     const std::int64_t started = p.clock.nowMs();
+    int moved = 0;
     rvx::LinkContext ctx{p.serial,
                          p.clock,
                          p.ui.keyboard(),
@@ -36,19 +38,25 @@ void runLink(CloneActionContext& p, rvx::link::Direction direction) {
                          [&p] {
                              p.ui.terminalResized();
                              p.console.present();
-                         }};
+                         },
+                         [&moved](int blocks) { moved = blocks; }};
     const int result =
         rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
                               p.settings.baudRate, p.settings.portNumber);
-    if (result != 0) return;
+    if (result != 0) return moved;
     const std::string took = seconds(p.clock.nowMs() - started);
-    if (direction == rvx::link::kReceive) {
+    const int all = p.imageTables.blockCount();
+    if (direction == rvx::link::kReceive && moved < all) {
+        p.ui.notify("Read " + std::to_string(moved) + " of " + std::to_string(all) +
+                    " blocks from the radio in " + took + "; the rest kept from before");
+    } else if (direction == rvx::link::kReceive) {
         std::size_t bytes = 0;
         for (const rvx::ImageBlock& b : p.imageTables.blocks) bytes += b.length;
         p.ui.notify("Read " + std::to_string(bytes) + " bytes from the radio in " + took);
     } else {
         p.ui.notify("Written to the radio in " + took);
     }
+    return moved;
 }
 
 }  // namespace
@@ -65,16 +73,18 @@ void runReceive(CloneActionContext& ctx) {
     // A receive that fails part-way would leave the image half the radio's:
     // the image the user had is put back.
     const rvx::MemoryImage kept = ctx.image;
-    runLink(ctx, rvx::link::kReceive);
+    const int moved = runLink(ctx, rvx::link::kReceive);
     if (ctx.errors.number() != 0) {
         ctx.image = kept;
         return;
     }
     // The image as the radio gave it, then as the program keeps it: a new
-    // history begins with it.
+    // history begins with it. A radio that ended early left part of the
+    // image from before: that is not what the radio holds, so it counts as
+    // a change.
     ctx.changes.backUpImage("read");
     radio::validateImage(ctx.radio);
-    ctx.changes.beginHistory();
+    ctx.changes.beginHistory(moved < ctx.imageTables.blockCount());
 }
 
 void Program::showPortChoice() {

@@ -26,7 +26,12 @@ while read -r fault status blocks cause; do
     if ! check "$fault: the receive ends" wait_ends "$n" 8; then continue; fi
     took=$(end_ms)
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
-    if [ "$status" = ok ]; then
+    if [ "$status" = ok ] && [ "$blocks" -lt 55 ]; then
+        check "$fault: status line says the read was short" \
+            status_starts "Read $blocks of 55 blocks from the radio in "
+        press x
+        check "$fault: the image kept in part counts as a change" status_starts "NONAME.RVX [modified]"
+    elif [ "$status" = ok ]; then
         check "$fault: status line confirms the read" status_starts "Read 880 bytes from the radio in "
     else
         check "$fault: status line shows CLONE error" status_starts "ERROR: CLONE error"
