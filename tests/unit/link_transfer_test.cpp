@@ -3,6 +3,7 @@
 // device.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -470,6 +471,25 @@ TEST_F(PosixPort, RawWhileOpenAndTheOldSettingsBackAfterwards) {
     EXPECT_NE(t.c_iflag & IXON, 0u);
     EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
 }
+
+#ifdef TIOCGEXCL
+// A device another program holds for itself is busy, also to root (whom the
+// system lets open it), and keeps that program's mark.
+TEST_F(PosixPort, ADeviceHeldExclusivelyIsBusyAndStaysHeld) {
+    ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    std::unique_ptr<SerialPort> port;
+    std::string reason;
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
+    EXPECT_NE(reason.find("in use"), std::string::npos) << reason;
+    EXPECT_EQ(port, nullptr);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(holder, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0);
+    ::ioctl(holder, TIOCNXCL);
+}
+#endif
 
 TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     std::unique_ptr<SerialPort> port;

@@ -334,6 +334,16 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
         }
         // A file system without locks: the other checks still hold.
     }
+#ifdef TIOCGEXCL
+    // Another program holds the device for its own use: root opens it all
+    // the same, and our close would clear the mark that program set.
+    int exclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        openCause_ = inUse();
+        return giveUp(err::kPathAccess,
+                      device + " is in use: another program holds it exclusively");
+    }
+#endif
     if (const int e = configureRaw(fd, original, speed, baudRate, device, reason); e != 0)
         return giveUp(e, reason);
     auto lock = std::make_unique<UucpLock>();
