@@ -84,6 +84,25 @@ kill -TERM "$pid"
 check "SIGTERM ends the program" wait_for "EXIT=" 5
 check "... and the lock file is gone" test ! -e "$LOCK"
 
+# A fatal signal runs no destructor: the lock file and the device's
+# exclusive use go all the same, from the full screen and from --read.
+lock_taken() { eventually test -s "$LOCK"; }
+start_session 80 24 "cd $WORK; KT4820_COM1=$DEVICE KT4820_LOCK_DIR=$LOCKS $BIN; echo EXIT=\$?; sleep 600"
+wait_for "NONAME.RVX" 5
+clone t
+check "SIGQUIT: a transfer takes the lock file" lock_taken
+kill -QUIT "$(tr -d ' \n' <"$LOCK")"
+check "SIGQUIT ends the program as it would" wait_for "EXIT=131" 5
+check "... and the lock file is gone" test ! -e "$LOCK"
+KT4820_COM1=$DEVICE KT4820_LOCK_DIR=$LOCKS "$BIN" --read "$WORK/quit.RVX" --quiet &
+reader=$!
+check "... and the device free for the next one: --read takes the lock file" lock_taken
+kill -QUIT "$reader"
+wait "$reader"
+check "SIGQUIT ends --read as it would ($?)" test "$?" = 131
+check "... the lock file is gone, and nothing was saved" \
+    bash -c '[ ! -e "$1" ] && [ ! -e "$2" ]' _ "$LOCK" "$WORK/quit.RVX"
+
 # A device that is not there: its cause on the screen.
 start_session 80 24 "cd $WORK; KT4820_COM1=$WORK/nosuch KT4820_LOCK_DIR=$LOCKS $BIN; echo EXIT=\$?; sleep 600"
 wait_for "NONAME.RVX" 5

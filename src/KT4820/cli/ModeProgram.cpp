@@ -8,11 +8,13 @@
 #include "cli/Modes.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
+#include "os/CrashCleanup.h"
 #include "os/Files.h"
 
 namespace kt::cli {
 
 int runModeProgram(const std::vector<std::string>& words) {
+    rvx::installFatalSignalCleanup();
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
     CliContext ctx{files,

@@ -23,6 +23,7 @@
 #include "console/Cp437.h"
 #include "console/KeyDecoder.h"
 #include "console/Keys.h"
+#include "os/CrashCleanup.h"
 
 namespace rvx {
 namespace {
@@ -51,6 +52,7 @@ void onTerminate(int sig) {
 }
 
 void onCrash(int sig) {
+    fatalSignalCleanup();
     if (gHaveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
     if (gResetLength) {
         ssize_t ignored = ::write(STDOUT_FILENO, gResetSequence, gResetLength);

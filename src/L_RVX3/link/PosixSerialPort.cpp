@@ -20,6 +20,7 @@
 #include "errors/ErrorState.h"
 #include "link/SerialAccess.h"
 #include "link/SerialDevices.h"
+#include "os/CrashCleanup.h"
 #include "os/Files.h"
 
 namespace rvx {
@@ -77,9 +78,12 @@ class PosixSerialPort : public SerialPort {
   public:
     PosixSerialPort(int fd, std::string device, const termios& original,
                     std::unique_ptr<UucpLock> lock)
-        : fd_(fd), device_(std::move(device)), original_(original), lock_(std::move(lock)) {}
+        : fd_(fd), device_(std::move(device)), original_(original), lock_(std::move(lock)) {
+        restoreOnFatalSignal(fd_, original_);
+    }
 
     ~PosixSerialPort() override {
+        restoreOnFatalSignal(-1, original_);
         // What is still queued would go out at the old settings: drop it.
         ::tcflush(fd_, TCIOFLUSH);
         ::tcsetattr(fd_, TCSANOW, &original_);

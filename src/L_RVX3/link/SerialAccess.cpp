@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "link/SerialDevices.h"
+#include "os/CrashCleanup.h"
 
 namespace rvx {
 namespace {
@@ -190,6 +191,7 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
                 return true;
             }
             path_ = path;
+            removeOnFatalSignal(path_);
             return true;
         }
         if (errno != EEXIST) return true;  // no lock directory we may write: go on without
@@ -201,7 +203,9 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
 }
 
 void UucpLock::release() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (path_.empty()) return;
+    removeOnFatalSignal({});
+    ::unlink(path_.c_str());
     path_.clear();
 }
 

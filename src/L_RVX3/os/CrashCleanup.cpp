@@ -1,0 +1,63 @@
+#include "os/CrashCleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace rvx {
+namespace {
+
+// A signal handler can reach nothing but static storage.
+char gPath[PATH_MAX + 1];
+volatile sig_atomic_t gNamed = 0;
+termios gPortSettings;
+volatile sig_atomic_t gPortFd = -1;
+
+void onFatal(int sig) {
+    fatalSignalCleanup();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+}  // namespace
+
+void removeOnFatalSignal(const std::string& path) {
+    gNamed = 0;
+    if (path.empty() || path.size() > PATH_MAX) return;
+    std::memcpy(gPath, path.c_str(), path.size() + 1);
+    gNamed = 1;
+}
+
+void restoreOnFatalSignal(int fd, const termios& settings) {
+    gPortFd = -1;
+    if (fd < 0) return;
+    gPortSettings = settings;
+    gPortFd = fd;
+}
+
+void fatalSignalCleanup() {
+    if (gPortFd >= 0) {
+        ::tcsetattr(gPortFd, TCSANOW, &gPortSettings);
+#ifdef TIOCNXCL
+        ::ioctl(gPortFd, TIOCNXCL);
+#endif
+    }
+    gPortFd = -1;
+    if (gNamed) ::unlink(gPath);
+    gNamed = 0;
+}
+
+void installFatalSignalCleanup() {
+    struct sigaction sa {};
+    sa.sa_handler = onFatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
+        ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace rvx
