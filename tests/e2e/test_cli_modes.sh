@@ -73,6 +73,21 @@ run --check "$WORK/bad.RVX"
 check "--check: exit 1, the same two lines on standard output" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$(wc -l <'$WORK/out')\" = 2 ]"
 
+# A file that loads but is not whole: --check names it, --write refuses it,
+# --show warns.
+sed -E '7s/^(.{12})./\1G/' "$IMAGE_V" >"$WORK/stray.RVX"
+head -11 "$IMAGE_V" >"$WORK/ends-early.RVX"
+run --check "$WORK/stray.RVX"
+check "--check of a file with a stray character: exit 1, the line named" \
+    bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && grep -qF 'stray.RVX: line 7 holds characters that are not hexadecimal digits' '$WORK/out'"
+before=$(frames_seen)
+run --write "$WORK/stray.RVX"
+check "--write of it: exit 1, nothing on the line" \
+    bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$1\" = \"\$2\" ]" _ "$before" "$(frames_seen)"
+run --show "$WORK/ends-early.RVX"
+check "--show of a file that ends early: exit 0 and a warning" \
+    bash -c "[ \"\$(cat '$WORK/rc')\" = 0 ] && grep -qF 'warning: $WORK/ends-early.RVX: the file ends after 10 of 55 blocks' '$WORK/err'"
+
 # Files that are not clone files.
 printf 'hello\n' >"$WORK/text.RVX"
 run --show "$WORK/text.RVX"

@@ -6,6 +6,7 @@
 #include "Channel.h"
 #include "ChannelList.h"
 #include "Settings.h"
+#include "cli/FileCommands.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "errors/ErrorState.h"
@@ -29,7 +30,7 @@ struct Workspace {
         image.create(tables.first, tables.last);
         radio.vr40 = vr40;
     }
-    rvx::CloneFileContext context() { return {files, image, tables, errors, nullptr}; }
+    rvx::CloneFileContext context() { return {files, image, tables, errors, nullptr, &report}; }
     std::string failure(const std::string& path) const {
         return "kt4820: " + path + ": " + std::string(errorTable.message(errors.number()));
     }
@@ -37,6 +38,7 @@ struct Workspace {
     rvx::ImageTables tables;
     rvx::MemoryImage image;
     rvx::ErrorState errors;
+    rvx::CloneFileReport report;
     rvx::ErrorTable errorTable;
     radio::RadioState radio;
     Settings settings;
@@ -48,6 +50,8 @@ bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
         err << w.failure(path) << "\n";
         return false;
     }
+    if (const std::string damage = cli::damagedFile(path, w.report); !damage.empty())
+        err << "kt4820: warning: " << damage << "\n";
     if (const int e = radio::validateImage(w.radio); e != 0)
         err << "kt4820: warning: " << path << ": " << w.errorTable.message(e) << "\n";
     return true;

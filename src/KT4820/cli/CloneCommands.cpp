@@ -176,8 +176,12 @@ int runRead(CliContext& ctx, const Invocation& inv) {
 int runWrite(CliContext& ctx, const Invocation& inv) {
     const std::string& in = inv.files[0];
     rvx::MemoryImage image;
-    if (!loadImage(ctx, in, image)) return 1;
-    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    std::string damage;
+    if (!loadImage(ctx, in, image, &damage)) return 1;
+    // A file that ends early or holds stray characters is no image to put
+    // in a radio: --check names it as a problem too.
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    if (!damage.empty()) problems.insert(problems.begin(), damage);
     radio::RadioState radio(image);
     radio.vr40 = inv.vr40;
     if (!problems.empty() || radio::validateImage(radio) != 0) {

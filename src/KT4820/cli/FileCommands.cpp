@@ -49,13 +49,32 @@ rvx::MemoryImage emptyImage() {
     return image;
 }
 
-bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image) {
+std::string damagedFile(const std::string& path, const rvx::CloneFileReport& report) {
+    if (!report.complete())
+        return path + ": the file ends after " + std::to_string(report.blocksRead) + " of " +
+               std::to_string(report.blocksTotal) + " blocks";
+    if (report.badDigitsLine != 0)
+        return path + ": line " + std::to_string(report.badDigitsLine) +
+               " holds characters that are not hexadecimal digits";
+    return {};
+}
+
+bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
+               std::string* damage) {
     const rvx::ImageTables tables = rvx::readImageTables();
     image.create(tables.first, tables.last);
     rvx::ErrorState errors;
-    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
+    rvx::CloneFileReport report;
+    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}, &report};
     const int e = rvx::loadCloneFile(files, path, kModelCode, kModelSubCode);
-    if (e == 0) return true;
+    if (e == 0) {
+        const std::string words = damagedFile(path, report);
+        if (damage)
+            *damage = words;
+        else if (!words.empty())
+            std::fprintf(ctx.err, "kt4820: warning: %s\n", words.c_str());
+        return true;
+    }
     const rvx::ErrorTable messages;
     const std::string_view text = messages.message(e);
     std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(),
@@ -110,8 +129,10 @@ int runShow(CliContext& ctx, const Invocation& inv) {
 
 int runCheck(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
-    if (!loadImage(ctx, inv.files[0], image)) return 1;
-    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    std::string damage;
+    if (!loadImage(ctx, inv.files[0], image, &damage)) return 1;
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    if (!damage.empty()) problems.insert(problems.begin(), damage);
     for (const std::string& p : problems) std::fprintf(ctx.out, "%s\n", p.c_str());
     return problems.empty() ? 0 : 1;
 }

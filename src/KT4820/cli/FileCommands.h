@@ -6,6 +6,7 @@
 
 #include "RadioState.h"
 #include "cli/Modes.h"
+#include "clonefile/CloneFile.h"
 #include "image/MemoryImage.h"
 
 namespace kt::cli {
@@ -17,10 +18,17 @@ inline constexpr const char* kModelSubCode = "0001";
 // An empty image of the radio's size.
 rvx::MemoryImage emptyImage();
 
+// "PATH: the file ends after 10 of 55 blocks", "PATH: line 7 holds characters
+// that are not hexadecimal digits"; empty for a whole file.
+std::string damagedFile(const std::string& path, const rvx::CloneFileReport& report);
+
 // Loads a clone file into image (made anew); on failure writes
 // "kt4820: PATH: MESSAGE" (the full screen's message, "Illegal format file")
-// to standard error and answers false.
-bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image);
+// to standard error and answers false. A file that loads but ends early or
+// holds characters that are not hexadecimal digits: its words go to damage
+// when given, else to standard error as a warning.
+bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
+               std::string* damage = nullptr);
 
 // The table as the Print item prints it; 0, or 1 on a bad file.
 int runShow(CliContext& ctx, const Invocation& inv);
