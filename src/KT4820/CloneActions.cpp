@@ -47,8 +47,8 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
     const std::string took = seconds(p.clock.nowMs() - started);
     const int all = p.imageTables.blockCount();
     if (direction == rvx::link::kReceive && moved < all) {
-        p.ui.notify("Read " + std::to_string(moved) + " of " + std::to_string(all) +
-                    " blocks from the radio in " + took + "; the rest kept from before");
+        p.ui.notify("Read " + std::to_string(moved) + " of " + std::to_string(all) + " blocks in " +
+                    took + "; the rest kept from before");
     } else if (direction == rvx::link::kReceive) {
         std::size_t bytes = 0;
         for (const rvx::ImageBlock& b : p.imageTables.blocks) bytes += b.length;

@@ -94,9 +94,13 @@ void runSave(FileActionContext& ctx) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.markClean();
-        // Where it went, as the status line names the current file.
+        // Where it went, as the status line names the current file, beside
+        // the title.
         rvx::Ui& ui = ctx.ui;
-        ui.notify("Saved " + (ui.fileNameShown ? ui.fileNameShown(name, 60) : name));
+        const int room = ui.console().width() - 2 - static_cast<int>(ui.title().size()) - 6;
+        ui.notify("Saved " + (ui.fileNameShown && room > 8
+                                  ? ui.fileNameShown(name, static_cast<std::size_t>(room))
+                                  : name));
         if (!report.ownerKept) ui.notify(rvx::saveOwnerNotice(name));
     } else {
         ctx.errors.setDetail(name);

@@ -28,7 +28,7 @@ while read -r fault status blocks cause; do
     check "$fault: within 3 s ($took ms)" test "$took" -le 3000
     if [ "$status" = ok ] && [ "$blocks" -lt 55 ]; then
         check "$fault: status line says the read was short" \
-            status_starts "Read $blocks of 55 blocks from the radio in "
+            status_starts "Read $blocks of 55 blocks in "
         press x
         check "$fault: the image kept in part counts as a change" status_starts "NONAME.RVX [modified]"
     elif [ "$status" = ok ]; then

@@ -383,4 +383,29 @@ TEST_F(FilesTest, EachFileOutcomeSaysWhatHappenedUntilTheNextKey) {
     EXPECT_TRUE(fs::exists(root + "/tower.RVX"));
 }
 
+// A notice never runs under the title: a saved long name is cut from the
+// left to fit beside it, and a notice too long for the room goes whole on
+// the row above until the next key.
+TEST_F(FilesTest, ALongNoticeFitsBesideTheTitleOrGoesOnTheRowAbove) {
+    const std::string name = "club-field-day-tower";  // 24 characters with .RVX
+    make(name + ".RVX", cloneFile("D4").substr(0, 10 + 10 * 40));
+    const std::string above = h.row(24);
+    h.run(Keys{Esc, "F", "L", Home, Del, Del, Del, Del, Del} + typed(name) + Keys{Enter});
+    EXPECT_EQ(test::rtrim(h.row(24)),
+              " " + name + ".RVX: 10 of 55 blocks; the rest kept from before");
+    EXPECT_EQ(status(), name + ".RVX [modified]");
+    h.run({Right});
+    EXPECT_EQ(h.row(24), above);
+
+    const std::string longer(70, 'x');
+    h.run(Keys{Esc, "F", "S", Home, Del, Del, Del, Del, Del, Del, Del, Del, Del, Del,
+               Del, Del, Del, Del,  Del, Del, Del, Del, Del, Del, Del, Del, Del, Del} +
+          typed(longer) + Keys{Enter});
+    const std::string shown = test::rtrim(h.text(25, 1, 61));
+    EXPECT_EQ(shown.rfind("Saved ...", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 10), "xxxxxx.RVX") << shown;
+    EXPECT_LE(shown.size(), 60u);
+    EXPECT_TRUE(fs::exists(root + "/" + longer + ".RVX"));
+}
+
 }  // namespace

@@ -72,23 +72,35 @@ void Ui::showStatus(std::string_view text) {
         if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
         notice_.clear();
         noticeShown_ = true;
-        writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
+        // Beside the title; one too long for that goes whole on the rows
+        // above, as an error's detail does, and the status line keeps the name.
+        const int room = console_.width() - 2 - static_cast<int>(title_.size());
+        if (static_cast<int>(statusNotice_.size()) <= room) {
+            writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
+        } else {
+            writeFileName(text);
+            if (detailRow_ == 0) detail_ = statusNotice_;
+        }
     } else if (equalsIgnoringCase(text, *fileName_) && pasteNote_) {
         writeStatusLine(colour::kWhite, colour::kBlack, kPasteRefused);
     } else if (equalsIgnoringCase(text, *fileName_)) {
-        // File names come from the file system in UTF-8; show them as such,
-        // with the unsaved-changes mark after them.
-        const std::string mark = modified && modified() ? " [modified]" : "";
-        const int room = console_.width() - 2 - static_cast<int>(title_.size() + mark.size());
-        const std::string shown =
-            fileNameShown
-                ? fileNameShown(std::string(text), static_cast<std::size_t>(std::max(room, 1)))
-                : std::string(text);
-        writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
+        writeFileName(text);
     } else {
         writeStatusLine(colour::kWhite, colour::kBlack, text);
     }
     writeHint();
+}
+
+// File names come from the file system in UTF-8; they are shown as such,
+// with the unsaved-changes mark after them.
+void Ui::writeFileName(std::string_view name) {
+    const std::string mark = modified && modified() ? " [modified]" : "";
+    const int room = console_.width() - 2 - static_cast<int>(title_.size() + mark.size());
+    const std::string shown =
+        fileNameShown
+            ? fileNameShown(std::string(name), static_cast<std::size_t>(std::max(room, 1)))
+            : std::string(name);
+    writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
 }
 
 Colours Ui::cellColours(int row, int col) const {
@@ -233,7 +245,7 @@ std::string Ui::wait(bool resizeEnds) {
     if (!pasted_.empty()) return nextPasted();
     const bool resized = dropTypeAhead();
     std::string key;
-    if (errors_.shown() != 0) showDetailRow();
+    if (errors_.shown() != 0 || noticeShown_) showDetailRow();
     if (resized && resizeEnds) {
         key = keys::Resize;
     } else if (!pasted_.empty()) {
@@ -314,6 +326,8 @@ void Ui::afterAnswer(const std::string& key) {
         errors_.setShown(0);
     }
     if (key != keys::Resize && noticeShown_) {
+        restoreDetailRow();
+        detail_.clear();
         noticeShown_ = false;
         showStatus(*fileName_);
     }

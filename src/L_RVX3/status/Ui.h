@@ -144,6 +144,7 @@ class Ui {
   private:
     void endProgram();
     void writeHint();
+    void writeFileName(std::string_view name);
     std::string wait(bool resizeEnds);
     std::string nextPasted();
     bool dropTypeAhead();
