@@ -1,22 +1,43 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
-# clone files (*.RVX, *.INI) for the modes' file arguments, devices for --port.
+# clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
+# (*.csv) after --import and --output, devices for --port.
+_kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
+    local word=$1 pattern
+    shift
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=()
+    for pattern in "$@"; do COMPREPLY+=($(compgen -f -X "!$pattern" -- "$word")); done
+    COMPREPLY+=($(compgen -d -- "$word"))
+}
 _kt4820() {
     local cur prev
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
         --port)
-            COMPREPLY=($(compgen -W "1 2" -- "$cur") $(compgen -G "/dev/ttyUSB*" -- "$cur")
-                       $(compgen -G "/dev/ttyS*" -- "$cur") $(compgen -G "/dev/cu.*" -- "$cur"))
+            local devices=() d
+            for d in /dev/serial/by-id/* /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/cu.*; do
+                [ -e "$d" ] && devices+=("$d")
+            done
+            COMPREPLY=($(compgen -W "1 2 ${devices[*]}" -- "$cur"))
             return ;;
         --table)
             COMPREPLY=($(compgen -W "memory wx common" -- "$cur"))
             return ;;
+        --airport)
+            return ;;
+        --import)
+            _kt4820_files "$cur" '*.[Cc][Ss][Vv]'
+            return ;;
+        --output)
+            _kt4820_files "$cur" '*.[Cc][Ss][Vv]' '*.[Rr][Vv][Xx]'
+            return ;;
     esac
     case $cur in
         --*)
-            COMPREPLY=($(compgen -W "--read --write --show --check --diff --help --version
-                                     --port --force --quiet --table" -- "$cur"))
+            COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
+                                     --ports --help --version --port --force --quiet --table
+                                     --into --output --airport" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then
@@ -24,7 +45,6 @@ _kt4820() {
                 [ ${#COMPREPLY[@]} -gt 0 ] && return
             fi ;;
     esac
-    compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -f -X '!*.[RrIi][VvNn][XxIi]' -- "$cur") $(compgen -d -- "$cur"))
+    _kt4820_files "$cur" '*.[RrIi][VvNn][XxIi]'
 }
 complete -F _kt4820 kt4820

@@ -18,6 +18,12 @@ check "installed man page" test -f "$WORK/prefix/share/man/man1/kt4820.1"
 check "installed bash completion, offering the modes" bash -c "
     source '$WORK/prefix/share/bash-completion/completions/kt4820'
     COMP_WORDS=(kt4820 --ch); COMP_CWORD=1; _kt4820; [ \"\${COMPREPLY[*]}\" = --check ]"
+check "... and every option that --help names" bash -c "
+    source '$WORK/prefix/share/bash-completion/completions/kt4820'
+    COMP_WORDS=(kt4820 --); COMP_CWORD=1; _kt4820
+    for o in \$('$BIN' --help | grep -o -- '--[a-z]*' | sort -u); do
+        [[ \" \${COMPREPLY[*]} \" == *\" \$o \"* ]] || { echo \"not offered: \$o\"; exit 1; }
+    done"
 SAVED_BIN=$BIN; BIN="$WORK/prefix/bin/kt4820"; start_program 80 24 "/OTHER"; BIN=$SAVED_BIN
 expect_screen "NONAME.RVX"
 check "no FILE ERROR from the installed layout" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'FILE ERROR'"
