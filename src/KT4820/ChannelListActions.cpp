@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "boxes/Boxes.h"
 #include "csv/Csv.h"
+#include "os/Paths.h"
 #include "text/Text.h"
 
 namespace kt {
@@ -73,6 +74,8 @@ void saveChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.trap(p.files.openWrite(name, file));
     if (p.errors.number() == 0) p.errors.trap(file->write(text));
     if (p.errors.number() == 0) p.errors.trap(file->commit());
+    // Not a save of the image: its name and its unsaved changes stay.
+    if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
 }
 
 void loadChannelList(ChannelListContext& p, const std::string& name) {

@@ -60,6 +60,8 @@ expect_screen "FILE: NONAME.RVX"
 press_text "list.csv"
 press Enter
 check "Save as list.csv writes the list" wait_for_file list.csv
+check "... and says it exported the channels" wait_for "Exported the channels to list.csv"
+press Right
 check "the current name stays NONAME.RVX" wait_for "NONAME.RVX"
 check "the list is the exported one" cmp -s list.csv <("$BIN" --export "$BUILD/Air_usa.INI")
 
