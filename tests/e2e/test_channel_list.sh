@@ -74,6 +74,7 @@ press Enter
 check "Load shows the MEMORY table" wait_for "[MEMORY ch]"
 check "channel 5 imported" wait_for "  5 ║ 121.500 │  >  │ TWR-ONE │  L  │"
 check "channel 6 imported" wait_for "  6 ║ WX    3 │"
+check "... and the status line says so" wait_for "Imported 50 channels from edited.csv"
 
 sed 's/^7,INHIBIT,/7,121.51,/; s/^9,INHIBIT,/9,137.000,/' list.csv >broken.csv
 press Escape f l

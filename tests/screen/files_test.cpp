@@ -228,7 +228,7 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
     EXPECT_NE(h.screen().find("IMPORTED: 1 channel"), std::string::npos) << h.screen();
-    EXPECT_EQ(status().rfind("NONAME.RVX", 0), 0u) << status();
+    EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(h.program->settings().menuPath, "61");
 }
