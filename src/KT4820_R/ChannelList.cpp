@@ -365,6 +365,33 @@ void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t iden
         if (!found.count(a)) import.error("airport " + a + ": not in the file");
 }
 
+// The column of each name on a channel list's header line (none for a name
+// it does not know); a column named twice is an error, unknown names and a
+// duplex column for the VR-30 are warnings, and a list without a channel or
+// a frequency column is an error. head: "line N: ".
+std::vector<std::optional<Column>> headerColumns(Import& import,
+                                                 const std::vector<std::string>& names,
+                                                 const std::string& head, bool vr40) {
+    std::vector<std::optional<Column>> columns;
+    std::array<bool, kColumns> have{};
+    std::string unknown;
+    for (const std::string& name : names) {
+        const std::optional<Column> c = columnNamed(name);
+        if (c && have[*c]) import.error(head + "the column " + trimmed(name) + " is there twice");
+        if (c) have[*c] = true;
+        if (!c) unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));
+        columns.push_back(c);
+    }
+    if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
+    if (have[kDuplex] && !vr40)
+        import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
+    if (!have[kChannel] && !have[kFrequency])
+        import.error(head +
+                     "neither a channel nor a frequency column (the header line names "
+                     "the columns: channel,frequency,display,comment,...)");
+    return columns;
+}
+
 }  // namespace
 
 std::string exportChannelList(RadioState& radio) {
@@ -422,23 +449,8 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
         return report;
     }
 
-    std::vector<std::optional<Column>> columns;
-    std::array<bool, kColumns> have{};
-    std::string unknown;
-    for (const std::string& name : header.fields) {
-        const std::optional<Column> c = columnNamed(name);
-        if (c && have[*c]) import.error(head + "the column " + trimmed(name) + " is there twice");
-        if (c) have[*c] = true;
-        if (!c) unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));
-        columns.push_back(c);
-    }
-    if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
-    if (have[kDuplex] && !radio.vr40)
-        import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
-    if (!have[kChannel] && !have[kFrequency])
-        import.error(head +
-                     "neither a channel nor a frequency column (the header line names "
-                     "the columns: channel,frequency,display,comment,...)");
+    const std::vector<std::optional<Column>> columns =
+        headerColumns(import, header.fields, head, radio.vr40);
     if (report.errors.empty()) importChannelRows(import, csv, columns);
     import.finish(radio);
     return report;

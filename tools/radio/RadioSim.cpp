@@ -194,35 +194,27 @@ void Radio::storeBlock(const Bytes& frame) {
     stored_.write(static_cast<rvx::Address>(address), std::string_view(record).substr(3, length));
 }
 
-void Radio::answerRequest(std::int64_t atNs) {
+Bytes Radio::dataFrame(int k) const {
     const Faults& f = options_.faults;
-    const int n = tables_.blockCount();
-    const int count = f.earlyEnd >= 0 ? std::min(f.earlyEnd, n) : n;
-    std::vector<Bytes> frames;
-    bool stopped = false, dropped = false;
-    for (int k = 1; k <= count && !stopped; ++k) {
-        const int which = (f.outOfOrder == k && k < n) ? k + 1 : k;
-        const rvx::ImageBlock& b = tables_.block(which);
-        Bytes record = link::blockRecord(b.start, image_.read(b.start, b.length));
-        if (f.wrongLength == k) {
-            record[2] = 0x0F;
-            record.pop_back();
-            record.push_back(static_cast<char>(link::checksumFor(record)));
-        }
-        if (f.badChecksum == k) record.back() = static_cast<char>(record.back() + 1);
-        std::string text = rvx::bytesToHex(record);
-        if (f.badDigit == k) text[8] = 'G';
-        if (f.lowerCase)
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](char c) { return (c >= 'A' && c <= 'F') ? char(c + 32) : c; });
-        frames.push_back(link::frame(false, link::kData, text));
-        dropped = f.drop == k;
-        stopped = dropped || f.stall == k;
+    const int which = (f.outOfOrder == k && k < tables_.blockCount()) ? k + 1 : k;
+    const rvx::ImageBlock& b = tables_.block(which);
+    Bytes record = link::blockRecord(b.start, image_.read(b.start, b.length));
+    if (f.wrongLength == k) {
+        record[2] = 0x0F;
+        record.pop_back();
+        record.push_back(static_cast<char>(link::checksumFor(record)));
     }
-    if (!stopped) frames.push_back(link::endOfDataFrame(false));
-    log("receive request: sending " + std::to_string(frames.size() - (stopped ? 0 : 1)) +
-        " blocks" + (stopped ? "" : " and the end of data"));
+    if (f.badChecksum == k) record.back() = static_cast<char>(record.back() + 1);
+    std::string text = rvx::bytesToHex(record);
+    if (f.badDigit == k) text[8] = 'G';
+    if (f.lowerCase)
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'F') ? char(c + 32) : c; });
+    return link::frame(false, link::kData, text);
+}
 
+void Radio::queueFrames(const std::vector<Bytes>& frames, std::int64_t atNs) {
+    const Faults& f = options_.faults;
     const std::int64_t gapNs =
         std::int64_t(options_.gapMs >= 0 ? options_.gapMs : (options_.pace ? 0 : 1)) * 1'000'000;
     const std::int64_t pieceGapNs = std::int64_t(options_.pieceGapMs) * 1'000'000;
@@ -244,6 +236,23 @@ void Radio::answerRequest(std::int64_t atNs) {
         }
         ready = lineFreeNs_ + gapNs;
     }
+}
+
+void Radio::answerRequest(std::int64_t atNs) {
+    const Faults& f = options_.faults;
+    const int n = tables_.blockCount();
+    const int count = f.earlyEnd >= 0 ? std::min(f.earlyEnd, n) : n;
+    std::vector<Bytes> frames;
+    bool stopped = false, dropped = false;
+    for (int k = 1; k <= count && !stopped; ++k) {
+        frames.push_back(dataFrame(k));
+        dropped = f.drop == k;
+        stopped = dropped || f.stall == k;
+    }
+    if (!stopped) frames.push_back(link::endOfDataFrame(false));
+    log("receive request: sending " + std::to_string(frames.size() - (stopped ? 0 : 1)) +
+        " blocks" + (stopped ? "" : " and the end of data"));
+    queueFrames(frames, atNs);
     if (dropped) {
         log("dropping the line after block " + std::to_string(f.drop));
         dropAtNs_ = lineFreeNs_ + kDropAfterNs;

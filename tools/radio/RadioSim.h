@@ -89,6 +89,11 @@ class Radio {
     void put(std::string_view bytes, std::int64_t readyNs, bool deliver, bool together = false);
     void handlePcFrame(const rvx::Bytes& frame, std::int64_t atNs);
     void answerRequest(std::int64_t atNs);
+    // Data frame k of an answer, with the faults ordered for block k.
+    rvx::Bytes dataFrame(int k) const;
+    // Puts an answer's frames on the line from atNs, with the gaps, pieces,
+    // pairs and noise the options ask for.
+    void queueFrames(const std::vector<rvx::Bytes>& frames, std::int64_t atNs);
     void storeBlock(const rvx::Bytes& frame);
     void log(std::string text) { log_.push_back(std::move(text)); }
 

@@ -74,6 +74,65 @@ struct Config {
 
 enum Option { kImage = 256, kStore, kLink, kPace, kBaud, kGap, kOnce, kQuiet, kFault };
 
+// The value of --baud or --gap (option c) from optarg; -1 to go on, else
+// the exit status.
+int takeNumber(int c, radiosim::Options& options) {
+    int n = 0;
+    if (!number(optarg, n) || (c == kBaud && n == 0)) {
+        std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n", c == kBaud ? "--baud" : "--gap",
+                     optarg);
+        return 2;
+    }
+    (c == kBaud ? options.baud : options.gapMs) = n;
+    return -1;
+}
+
+// One option as getopt_long gave it, into config; -1 to go on, else the
+// exit status.
+int takeOption(int c, char** argv, Config& config) {
+    radiosim::Options& options = config.options;
+    switch (c) {
+        case kImage:
+            config.imagePath = optarg;
+            break;
+        case kStore:
+            config.storePath = optarg;
+            break;
+        case kLink:
+            config.linkPath = optarg;
+            break;
+        case kPace:
+            options.pace = true;
+            break;
+        case kOnce:
+            config.once = true;
+            break;
+        case kQuiet:
+            config.quiet = true;
+            break;
+        case kBaud:
+        case kGap:
+            return takeNumber(c, options);
+        case kFault:
+            if (!radiosim::parseFault(optarg, options.faults)) {
+                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", optarg);
+                usage(stderr);
+                return 2;
+            }
+            break;
+        case 'h':
+            usage(stdout);
+            return 0;
+        case ':':
+            std::fprintf(stderr, "kt4820-radio: %s needs a value\n", argv[optind - 1]);
+            return 2;
+        default:
+            usage(stderr);
+            return 2;
+    }
+    return -1;
+}
+
 // Reads the command line into config; -1 to go on, else the exit status.
 int parseArguments(int argc, char** argv, Config& config) {
     // clang-format off
@@ -87,57 +146,10 @@ int parseArguments(int argc, char** argv, Config& config) {
     };
     // clang-format on
     opterr = 0;
-    radiosim::Options& options = config.options;
     for (;;) {
         const int c = ::getopt_long(argc, argv, ":h", kLongOptions, nullptr);
         if (c == -1) break;
-        switch (c) {
-            case kImage:
-                config.imagePath = optarg;
-                break;
-            case kStore:
-                config.storePath = optarg;
-                break;
-            case kLink:
-                config.linkPath = optarg;
-                break;
-            case kPace:
-                options.pace = true;
-                break;
-            case kOnce:
-                config.once = true;
-                break;
-            case kQuiet:
-                config.quiet = true;
-                break;
-            case kBaud:
-            case kGap: {
-                int n = 0;
-                if (!number(optarg, n) || (c == kBaud && n == 0)) {
-                    std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n",
-                                 c == kBaud ? "--baud" : "--gap", optarg);
-                    return 2;
-                }
-                (c == kBaud ? options.baud : options.gapMs) = n;
-                break;
-            }
-            case kFault:
-                if (!radiosim::parseFault(optarg, options.faults)) {
-                    std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", optarg);
-                    usage(stderr);
-                    return 2;
-                }
-                break;
-            case 'h':
-                usage(stdout);
-                return 0;
-            case ':':
-                std::fprintf(stderr, "kt4820-radio: %s needs a value\n", argv[optind - 1]);
-                return 2;
-            default:
-                usage(stderr);
-                return 2;
-        }
+        if (const int status = takeOption(c, argv, config); status >= 0) return status;
     }
     if (optind < argc) {
         usage(stderr);

@@ -49,6 +49,47 @@ std::string listTitle(const std::string& path) {
     return "..." + lastChars(path, kTitleRoom - 3);
 }
 
+// The default name shown in the field until the first key: a typed
+// character takes its place (true); any other key is given in firstKey.
+bool replaceDefaultName(FileDialogContext& ctx, std::string& text, std::string& firstKey) {
+    Console& console = ctx.ui.console();
+    bool replaced = false;
+    const std::string shown = lastChars(text, kFieldWidth);
+    console.writeAt(kNameRow, kFieldCol, shown);
+    if (ctx.ui.overwriteMode)
+        console.setCursorShape(1, 15);
+    else
+        console.setCursorShape(6, 15);
+    console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
+    const std::string key = [&ctx] {
+        const Ui::TextInput pasteGoesHere(ctx.ui);
+        return ctx.ui.waitKey();
+    }();
+    if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
+        text = key;
+        replaced = true;
+    } else {
+        firstKey = key;
+    }
+    console.showCursor(false);
+    return replaced;
+}
+
+// A name that is a pattern: the list opens under the name field (its box
+// drawn the first time), and what the browse gives back becomes the text.
+void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string& text,
+                     bool& listDrawn) {
+    Console& console = ctx.ui.console();
+    if (!listDrawn) {
+        drawClearedBox(console, 2, 10, 16, 46);
+        drawNameBox(console);
+        listDrawn = true;
+    }
+    console.writeAt(kNameRow, kLabelCol, "FILE: " + lastChars(text, kFieldWidth));
+    console.moveCursor(kListRow, kListCol);
+    text = browseFiles(ctx, parts.directory + parts.name);
+}
+
 }  // namespace
 
 int fileDialog(FileDialogContext& ctx, std::string& name) {
@@ -58,27 +99,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
 
     std::string firstKey;
     bool replaced = false;
-    if (endsWithNoName(text)) {
-        // The default name goes at the first typed character.
-        const std::string shown = lastChars(text, kFieldWidth);
-        console.writeAt(kNameRow, kFieldCol, shown);
-        if (ctx.ui.overwriteMode)
-            console.setCursorShape(1, 15);
-        else
-            console.setCursorShape(6, 15);
-        console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
-        const std::string key = [&ctx] {
-            const Ui::TextInput pasteGoesHere(ctx.ui);
-            return ctx.ui.waitKey();
-        }();
-        if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
-            text = key;
-            replaced = true;
-        } else {
-            firstKey = key;
-        }
-        console.showCursor(false);
-    }
+    if (endsWithNoName(text)) replaced = replaceDefaultName(ctx, text, firstKey);
 
     bool listDrawn = false;
     for (bool firstPass = true;; firstPass = false) {
@@ -95,14 +116,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
 
         const PathParts parts = splitPath(text);
         if (isPattern(parts.name)) {
-            if (!listDrawn) {
-                drawClearedBox(console, 2, 10, 16, 46);
-                drawNameBox(console);
-                listDrawn = true;
-            }
-            console.writeAt(kNameRow, kLabelCol, "FILE: " + lastChars(text, kFieldWidth));
-            console.moveCursor(kListRow, kListCol);
-            text = browseFiles(ctx, parts.directory + parts.name);
+            browseFromField(ctx, parts, text, listDrawn);
             continue;
         }
         if (text.find('.') == std::string::npos) text += ".RVX";

@@ -25,35 +25,60 @@ std::string portCause(int e, const SerialPort& port) {
     return port.failure();
 }
 
+// The line counts as quiet after this long without a byte.
+constexpr int kQuietMs = 100;
+
+// How long a whole receive takes on the line at the baud rate (at least a
+// second): the longest the drain waits for the line to be quiet.
+int drainLimitMs(const ImageTables& tables, int baudRate) {
+    const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
+    std::size_t receiveBytes = 10 + 6;
+    for (const ImageBlock& b : tables.blocks) receiveBytes += 6 + 2 * (4 + b.length);
+    return std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
+}
+
+// A key that came while the line drains, to the session: a termination
+// signal fails it, a resize redraws the screen, any other key is the
+// session's (Esc during a send is noted as ignored).
+void takeDrainKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
+    const std::string k = ctx.keyboard.readKey(0);
+    if (k == keys::Terminate)
+        session.failed("ended by a termination signal");
+    else if (k == keys::Resize && ctx.resized)
+        ctx.resized();
+    else if (!k.empty())
+        session.keyPressed(k);
+    if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+}
+
+// The trace's note of a drain that ended after took ms: the line was quiet
+// from the start, or what was thrown away and whether the line fell quiet.
+void noteDrained(link::LinkTrace& trace, std::size_t drained, long long took, bool quiet) {
+    if (drained == 0)
+        trace.note("line quiet for " + std::to_string(kQuietMs) + " ms before the start");
+    else
+        trace.note("discarded " + std::to_string(drained) + " bytes waiting on the line in " +
+                   std::to_string(took) + " ms" +
+                   (quiet ? ", then quiet for " + std::to_string(kQuietMs) + " ms"
+                          : ", and the line is still not quiet"));
+}
+
 // What the radio may still be sending from an earlier transfer (the rest of
 // a receive stopped with Esc) is thrown away before this one starts: until
 // the line has been quiet for kQuietMs, and for at most as long as a whole
 // receive takes on the line at the baud rate.
-constexpr int kQuietMs = 100;
-
 // The keyboard is watched meanwhile: Esc stops a receive before it begins,
 // a termination signal ends either.
 int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int baudRate,
               link::CloneSession& session, bool& told) {
     const std::int64_t start = ctx.clock.nowMs();
-    const double byteMs = 10000.0 / (baudRate > 0 ? baudRate : 2400);
-    std::size_t receiveBytes = 10 + 6;
-    for (const ImageBlock& b : ctx.tables.blocks) receiveBytes += 6 + 2 * (4 + b.length);
-    const int limitMs =
-        std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
+    const int limitMs = drainLimitMs(ctx.tables, baudRate);
     std::int64_t quietSince = start;
     std::size_t drained = 0;
     told = false;
     bool keyboardResting = false;
     for (;;) {
-        const std::string k = ctx.keyboard.readKey(0);
-        if (k == keys::Terminate)
-            session.failed("ended by a termination signal");
-        else if (k == keys::Resize && ctx.resized)
-            ctx.resized();
-        else if (!k.empty())
-            session.keyPressed(k);
-        if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+        takeDrainKey(ctx, trace, session);
         if (!session.running()) {
             trace.note("stopped while waiting for the line to be quiet");
             return 0;
@@ -73,14 +98,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         const int quietLeft = static_cast<int>(kQuietMs - (now - quietSince));
         const int limitLeft = static_cast<int>(limitMs - (now - start));
         if (quietLeft <= 0 || limitLeft <= 0) {
-            const long long took = now - start;
-            if (drained == 0)
-                trace.note("line quiet for " + std::to_string(kQuietMs) + " ms before the start");
-            else
-                trace.note("discarded " + std::to_string(drained) +
-                           " bytes waiting on the line in " + std::to_string(took) + " ms" +
-                           (quietLeft <= 0 ? ", then quiet for " + std::to_string(kQuietMs) + " ms"
-                                           : ", and the line is still not quiet"));
+            noteDrained(trace, drained, now - start, quietLeft <= 0);
             return 0;
         }
         // A keyboard that looked readable but gave no key (half an escape

@@ -278,63 +278,78 @@ std::string refusedOpenCause(const std::string& device, int e, const DeviceAcces
     return device + ": " + errnoText(e);
 }
 
-}  // namespace
+// One opening of a device: its name, the variable that sets it, where lock
+// files live, and where the reason and the cause for the user go.
+struct Opening {
+    const std::string& device;
+    const std::string& variable;
+    const std::string& lockDirectory;
+    std::string& reason;
+    std::string& cause;
 
-int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialPort>& port,
-                           std::string& reason) {
-    port.reset();
-    openCause_.clear();
-    const std::string device = deviceName(portNumber);
-    const std::string variable = portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
-    if (device.empty()) {
-        reason = "no serial device for Port #" + std::to_string(portNumber == 2 ? 2 : 1) +
-                 " (set " + variable + " to the device)";
-        openCause_ = "no serial device found: plug in the cable or set " + variable;
-        return err::kDeviceUnavailable;
-    }
-    const speed_t speed = speedFor(baudRate);
-    if (speed == 0) {
-        reason = std::to_string(baudRate) + " bit/s is not a rate the port can be set to";
-        return err::kDeviceUnavailable;
-    }
-    const DeviceAccess access = probeSerialDevice(device, lockDirectory);
-    if (access.state == DeviceState::Busy) {
-        reason = device + " is in use: process " + std::to_string(access.pid) +
-                 " holds its lock (in " + lockDirectory + " or a flock)";
-        openCause_ = accessCause(device, access, variable);
-        return err::kPathAccess;
-    }
     // The device's users, once it turned out to be taken.
-    auto inUse = [&] {
+    std::string inUse() const {
         DeviceAccess busy;
         busy.state = DeviceState::Busy;
         busy.pid = serialDeviceUser(device, lockDirectory, busy.program);
         return accessCause(device, busy, variable);
-    };
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        reason = openFailure(device, e);
-        openCause_ = e == EBUSY ? inUse() : refusedOpenCause(device, e, access, variable);
-        return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
     }
-    auto giveUp = [&](int e, const std::string& why) {
+
+    // Closes the device after a failure; why becomes the reason, and the
+    // cause too unless one is set already. Returns the error number e.
+    int giveUp(int fd, int e, const std::string& why) {
         reason = why;
-        if (openCause_.empty()) openCause_ = why;
+        if (cause.empty()) cause = why;
         ::close(fd);
         return e;
-    };
-    termios original{};
+    }
+};
+
+// Refuses a port without a device, a rate the port cannot be set to and a
+// device whose lock another process holds: the error number, or 0 with the
+// device's access as the probe found it.
+int refuseUnusable(Opening& o, int portNumber, int baudRate, DeviceAccess& access) {
+    if (o.device.empty()) {
+        o.reason = "no serial device for Port #" + std::to_string(portNumber == 2 ? 2 : 1) +
+                   " (set " + o.variable + " to the device)";
+        o.cause = "no serial device found: plug in the cable or set " + o.variable;
+        return err::kDeviceUnavailable;
+    }
+    if (speedFor(baudRate) == 0) {
+        o.reason = std::to_string(baudRate) + " bit/s is not a rate the port can be set to";
+        return err::kDeviceUnavailable;
+    }
+    access = probeSerialDevice(o.device, o.lockDirectory);
+    if (access.state == DeviceState::Busy) {
+        o.reason = o.device + " is in use: process " + std::to_string(access.pid) +
+                   " holds its lock (in " + o.lockDirectory + " or a flock)";
+        o.cause = accessCause(o.device, access, o.variable);
+        return err::kPathAccess;
+    }
+    return 0;
+}
+
+// Opens the device and claims it: a serial device that no other program
+// holds by a flock or for its own use. 0 with the descriptor and its
+// settings, or the error number with the device closed again.
+int openAndClaim(Opening& o, const DeviceAccess& access, int& fd, termios& original) {
+    fd = ::open(o.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        o.reason = openFailure(o.device, e);
+        o.cause = e == EBUSY ? o.inUse() : refusedOpenCause(o.device, e, access, o.variable);
+        return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
+    }
     if (::tcgetattr(fd, &original) != 0) {
         const int e = errno;
-        return giveUp(e == ENOTTY ? err::kDeviceUnavailable : errnoToError(e),
-                      device + " is not a serial device (" + errnoText(e) + ")");
+        return o.giveUp(fd, e == ENOTTY ? err::kDeviceUnavailable : errnoToError(e),
+                        o.device + " is not a serial device (" + errnoText(e) + ")");
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EWOULDBLOCK) {
-            openCause_ = inUse();
-            return giveUp(err::kPathAccess, device + " is in use by another program");
+            o.cause = o.inUse();
+            return o.giveUp(fd, err::kPathAccess, o.device + " is in use by another program");
         }
         // A file system without locks: the other checks still hold.
     }
@@ -343,18 +358,36 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
     // the same, and our close would clear the mark that program set.
     int exclusive = 0;
     if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-        openCause_ = inUse();
-        return giveUp(err::kPathAccess,
-                      device + " is in use: another program holds it exclusively");
+        o.cause = o.inUse();
+        return o.giveUp(fd, err::kPathAccess,
+                        o.device + " is in use: another program holds it exclusively");
     }
 #endif
+    return 0;
+}
+
+}  // namespace
+
+int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialPort>& port,
+                           std::string& reason) {
+    port.reset();
+    openCause_.clear();
+    const std::string device = deviceName(portNumber);
+    const std::string variable = portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
+    Opening o{device, variable, lockDirectory, reason, openCause_};
+    DeviceAccess access;
+    if (const int e = refuseUnusable(o, portNumber, baudRate, access); e != 0) return e;
+    int fd = -1;
+    termios original{};
+    if (const int e = openAndClaim(o, access, fd, original); e != 0) return e;
+    const speed_t speed = speedFor(baudRate);
     if (const int e = configureRaw(fd, original, speed, baudRate, device, reason); e != 0)
-        return giveUp(e, reason);
+        return o.giveUp(fd, e, reason);
     auto lock = std::make_unique<UucpLock>();
     if (!lock->take(device, lockDirectory)) {
         ::tcsetattr(fd, TCSANOW, &original);
-        openCause_ = inUse();
-        return giveUp(err::kPathAccess, device + " is in use: another process took its lock");
+        openCause_ = o.inUse();
+        return o.giveUp(fd, err::kPathAccess, device + " is in use: another process took its lock");
     }
     ::tcflush(fd, TCIOFLUSH);
 #ifdef TIOCEXCL

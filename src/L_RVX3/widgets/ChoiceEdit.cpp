@@ -45,6 +45,32 @@ std::string typeFreely(Ui& ui, int fieldRow, int fieldCol, std::size_t width,
     return k;
 }
 
+// A one-character field: the item that key c is (in either case), else,
+// not strict, c in capitals; otherwise the value stays.
+void pickByLetter(std::string_view options, char c, bool strict, std::string& value) {
+    const auto at = toCapitals(options).find(toCapital(c));
+    if (at != std::string::npos)
+        value = std::string(1, options[at]);
+    else if (!strict)
+        value = std::string(1, toCapital(c));
+}
+
+// What was typed freely, matched against the list: the item it names, else,
+// not strict, the text in capitals. False for a text that is no item of a
+// strict list; the value then stays.
+bool takeTyped(std::string_view options, std::size_t width, bool strict, const std::string& typed,
+               std::string& value) {
+    if (const int found = findOption(options, typed); found > 0) {
+        value = itemAt(options, found, width);
+        return true;
+    }
+    if (!strict) {
+        value = toCapitals(typed);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int findOption(std::string_view list, std::string_view item) {
@@ -88,11 +114,7 @@ std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra,
         if (k.size() != 1 || !widgets::inSet(k, typeable)) break;
 
         if (width == 1) {
-            const auto at = toCapitals(options).find(toCapital(k[0]));
-            if (at != std::string::npos)
-                value = std::string(1, options[at]);
-            else if (!strict)
-                value = std::string(1, toCapital(k[0]));
+            pickByLetter(options, k[0], strict, value);
             break;
         }
 
@@ -103,14 +125,7 @@ std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra,
             value = oldValue;
             break;
         }
-        if (const int found = findOption(options, typed); found > 0) {
-            value = itemAt(options, found, width);
-            break;
-        }
-        if (!strict) {
-            value = toCapitals(typed);
-            break;
-        }
+        if (takeTyped(options, width, strict, typed, value)) break;
         value = oldValue;  // not an item: shown again, and the field waits for another key
     }
     con.moveCursor(fieldRow, fieldCol);
