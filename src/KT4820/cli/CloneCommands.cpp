@@ -118,24 +118,37 @@ PortChoice choosePort(const std::string& option) {
     return {1, option};
 }
 
-int runRead(CliContext& ctx, const Invocation& inv) {
-    const std::string& out = inv.files[0];
-    auto refuseExisting = [&] {
-        if (inv.force || !ctx.files.exists(out)) return false;
-        say(ctx, out + " exists: nothing read (--force replaces it)");
-        return true;
-    };
-    if (refuseExisting()) return 1;
+namespace {
+
+// An existing OUT without --force: said, and true.
+bool refuseExisting(CliContext& ctx, const Invocation& inv, const std::string& out) {
+    if (inv.force || !ctx.files.exists(out)) return false;
+    say(ctx, out + " exists: nothing read (--force replaces it)");
+    return true;
+}
+
+// What makes a read pointless before it starts (OUT cannot be saved): said,
+// and true.
+bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::string& out) {
+    if (refuseExisting(ctx, inv, out)) return true;
     if (ctx.files.isDirectory(out)) {
         say(ctx, out + " is a directory: nothing read");
-        return 1;
+        return true;
     }
     const std::string::size_type slash = out.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
     if (!ctx.files.isDirectory(dir)) {
         say(ctx, dir + " is not a directory: nothing read");
-        return 1;
+        return true;
     }
+    return false;
+}
+
+}  // namespace
+
+int runRead(CliContext& ctx, const Invocation& inv) {
+    const std::string& out = inv.files[0];
+    if (refuseBeforeReading(ctx, inv, out)) return 1;
 
     rvx::MemoryImage image = emptyImage();
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
@@ -161,7 +174,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
         say(ctx, "the image read is not valid: nothing saved");
         return 1;
     }
-    if (refuseExisting()) return 1;
+    if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
     const rvx::ImageTables tables = rvx::readImageTables();
     rvx::ErrorState errors;
     rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
