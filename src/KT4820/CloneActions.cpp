@@ -45,16 +45,17 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
                               p.settings.baudRate, p.settings.portNumber);
     if (result != 0) return moved;
     const std::string took = seconds(p.clock.nowMs() - started);
+    const std::string trace = ctx.traceRefusal.empty() ? "" : ". " + ctx.traceRefusal;
     const int all = p.imageTables.blockCount();
     if (direction == rvx::link::kReceive && moved < all) {
         p.ui.notify("Read " + std::to_string(moved) + " of " + std::to_string(all) + " blocks in " +
-                    took + "; the rest kept from before");
+                    took + "; the rest kept from before" + trace);
     } else if (direction == rvx::link::kReceive) {
         std::size_t bytes = 0;
         for (const rvx::ImageBlock& b : p.imageTables.blocks) bytes += b.length;
-        p.ui.notify("Read " + std::to_string(bytes) + " bytes from the radio in " + took);
+        p.ui.notify("Read " + std::to_string(bytes) + " bytes from the radio in " + took + trace);
     } else {
-        p.ui.notify("Written to the radio in " + took);
+        p.ui.notify("Written to the radio in " + took + trace);
     }
     return moved;
 }

@@ -353,7 +353,8 @@ TEST_F(Transfer, PortFailures) {
 
 TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
     // A FIFO with no reader would block the opening for ever; a directory or
-    // a device is no trace either. The transfer runs, and says so at once.
+    // a device is no trace either. The transfer runs, and says so at once and
+    // when it ends.
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.file("dir"));
     for (const std::string& path : {dir.file("fifo"), dir.file("dir"), std::string("/dev/null")}) {
@@ -371,6 +372,8 @@ TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
         EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
         ASSERT_FALSE(statuses.empty());
         EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path) << path;
+        // Progress soon replaces it: the caller is told again at the end.
+        EXPECT_EQ(ctx.traceRefusal, statuses.front()) << path;
     }
     link::LinkTrace regular(dir.file("trace"), clock);
     EXPECT_TRUE(regular.active());

@@ -79,6 +79,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     write(progress.finish());
     t.error = errors.number();
     t.cause = errors.detail().empty() ? link.cause : errors.detail();
+    if (!link.traceRefusal.empty()) say(ctx, link.traceRefusal);
     if (interrupts) t.signal = interrupts->terminatedBy();
     return t;
 }

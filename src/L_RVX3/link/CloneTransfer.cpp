@@ -285,6 +285,7 @@ class Transfer {
         if (result == 0 && direction_ == link::kReceive) ctx_.image = staged_;
         trace_.end(result, session_.cause());
         ctx_.cause = session_.cause();
+        ctx_.traceRefusal = trace_.refusal();
         ctx_.errors.set(result);
         if (result == err::kCloneError) ctx_.errors.setDetail(session_.userCause());
         return result;

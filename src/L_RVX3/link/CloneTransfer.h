@@ -52,6 +52,9 @@ struct LinkContext {
     std::function<void(int)> progress = {};
     // Set when the transfer ends: why it ended as it did, in words.
     std::string cause = {};
+    // Set when the transfer ends: why the trace asked for was not written
+    // (shown as the transfer starts, and soon replaced by its progress).
+    std::string traceRefusal = {};
 };
 
 // The time without a complete frame after which a transfer fails.
