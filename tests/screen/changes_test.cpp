@@ -3,10 +3,12 @@
 // before Quit, Ctrl+C, Load and PC <- TR.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "TempDir.h"
 #include "console/Keys.h"
 
 namespace {
@@ -18,7 +20,10 @@ constexpr int kChannel1Row = 8;
 
 struct Changes : ::testing::Test {
     Changes() : h(test::defaultSettings(true)) {}
+    // The saves go into a directory of the test's own.
     void SetUp() override {
+        start = std::filesystem::current_path();
+        std::filesystem::current_path(tmp.path());
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
         ASSERT_EQ(h.program->settings().menuPath, "61");
@@ -48,6 +53,9 @@ struct Changes : ::testing::Test {
         return seen;
     }
     std::string status() { return test::rtrim(h.row(h.console.height())); }
+    void TearDown() override { std::filesystem::current_path(start); }
+    test::TempDir tmp;
+    std::filesystem::path start;
     test::Harness h;
 };
 
