@@ -138,17 +138,7 @@ void installTerminalSignalHandlers() {
     // Every other signal that ends the program by default and can be
     // caught gives the terminal back first and then ends it as it would
     // have.
-    struct sigaction crash {};
-    crash.sa_handler = onCrash;
-    sigemptyset(&crash.sa_mask);
-    crash.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                    SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
-        sigaction(sig, &crash, nullptr);
-#ifdef __linux__
-    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) sigaction(sig, &crash, nullptr);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &crash, nullptr);
-#endif
+    installFatalSignalHandler(onCrash);
     // A file larger than the process may write (ulimit -f) then fails with
     // EFBIG, which a save reports, instead of killing the program.
     struct sigaction ignore {};

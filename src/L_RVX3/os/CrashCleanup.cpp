@@ -50,14 +50,22 @@ void fatalSignalCleanup() {
     gNamed = 0;
 }
 
-void installFatalSignalCleanup() {
+void installFatalSignalHandler(void (*handler)(int)) {
     struct sigaction sa {};
-    sa.sa_handler = onFatal;
+    sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                     SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
         ::sigaction(sig, &sa, nullptr);
+#ifdef __linux__
+    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) ::sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) ::sigaction(sig, &sa, nullptr);
+#endif
+}
+
+void installFatalSignalCleanup() {
+    installFatalSignalHandler(onFatal);
 }
 
 }  // namespace rvx

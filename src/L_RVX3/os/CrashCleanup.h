@@ -22,6 +22,11 @@ void restoreOnFatalSignal(int fd, const termios& settings);
 // Removes the named file and puts the port back; safe in a signal handler.
 void fatalSignalCleanup();
 
+// Sets handler, once (SA_RESETHAND), for every signal that ends the program
+// by default and can be caught, SIGTERM, SIGHUP and SIGINT aside; the handler
+// must end the program as the signal would have (reset it and raise it).
+void installFatalSignalHandler(void (*handler)(int));
+
 // For a program without a full screen (whose terminal handlers do this
 // too): every signal that ends the program by default and can be caught
 // removes the file first and then ends the program as it would have.
