@@ -94,7 +94,7 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
         const std::size_t n = report.errors.size();
         const std::string status =
             (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + report.errors.front();
-        const int room = p.ui.console().width() - 2 - static_cast<int>(p.ui.title().size());
+        const int room = p.ui.statusRoom();
         p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
                              status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
         showMessages(p.ui, "NOT IMPORTED: " + plural(report.errors.size(), "error"), report.errors);

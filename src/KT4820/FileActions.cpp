@@ -97,7 +97,7 @@ void runSave(FileActionContext& ctx) {
         // Where it went, as the status line names the current file, beside
         // the title.
         rvx::Ui& ui = ctx.ui;
-        const int room = ui.console().width() - 2 - static_cast<int>(ui.title().size()) - 6;
+        const int room = ui.statusRoom() - 6;  // after "Saved "
         ui.notify("Saved " + (ui.fileNameShown && room > 8
                                   ? ui.fileNameShown(name, static_cast<std::size_t>(room))
                                   : name));

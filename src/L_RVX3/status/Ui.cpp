@@ -60,7 +60,7 @@ void Ui::showStatus(std::string_view text) {
         if (!detail_.empty()) {
             // Beside the title, with a blank before it, or on the row above.
             const std::string joined = line + ": " + detail_;
-            if (static_cast<int>(joined.size() + title_.size()) + 1 < console_.width()) {
+            if (static_cast<int>(joined.size()) <= statusRoom()) {
                 line = joined;
                 detail_.clear();
             }
@@ -74,8 +74,7 @@ void Ui::showStatus(std::string_view text) {
         noticeShown_ = true;
         // Beside the title; one too long for that goes whole on the rows
         // above, as an error's detail does, and the status line keeps the name.
-        const int room = console_.width() - 2 - static_cast<int>(title_.size());
-        if (static_cast<int>(statusNotice_.size()) <= room) {
+        if (static_cast<int>(statusNotice_.size()) <= statusRoom()) {
             writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
         } else {
             writeFileName(text);
@@ -95,7 +94,7 @@ void Ui::showStatus(std::string_view text) {
 // with the unsaved-changes mark after them.
 void Ui::writeFileName(std::string_view name) {
     const std::string mark = modified && modified() ? " [modified]" : "";
-    const int room = console_.width() - 2 - static_cast<int>(title_.size() + mark.size());
+    const int room = statusRoom() - static_cast<int>(mark.size());
     const std::string shown =
         fileNameShown
             ? fileNameShown(std::string(name), static_cast<std::size_t>(std::max(room, 1)))

@@ -59,6 +59,9 @@ class Ui {
 
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& title() const { return title_; }
+    // The columns a text has on the status line beside the title, with a
+    // blank between them (the last column is never written).
+    int statusRoom() const { return console_.width() - 2 - static_cast<int>(title_.size()); }
     // The texts the status line reads: the current file name and the menu path.
     void bind(const std::string& currentFileName, const std::string& menuPath);
     const std::string& currentFileName() const { return *fileName_; }
