@@ -55,6 +55,8 @@ check "--diff of the edit: exit 1 and the cell" \
 run --write "$WORK/edited.RVX" --port "$WORK/line"
 check "--write: exit 0" rc_is 0
 check "--write: the radio holds the file byte for byte" cmp -s "$WORK/edited.RVX" "$WORK/stored.RVX"
+run --read "$WORK/check.RVX"
+check "--read after the --write gives the written image back" cmp -s "$WORK/edited.RVX" "$WORK/check.RVX"
 
 # --write of an invalid image: nothing on the line, every bad cell named.
 with_frequency "$WORK/edited.RVX" 7 FF8000 "$WORK/bad1.RVX"

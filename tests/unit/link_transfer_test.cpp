@@ -67,6 +67,10 @@ class Transfer : public ::testing::Test {
         ports->readError = readError;
         ports->readErrorAfterMs = readErrorAfterMs;
         ports->openError = openError;
+        return runAgain(direction, keyboard);
+    }
+    // One more transfer with the same radio.
+    int runAgain(link::Direction direction, Keyboard* keyboard = nullptr) {
         LinkContext ctx{ports.get(),
                         clock,
                         keyboard ? *keyboard : keys,
@@ -121,6 +125,20 @@ TEST_F(Transfer, ReceiveGivesTheRadiosImageByteForByte) {
               std::string::npos);
     EXPECT_NE(t.find("PC>TR FE FE EE EF E2 15 41 00 01 FD"), std::string::npos);
     EXPECT_NE(t.find("end completed (0)"), std::string::npos);
+}
+
+// Like a real radio, the simulated one holds what it was last sent: a read
+// after a write gives the written image back.
+TEST_F(Transfer, TheRadioHoldsWhatItWasLastSent) {
+    pc = patterned(tables);
+    for (std::size_t i = 0; i < pc.size(); i += 5)
+        pc.setByte(static_cast<Address>(tables.first + i), 0xA5);
+    const MemoryImage written = pc;
+    ASSERT_EQ(run(link::kSend), 0);
+    EXPECT_EQ(radio->image().bytes(), written.bytes());
+    pc.create(tables.first, tables.last);
+    ASSERT_EQ(runAgain(link::kReceive), 0);
+    EXPECT_EQ(pc.bytes(), written.bytes());
 }
 
 TEST_F(Transfer, SendGivesTheRadioThePcsImageWithItsPauses) {
