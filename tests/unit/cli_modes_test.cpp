@@ -3,6 +3,7 @@
 // files in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,6 +104,24 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.files, Words{"/tmp/x.RVX"});
     EXPECT_EQ(p.invocation.table, "common");
     EXPECT_FALSE(p.invocation.vr40);
+
+    // The "/" switches count wherever they stand, also after an option that
+    // takes every word up to the next option.
+    for (const Words& words :
+         {Words{"--import", "l.csv", "--into", "f.RVX", "--airport", "KSFO", "/V40"},
+          Words{"--import", "l.csv", "--airport", "KSFO", "-v40", "--into", "f.RVX"},
+          Words{"--airport", "KSFO", "/v40", "KOAK", "--import", "l.csv", "--into", "f.RVX"}}) {
+        p = parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "import");
+        EXPECT_TRUE(p.invocation.vr40);
+        EXPECT_EQ(p.invocation.into, "f.RVX");
+        EXPECT_EQ(p.invocation.airports.front(), "KSFO");
+        EXPECT_EQ(
+            std::count(p.invocation.airports.begin(), p.invocation.airports.end(), "/V40") +
+                std::count(p.invocation.airports.begin(), p.invocation.airports.end(), "/v40"),
+            0);
+    }
 
     p = parseModeLine({"--write", "--help"});
     ASSERT_NE(p.mode, nullptr) << p.error;

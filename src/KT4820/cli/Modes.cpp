@@ -21,14 +21,15 @@ namespace {
 
 constexpr const char* kFullScreenUsage = "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]";
 
-// The "/" switches may also be written with one "-"; CLI11 would read those
-// as short options, so they go to it in their "/" form.
-std::string asSwitch(const std::string& word) {
-    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return word;
+// One of the full screen's switches (/V40, or -v40 written with one "-"):
+// those are read wherever they stand, so they never reach CLI11, which would
+// take one after --airport KSFO as another airport.
+bool isScreenSwitch(const std::string& word) {
+    if (word.size() < 2 || (word[0] != '/' && word[0] != '-') || word[1] == '-') return false;
     const std::string sw = rvx::toCapitals(word.substr(1));
     for (const char* known : {"V30", "V40", "EXPERT", "USA", "OTHER"})
-        if (sw == known) return "/" + word.substr(1);
-    return word;
+        if (sw == known) return true;
+    return false;
 }
 
 // The modes a word names ("--read", "--read=X").
@@ -175,14 +176,16 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_flag("--quiet", read.quiet);
     app.add_option("words", read.rest);
 
-    std::vector<std::string> args;
-    for (auto it = words.rbegin(); it != words.rend(); ++it) args.push_back(asSwitch(*it));
+    std::vector<std::string> args, switches;
+    for (auto it = words.rbegin(); it != words.rend(); ++it)
+        (isScreenSwitch(*it) ? switches : args).push_back(*it);
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
         error = e.what();
         return false;
     }
+    read.rest.insert(read.rest.end(), switches.rbegin(), switches.rend());
     return true;
 }
 

@@ -4,10 +4,11 @@
 //
 // The modes are a table: the option that names the mode, the file
 // arguments it takes, the further options it accepts, its usage and its
-// handler. Parsing (CLI11) takes the mode's option, its files, the further
-// options and leaves the other words to the full screen's own parser, which
-// reads the "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER) from them; a
-// file name there is an argument too many.
+// handler. The full screen's "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER,
+// also with one "-") are taken out first, wherever they stand; CLI11 then
+// takes the mode's option, its files and the further options, and the words
+// left go to the full screen's own parser with the switches; a file name
+// there is an argument too many.
 //
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
