@@ -134,6 +134,14 @@ TEST(ModeLine, OnlyDoubleDashWordsLeaveTheFullScreen) {
     EXPECT_TRUE(kt::cli::wantsMode({"/V40", "--check", "a.RVX"}));
     EXPECT_FALSE(kt::cli::wantsMode({"/V40", "-EXPERT", "file.RVX"}));
     EXPECT_FALSE(kt::cli::wantsMode({"--"}));
+    // -h is --help, as most programs have it; -help stays a bad switch.
+    EXPECT_FALSE(kt::cli::wantsMode({"-help"}));
+    for (const Words& words : {Words{"-h"}, Words{"/V40", "-H"}, Words{"--read", "-h"}}) {
+        EXPECT_TRUE(kt::cli::wantsMode(words));
+        const kt::cli::Parsed p = kt::cli::parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "help");
+    }
 }
 
 TEST(ModeLine, PortOptionPicksPortOrDevice) {

@@ -101,9 +101,19 @@ const std::vector<Mode>& modes() {
     return table;
 }
 
+namespace {
+
+// --help, or -h as most programs take it.
+bool asksForHelp(const std::string& word) {
+    return word == "--help" || word == "-h" || word == "-H";
+}
+
+}  // namespace
+
 bool wantsMode(const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [](const std::string& w) { return w.size() > 2 && w.rfind("--", 0) == 0; });
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) {
+        return (w.size() > 2 && w.rfind("--", 0) == 0) || asksForHelp(w);
+    });
 }
 
 std::string usageText(const std::vector<const Mode*>& of) {
@@ -276,9 +286,9 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     Parsed p;
     p.usageOf = modesNamedIn(words);
 
-    // --help anywhere is the usage of the other modes named (of all when none
-    // is), whatever else the line holds.
-    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+    // --help (or -h) anywhere is the usage of the other modes named (of all
+    // when none is), whatever else the line holds.
+    if (std::any_of(words.begin(), words.end(), asksForHelp)) {
         const Mode* help = modeNamed("--help");
         p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
         p.mode = help;

@@ -1,6 +1,7 @@
 // The command-line modes: one job per command, for scripts ("kt4820 --read
-// OUT.RVX"). A command line holding a word that begins with "--" runs a
-// mode; any other runs the full screen with its "/" switches as before.
+// OUT.RVX"). A command line holding a word that begins with "--" (or -h, the
+// usage as most programs give it) runs a mode; any other runs the full
+// screen with its "/" switches as before.
 //
 // The modes are a table: the option that names the mode, the file
 // arguments it takes, the further options it accepts, its usage and its
