@@ -33,6 +33,8 @@ check "--diff of the image read and the radio's: exit 0, no line" \
 run --read "$WORK/read2.RVX"
 steps=$(sed -n 's/^kt4820: reading: \([0-9]*\)% .*/\1/p' "$WORK/err" | tr '\n' ' ')
 check "--read: progress lines at 10% steps ($steps)" test "$steps" = "10 20 30 40 50 60 70 80 90 100 "
+check "--read: ends with one line saying where the image went" \
+    test "$(tail -1 "$WORK/err")" = "kt4820: saved $WORK/read2.RVX"
 run --read "$WORK/read3.RVX" --quiet
 check "--read --quiet: nothing on standard error" test ! -s "$WORK/err"
 
@@ -54,6 +56,8 @@ check "--diff of the edit: exit 1 and the cell" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$(cat '$WORK/out')\" = 'channel 3 FREQUENCY: 118.075 -> 121.500' ]"
 run --write "$WORK/edited.RVX" --port "$WORK/line"
 check "--write: exit 0" rc_is 0
+check "--write: ends with one line naming the device" \
+    test "$(tail -1 "$WORK/err")" = "kt4820: written to $WORK/line"
 check "--write: the radio holds the file byte for byte" cmp -s "$WORK/edited.RVX" "$WORK/stored.RVX"
 run --read "$WORK/check.RVX"
 check "--read after the --write gives the written image back" cmp -s "$WORK/edited.RVX" "$WORK/check.RVX"
