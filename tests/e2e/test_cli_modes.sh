@@ -110,8 +110,10 @@ run --read "$WORK/silent.RVX"
 took=$((($(date +%s%N) - t0) / 1000000))
 check "silent radio: exit 1" rc_is 1
 check "silent radio: within 3 s ($took ms)" test "$took" -le 3000
-check "silent radio: the cause in the full screen's words" \
-    err_has "no answer from the radio in 2 s: is it in clone mode, is the cable in?"
+check "silent radio: the cause in the full screen's words, with the device" \
+    err_has "no answer from the radio on $WORK/line in 2 s: is it in clone mode, is the cable in?"
+check "silent radio: no advice to set the variable that named the device" \
+    bash -c "! grep -qF 'set KT4820_COM1' '$WORK/err'"
 check "silent radio: no file" test ! -e "$WORK/silent.RVX"
 stop_radio line
 
@@ -127,6 +129,8 @@ stop_radio line
 run --read "$WORK/none.RVX" --port "$WORK/nothing-here"
 check "missing device: exit 1 and the device named" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && grep -qF 'nothing-here' '$WORK/err'"
+check "missing device: what to check is --port, which named it" \
+    err_has "$WORK/nothing-here: no such device: plug in the cable or check --port"
 
 # Bad usage: exit 2 with the mode's usage on standard error.
 run --read

@@ -78,23 +78,27 @@ TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
 TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     start({.faults = {.silent = true}});
     const auto before = h->clock.now;
-    const std::string rowAbove = h->row(24);
+    const std::string rowAbove = h->row(24), secondAbove = h->row(23);
     h->run({Esc, "C", "T"});
     // "Receiving" from the first moment, before anything answered.
     ASSERT_FALSE(statusRows.empty());
     EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u)
         << statusRows.front();
     EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
-    // The cause does not fit beside the title: it takes the row above.
+    // The cause, with the device it concerns, does not fit beside the
+    // title: it takes the rows above.
     const std::string cause =
-        " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
-    EXPECT_EQ(h->row(24), cause + std::string(79 - cause.size(), ' ') + " ");
+        " no answer from the radio on /dev/simulated1 in 2 s: is it in clone mode, is";
+    const std::string more = " the cable in?";
+    EXPECT_EQ(h->row(23), cause + std::string(79 - cause.size(), ' ') + " ");
+    EXPECT_EQ(h->row(24), more + std::string(79 - more.size(), ' ') + " ");
     EXPECT_EQ(h->cell(24, 2).bg, 15);
     EXPECT_GE(h->clock.now - before, 2000);
     EXPECT_LT(h->clock.now - before, 2600);
     // The next key takes both away; the program goes on: the TOP MENU opens again.
     h->run({"x"});
     EXPECT_EQ(h->row(24), rowAbove);
+    EXPECT_EQ(h->row(23), secondAbove);
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     h->run({Esc});
     EXPECT_EQ(h->program->settings().menuPath, "6300");
