@@ -83,6 +83,10 @@ void Program::markClean() {
     history_.markClean(image_);
 }
 
+void Program::imageHolds(const std::string& path) {
+    settings_.imageFile = path;
+}
+
 char Program::askInBox(const std::vector<std::string>& lines) {
     std::size_t width = 0;
     for (const std::string& l : lines) width = std::max(width, l.size());

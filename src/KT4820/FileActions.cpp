@@ -5,6 +5,7 @@
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
 #include "filedialog/FileDialog.h"
+#include "os/Paths.h"
 #include "os/Shell.h"
 #include "printing/PrintSheet.h"
 #include "text/Text.h"
@@ -52,6 +53,12 @@ std::string existingRvxCase(rvx::FileSystem& files, const std::string& path) {
     return path;
 }
 
+std::string fileFromRoot(FileActionContext& ctx, const std::string& name) {
+    std::string current;
+    if (ctx.directories.currentDirectory(current) != 0) current.clear();
+    return rvx::absolutePath(current, name);
+}
+
 void runLoad(FileActionContext& ctx) {
     std::string name = "*.RVX";
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
@@ -72,6 +79,7 @@ void runLoad(FileActionContext& ctx) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
+        ctx.changes.imageHolds(fileFromRoot(ctx, name));
     } else {
         ctx.image = before;
         ctx.errors.setDetail(name);
@@ -81,7 +89,11 @@ void runLoad(FileActionContext& ctx) {
 void runSave(FileActionContext& ctx) {
     std::string name = ctx.settings.currentFileName;
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
-    if (name != ctx.settings.currentFileName && ctx.files.exists(name) &&
+    // Whatever the name, a file whose contents the image did not come from
+    // (another one, the loaded one after a read) is replaced only when the
+    // user says so.
+    const std::string target = fileFromRoot(ctx, name);
+    if (target != ctx.settings.imageFile && ctx.files.exists(name) &&
         !ctx.changes.confirmReplace(name))
         return;
     if (isChannelListName(name)) {
@@ -94,6 +106,7 @@ void runSave(FileActionContext& ctx) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.markClean();
+        ctx.changes.imageHolds(target);
         // Where it went, as the status line names the current file, beside
         // the title.
         rvx::Ui& ui = ctx.ui;

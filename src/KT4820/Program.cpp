@@ -156,6 +156,7 @@ bool Program::loadStartImage() {
         } else {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
+            imageHolds(fileFromRoot(files, path));
         }
     }
     if (settings_.commandLineFile.empty()) {

@@ -142,6 +142,7 @@ class Program final : private ImageChanges {
     void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
     void beginHistory(bool asChanged = false) override;
     void markClean() override;
+    void imageHolds(const std::string& path) override;
     void backUpImage(const char* kind) override;
     char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).

@@ -1,7 +1,7 @@
 // The program's settings: set at start-up from the command line and the
 // platform, and changed afterwards only by the Port menu (port number), Load
-// and Save (current file name), the shell (working directory) and the
-// dispatcher (menu path).
+// and Save (current file name, the image's file), PC <- TR (the image's
+// file), the shell (working directory) and the dispatcher (menu path).
 #pragma once
 
 #include <string>
@@ -13,6 +13,10 @@ struct Settings {
     bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
     std::string currentFileName = "NONAME.RVX";
+    // The file the image holds as it was loaded or last saved, from the root;
+    // empty when it is in no file (the default image, a read from the radio).
+    // Saving over any other existing file asks first.
+    std::string imageFile;
     std::string defaultImagePath;
     std::string commandLineFile;
     int portNumber = 1;
