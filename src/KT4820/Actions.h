@@ -95,6 +95,11 @@ std::string existingRvxCase(rvx::FileSystem& files, const std::string& path);
 // root.
 std::string fileFromRoot(FileActionContext& ctx, const std::string& name);
 
+// Validates an image just loaded or read (radio::validateImage), and says on
+// the status line what that repaired, once: the tables drawn afterwards
+// change nothing. The validation's answer.
+int validateLoaded(radio::RadioState& radio, rvx::Ui& ui);
+
 // File > Load: the dialog offers "*.RVX"; a file that fails part-way leaves
 // the image as it was before. Unsaved changes are asked about before a
 // clone file replaces the image; a channel list goes in as one undo step.

@@ -84,7 +84,7 @@ void runReceive(CloneActionContext& ctx) {
     // backup), so it counts as changed, and a save over the file it replaced
     // asks first.
     ctx.changes.backUpImage("read");
-    radio::validateImage(ctx.radio);
+    validateLoaded(ctx.radio, ctx.ui);
     ctx.changes.beginHistory(true);
     ctx.changes.imageHolds("");
 }

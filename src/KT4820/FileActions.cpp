@@ -53,6 +53,13 @@ std::string existingRvxCase(rvx::FileSystem& files, const std::string& path) {
     return path;
 }
 
+int validateLoaded(radio::RadioState& radio, rvx::Ui& ui) {
+    radio::Repairs repairs;
+    const int e = radio::validateImage(radio, &repairs);
+    ui.notifyAlso(repairs.text());
+    return e;
+}
+
 std::string fileFromRoot(FileActionContext& ctx, const std::string& name) {
     std::string current;
     if (ctx.directories.currentDirectory(current) != 0) current.clear();
@@ -77,7 +84,7 @@ void runLoad(FileActionContext& ctx) {
     rvx::CloneFileReport report;
     if (loadImageFile(ctx, name, &report) == 0) {
         ctx.settings.currentFileName = name;
-        radio::validateImage(ctx.radio);
+        validateLoaded(ctx.radio, ctx.ui);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
         ctx.changes.imageHolds(fileFromRoot(ctx, name));
     } else {

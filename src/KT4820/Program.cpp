@@ -136,7 +136,7 @@ void Program::startUp() {
     ui_.showStatus(settings_.currentFileName);
 
     const bool partial = loadStartImage();
-    validateImage();
+    validateLoaded(radio_, ui_);
     beginHistory(partial);
     console_.clearAboveStatus();
     settings_.menuPath = "63";

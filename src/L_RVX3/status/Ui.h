@@ -95,6 +95,11 @@ class Ui {
     // Shows text in place of the file name until the next key (after a
     // pending error, if there is one).
     void notify(std::string text) { notice_ = std::move(text); }
+    // Adds text to the notice waiting to be shown (after a ". "), or makes
+    // it the notice; nothing for an empty text.
+    void notifyAlso(const std::string& text) {
+        if (!text.empty()) notice_ = notice_.empty() ? text : notice_ + ". " + text;
+    }
     // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
     // The status line again as it stands (a shown error stays), and the
