@@ -4,6 +4,7 @@
 
 #include "Program.h"
 #include "backup/Backups.h"
+#include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
@@ -139,6 +140,22 @@ void Program::backUpImage(const char* kind) {
         settings_.backupDirectory,
         rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text);
     if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+    // Kept when the program could not ask: the next start names it. (The
+    // program is ending; a note that cannot be written only goes unsaid.)
+    std::string reason;
+    if (std::string_view(kind) == "unsaved" && !r.path.empty())
+        rvx::noteUnsavedBackup(settings_.stateDirectory, r.path, reason);
+}
+
+std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
+    if (backups.empty()) return {};
+    const std::string& newest = backups.back();
+    const std::string load = " (File > Load it to go on with them)";
+    if (backups.size() == 1)
+        return "The changes not saved when kt4820 last ended are in " + newest + load;
+    return std::to_string(backups.size()) +
+           " sets of changes not saved were kept since kt4820 last started; the newest are in " +
+           newest + load;
 }
 
 }  // namespace kt

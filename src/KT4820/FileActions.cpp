@@ -40,7 +40,7 @@ int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFil
     const int e = rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
-    if (e == 0) ctx.ui.notify(rvx::loadNotice(path, report));
+    if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, report));
     if (kept) *kept = report;
     return e;
 }

@@ -8,6 +8,9 @@
 
 namespace kt {
 
+// The backups kept when the configuration file does not say.
+inline constexpr int kDefaultBackupKeep = 500;
+
 struct Settings {
     bool vr40 = false;             // model flag: true selects the VR-40, false the VR-30
     bool expert = false;           // /EXPERT: every COMMON item can be changed
@@ -28,7 +31,14 @@ struct Settings {
     std::string printableSet;  // characters accepted when typing a file name
     std::string startDirectory;
     std::string workingDirectory;
-    std::string backupDirectory;  // empty: no automatic backups
+    std::string backupDirectory;          // empty: no automatic backups
+    int backupKeep = kDefaultBackupKeep;  // the newest backups kept; 0 keeps them all
+    // Where the program keeps what it must remember from one run to the next
+    // (the unsaved-changes backups written at a hang-up); empty: nowhere.
+    std::string stateDirectory;
+    // What was wrong in the configuration file, shown at start-up; empty
+    // when nothing was.
+    std::string configurationProblems;
 
     std::string title() const { return vr40 ? "KT-4820(FOR VR-40)" : "KT-4820(FOR VR-30)"; }
 };

@@ -67,8 +67,9 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
 }
 
 int runPortsMode(CliContext& ctx, const Invocation&) {
-    return throughStreams(ctx,
-                          [](std::ostream& out, std::ostream&) { return runPortsCommand(out); });
+    return throughStreams(ctx, [&ctx](std::ostream& out, std::ostream&) {
+        return runPortsCommand(out, ctx.port1, ctx.port2);
+    });
 }
 
 bool takes(const Mode& m, const char* option) {
@@ -276,7 +277,9 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
             return false;
         }
     }
-    inv.vr40 = parseCommandLine(rest, noPaths).vr40;
+    const CommandLine switches = parseCommandLine(rest, noPaths);
+    inv.vr40 = switches.vr40;
+    inv.modelGiven = switches.modelGiven;
     return true;
 }
 
@@ -311,7 +314,8 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
 }
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
-    const Parsed p = parseModeLine(words);
+    Parsed p = parseModeLine(words);
+    if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
     if (!p.mode) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;

@@ -47,6 +47,13 @@ struct CliContext {
     // Where every image read from or written to the radio is also kept
     // (backup/Backups.h); empty: no backups.
     std::string backupDirectory;
+    // How many of the newest backups to keep there; 0 keeps them all.
+    int backupKeep = 500;
+    // The model when the command line names none (the configuration file's).
+    bool vr40 = false;
+    // The devices the configuration file gives Port #1 and Port #2, for
+    // --ports (the transfers' ports have them from openPorts).
+    std::string port1 = {}, port2 = {};
 };
 
 // One command line, parsed.
@@ -56,7 +63,8 @@ struct Invocation {
     std::string table = "memory";       // --table
     bool force = false;                 // --force
     bool quiet = false;                 // --quiet
-    bool vr40 = false;                  // /V40
+    bool vr40 = false;                  // /V40 (or the configuration file's model)
+    bool modelGiven = false;            // /V30 or /V40 was given
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
@@ -91,7 +99,8 @@ Parsed parseModeLine(const std::vector<std::string>& words);
 // The usage lines of the modes (all of them when the list is empty).
 std::string usageText(const std::vector<const Mode*>& of);
 
-// Parses and runs; the exit status.
+// Parses and runs; the exit status. Without /V30 or /V40 the model is the
+// context's.
 int runMode(CliContext& ctx, const std::vector<std::string>& words);
 
 // The handlers of --help and --version.
