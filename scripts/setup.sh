@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
-# cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv and
-# CLI11 (with --fuzz also clang, its fuzzing runtime and clang-format). Uses apt-get when it can (as root, or through
+# cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv,
+# CLI11, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
+# pdftoppm, for the tests of the kneeboard card) (with --fuzz also clang, its
+# fuzzing runtime and clang-format). Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -24,6 +26,9 @@ need libserialport-dev have_header libserialport.h
 need tmux command -v tmux
 need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp
+need libcairo2-dev pkg-config --exists cairo
+need fonts-dejavu-core test -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
+need poppler-utils command -v pdftotext
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
     need clang-format command -v clang-format

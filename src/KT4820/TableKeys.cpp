@@ -156,7 +156,7 @@ void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
             return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
         return changeAsStep(tableCode, row, field, [this, row](radio::RadioState& r, int) {
             r.image.putBit(7, wxLockOut(row), copiedLockOut_);
-            return radio::ChannelOpResult{true, {}, row + 1};
+            return radio::ChannelOpResult{true, {}, row + 1, {}};
         });
     });
 }

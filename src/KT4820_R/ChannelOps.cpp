@@ -36,7 +36,11 @@ void keepChannelOneInUse(RadioState& radio) {
 }
 
 ChannelOpResult refused(std::string reason) {
-    return {false, std::move(reason), 0};
+    return {false, std::move(reason), 0, {}};
+}
+
+ChannelOpResult doneAt(int channel) {
+    return {true, {}, channel, {}};
 }
 
 bool validChannel(int n) {
@@ -100,7 +104,7 @@ ChannelOpResult insertChannel(RadioState& radio, int n) {
         putChannel(radio.image, k, channelBytes(radio.image, k - 1));
     putChannel(radio.image, n, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
 ChannelOpResult deleteChannel(RadioState& radio, int n) {
@@ -109,7 +113,7 @@ ChannelOpResult deleteChannel(RadioState& radio, int n) {
         putChannel(radio.image, k, channelBytes(radio.image, k + 1));
     putChannel(radio.image, map::kChannelCount, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
 ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
@@ -119,7 +123,7 @@ ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
     if ((n == 1 && !inUse(b)) || (other == 1 && !inUse(a))) return refused(kChannelOneUnused);
     putChannel(radio.image, n, b);
     putChannel(radio.image, other, a);
-    return {true, {}, other};
+    return doneAt(other);
 }
 
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) {
@@ -128,7 +132,7 @@ ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) 
         return refused("nothing copied yet: F5 copies a channel");
     if (n == 1 && !inUse(bytes)) return refused(kChannelOneUnused);
     putChannel(radio.image, n, bytes);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
 ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
@@ -144,10 +148,11 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    ChannelOpResult result{true, {}, current};
+    ChannelOpResult result{true, {}, current, std::vector<int>(map::kChannelCount, 0)};
     for (int k = 1; k <= map::kChannelCount; ++k) {
         const Entry& e = entries[static_cast<std::size_t>(k - 1)];
         putChannel(radio.image, k, e.bytes);
+        result.places[static_cast<std::size_t>(e.from - 1)] = k;
         if (e.from == current) result.channel = k;
     }
     return result;

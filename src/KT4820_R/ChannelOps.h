@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RadioState.h"
 #include "image/Bytes.h"
@@ -21,8 +22,9 @@ namespace radio {
 
 struct ChannelOpResult {
     bool done = false;
-    std::string reason;  // why not, in words, when refused
-    int channel = 0;     // where the current channel is now (the highlight follows it)
+    std::string reason;       // why not, in words, when refused
+    int channel = 0;          // where the current channel is now (the highlight follows it)
+    std::vector<int> places;  // after a sort: where channel n went, at index n - 1
 };
 
 // The 16 bytes of channel n, and writing them back.
