@@ -21,7 +21,7 @@ struct Metrics {
     double number() const { return 12 * k; }
     double comment() const { return 12 * k; }
     double mark() const { return 11 * k; }
-    double duplex() const { return 9 * k; }
+    double duplex() const { return 10 * k; }
     double heading() const { return 11 * k; }
     double title() const { return 14 * k; }
     double foot() const { return 8 * k; }
