@@ -47,6 +47,8 @@ const UsageCase kUsageCases[] = {
     {{"--card", "a.RVX"}, "--card needs --output CARD.pdf", {"card"}},
     {{"--card", "a.RVX", "--output", "c.pdf", "--paper", "a3"},
      "--paper takes a5, a4, letter or kneeboard, not a3", {"card"}},
+    {{"--card", "a.RVX", "--output", "a.rvx"}, "--output of --card is a PDF file, not a clone file: a.rvx",
+     {"card"}},
     {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
     {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
 };

@@ -285,6 +285,14 @@ bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::s
         }
         inv.paper = paper->name;
     }
+    // A card written over a clone file would lose the plan it was made of.
+    if (std::string(mode.name) == "card" && inv.output.size() > 4) {
+        const std::string end = rvx::toCapitals(inv.output.substr(inv.output.size() - 4));
+        if (end == ".RVX" || end == ".INI") {
+            error = "--output of --card is a PDF file, not a clone file: " + inv.output;
+            return false;
+        }
+    }
     if (!inv.sort.empty() && !checkSortOrder(inv.sort, error)) return false;
     if (std::string(mode.name) == "sort" && !checkSortOrder(inv.files.at(0), error)) return false;
     return true;
