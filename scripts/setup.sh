@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
 # cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv and
-# CLI11 (with --fuzz also clang, its fuzzing runtime and clang-format). Uses apt-get when it can (as root, or through
+# CLI11, and on Debian and Ubuntu the packaging tools (dpkg-dev, build-essential,
+# debhelper, lintian); with --fuzz also clang, its fuzzing runtime and
+# clang-format. Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -24,6 +26,13 @@ need libserialport-dev have_header libserialport.h
 need tmux command -v tmux
 need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp
+# The Debian package (make package and its test), where dpkg manages the system.
+if command -v dpkg >/dev/null 2>&1; then
+    need dpkg-dev command -v dpkg-buildpackage
+    need build-essential sh -c "dpkg-query -W -f='\${db:Status-Abbrev}' build-essential | grep -q '^ii'"
+    need debhelper command -v dh
+    need lintian command -v lintian
+fi
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
     need clang-format command -v clang-format
