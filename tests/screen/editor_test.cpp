@@ -166,7 +166,7 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
     h.keys.paste("GROUND\r\n");  // a line end after it is no text of its own
     h.run({Enter});
     EXPECT_EQ(h.text(8, kCommentColumn, 7), "GRO UND");  // six characters, shown 3 + 3
-    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "GROUND stored as GRO UND");
 
     // Too long for the field: the rest is refused, and the status line says so.
     h.keys.paste("APPROACH-EAST");

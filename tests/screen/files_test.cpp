@@ -227,8 +227,8 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     make("warn.csv", "channel,frequency,extra\r\n2,121.500,x\r\n");
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
-    EXPECT_NE(h.screen().find("IMPORTED: 1 channel"), std::string::npos) << h.screen();
-    EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
+    EXPECT_EQ(status(), "Imported 1 channel from warn.csv (1 warning)");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(h.program->settings().menuPath, "61");
 }

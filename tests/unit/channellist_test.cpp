@@ -152,14 +152,14 @@ std::string header = "channel,frequency,display,comment,lockout,tx_inhibit\n";
 
 std::string manyUnused() {
     std::string t = "frequency\n";
-    for (int i = 0; i < 51; ++i) t += "121.500\n";
+    for (int i = 0; i < 51; ++i) t += std::to_string(121500 + 25 * i).insert(3, ".") + "\n";
     return t;
 }
 
 // clang-format off
 const std::vector<ErrorCase> kErrorCases = {
     {"off the steps", header + "5,121.500,,,,\n\n7,121.51,,,,\n",
-     {"line 4, frequency 121.51: not on the 25 kHz steps"}},
+     {"line 4, frequency 121.51: not on the 25 kHz steps (121.500 or 121.525?)"}},
     {"above the edge", "frequency\n121.5\n137.000\n",
      {"line 3, frequency 137.000: above the receive band edge 136.975"}},
     {"below the edge, bad comment, bad flag", header + "2,117.975,>,TWR/1,maybe,\n",
@@ -212,7 +212,9 @@ TEST(ChannelListImport, TolerantReader) {
         {"quotes", "\"channel\",\"frequency\",\"comment\",\"lockout\"\n\"5\",\"121.500\",\"TWR-ONE\",\"x\"\n"},
         {"shuffled, blank lines", "lockout,comment,frequency,channel\n\n1,twr-one,121.5,5\n\n"},
         {"table headings", "CH,FREQUENCY,COMMENT,LOCK-OUT,DISP SEL.,Tx INH,DUP FREQ.\n5,121.5,TWR-ONE,L,,,\n"},
-        {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 , TWR-ONE , 1 , 121.5000 \n"},
+        {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 ,TWR-ONE , 1 , 121.5000 \n"},
+        {"blanks outside quotes", "channel, \"comment\" ,lockout,frequency\n5, \"TWR-ONE\"\t,L,121.5\n"},
+        {"tabs, decimal comma", "channel\tfrequency\tcomment\tlockout\n5\t121,5\tTWR-ONE\tL\n"},
         {"no channel column: the first unused", "frequency,comment,lockout\n121.5,TWR-ONE,L\n"},
     };
     // clang-format on
@@ -246,13 +248,19 @@ TEST(ChannelListImport, TolerantReader) {
     }
 }
 
+// Whatever is stored other than it reads is said, line and column first.
 TEST(ChannelListImport, StoreNotesAreWarnings) {
     Radio r;
-    const auto report = radio::importChannelList(r.radio, "channel,comment\n1,ABCDEFG\n");
-    ASSERT_TRUE(report.ok());
-    EXPECT_EQ(report.warnings,
-              std::vector<std::string>{
-                  "line 2, comment ABCDEFG: G dropped: a comment holds 6 characters"});
+    const auto report = radio::importChannelList(
+        r.radio, "channel,frequency,comment\n1,118.0,ABCDEFG\n2,135.27,GUARD\n3,118.0,   -ABC\n");
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "line 2, comment ABCDEFG: stored as ABC DEF",
+                                   "line 3, frequency 135.27: read as 135.275",
+                                   "line 3, comment GUARD: stored as GUA RD",
+                               }));
+    const std::string csv = radio::exportChannelList(r.radio);
+    EXPECT_NE(csv.find("\r\n3,118.000,>,\"   -ABC\",,\r\n"), std::string::npos) << csv;
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
@@ -269,9 +277,9 @@ TEST(ChannelListImport, OurAirportsLayout) {
         report.warnings,
         // clang-format off
               (std::vector<std::string>{
-                  "line 5, frequency_mhz 120.500: the same frequency of KSFO is already a channel, skipped",
-                  "line 7, frequency_mhz 118.505: not on the 25 kHz steps (EGLL TWR), skipped",
-                  "line 11, frequency_mhz 137.1: above the receive band edge 136.975 (KOAK GND), skipped",
+                  "line 5, frequency_mhz 120.500 (KSFO TWR): the same frequency of KSFO is already a channel, skipped",
+                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz steps (118.500 or 118.525?), skipped",
+                  "line 11, frequency_mhz 137.1 (KOAK GND): above the receive band edge 136.975, skipped",
               }));
     // clang-format on
     EXPECT_EQ(report.channels, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
