@@ -297,6 +297,131 @@ TEST(ChannelListImport, OurAirportsLayout) {
     EXPECT_EQ(none.image.bytes(), before);
 }
 
+// A list without a channel column fills unused channels, but not with a
+// frequency and comment that already are a channel, in the image before it
+// or from an earlier line of its own.
+TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
+    Radio r;
+    r.set(2, kFrequency, "121.5");
+    r.set(2, kComment, "TWR-ONE");
+    const auto report = radio::importChannelList(
+        r.radio,
+        "frequency,comment\n121.500,TWR-ONE\n122.8,GND\n122.800,gnd\n121.5,GND\n121.500,TWR ONE\n");
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_EQ(report.warnings,
+              (std::vector<std::string>{
+                  "line 2, frequency 121.500: the same frequency and comment are already channel 2, skipped",
+                  "line 4, frequency 122.800: the same frequency and comment are already channel 3, skipped",
+              }));
+    EXPECT_EQ(report.channels, (std::vector<int>{3, 4, 5}));
+    const std::string csv = radio::exportChannelList(r.radio);
+    EXPECT_NE(csv.find("\r\n3,122.800,>,GND,,\r\n4,121.500,>,GND,,\r\n5,121.500,>,TWR ONE,,\r\n"
+                       "6,INHIBIT,"),
+              std::string::npos)
+        << csv;
+
+    // A list with a channel column puts each line where it says.
+    const auto placed = radio::importChannelList(r.radio, "channel,frequency,comment\n9,122.8,GND\n");
+    EXPECT_TRUE(placed.warnings.empty());
+    EXPECT_EQ(placed.channels, std::vector<int>{9});
+
+    // Past the unused channels, a line already there still needs none.
+    std::string many = "frequency,comment\n";
+    for (int i = 0; i < 45; ++i) many += std::to_string(118000 + 25 * i).insert(3, ".") + ",X\n";
+    many += "119.100,X\n122.8,GND\n";
+    const auto full = radio::importChannelList(r.radio, many);
+    EXPECT_EQ(full.errors, std::vector<std::string>{"45 channels needed, 44 unused"});
+    EXPECT_EQ(full.warnings,
+              (std::vector<std::string>{
+                  "line 47, frequency 119.100: the same frequency and comment are already on line 46, skipped",
+                  "line 48, frequency 122.8: the same frequency and comment are already channel 3, skipped",
+              }));
+}
+
+// Twice the same airports: the second import adds nothing and changes nothing.
+TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
+    std::string text;
+    rvx::PosixFileSystem files;
+    bool tooBig = false;
+    ASSERT_EQ(
+        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
+        0);
+    Radio r;
+    ASSERT_TRUE(radio::importChannelList(r.radio, text, {{"EGLL"}}).ok());
+    const auto before = r.image.bytes();
+    const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
+    ASSERT_TRUE(again.ok()) << again.errors.front();
+    EXPECT_TRUE(again.channels.empty());
+    EXPECT_EQ(again.warnings,
+              (std::vector<std::string>{
+                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz steps (118.500 or 118.525?), skipped",
+                  "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and comment are already channel 2, skipped",
+                  "line 9, frequency_mhz 128.075 (EGLL ATIS): the same frequency and comment are already channel 3, skipped",
+              }));
+    EXPECT_EQ(r.image.bytes(), before);
+}
+
+// Files made by the probe of faulty lists: each gives its error or its
+// channels, and a refused one leaves the image as it was.
+TEST(ChannelListImport, FaultyFiles) {
+    const struct {
+        const char* file;
+        std::vector<std::string> errors;
+        const char* exported;  // what export gives of channels 2 to 4 after a good import
+    } cases[] = {
+        {"unclosed-quote.csv", {"line 2: the quote that opens a field here is never closed"}, ""},
+        {"unclosed-quote-header.csv", {"line 1: the quote that opens a field here is never closed"}, ""},
+        {"quoted-line-end.csv", {"line 2: a quoted field holds a line end (no value of a list takes one)"}, ""},
+        {"after-closing-quote.csv",
+         {"line 2: text after the closing quote of a field (a quote inside a quoted field is written twice: \"\")"}, ""},
+        {"leading-blanks.csv", {}, "2,121.500,>,\"   -ABC\",,\r\n3,122.800,>,\"  X\",,\r\n4,118.300,>,\"  Y\",,\r\n"},
+        {"excel-unicode.csv", {}, "2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text;
+        rvx::PosixFileSystem files;
+        bool tooBig = false;
+        ASSERT_EQ(rvx::readTextFile(files, std::string(TEST_DATA_DIR "/csv/") + c.file, 1 << 20,
+                                    text, tooBig),
+                  0);
+        Radio r;
+        const auto before = r.image.bytes();
+        const auto report = radio::importChannelList(r.radio, text);
+        EXPECT_EQ(report.errors, c.errors);
+        if (!c.errors.empty()) {
+            EXPECT_EQ(r.image.bytes(), before);
+            continue;
+        }
+        const std::string csv = radio::exportChannelList(r.radio);
+        const auto from = csv.find("\r\n2,") + 2;
+        EXPECT_EQ(csv.substr(from, csv.find("\r\n5,") + 2 - from), c.exported);
+    }
+}
+
+// Values of any size and with any characters: each message one short line.
+TEST(ChannelListImport, MessagesQuoteValuesShortOnOneLine) {
+    Radio r;
+    const std::string huge(900 * 1024, 'A');
+    const auto report = radio::importChannelList(
+        r.radio, "channel,frequency,comment," + std::string(100, 'A') + ",x\x7F\xC2\x9B\n2,121.5,\"" + huge +
+                     "\",,\n3,121.5,\"T\tW\",,\n");
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{"line 1: columns ignored: " + std::string(40, 'A') +
+                                       "..., x\\x7F\\xC2\\x9B"});
+    EXPECT_EQ(report.errors,
+              (std::vector<std::string>{
+                  "line 2, comment " + std::string(40, 'A') + "...: longer than the cell's 7 characters",
+                  "line 3, comment T\\tW: a comment takes only A to Z, 0 to 9, blank and -",
+              }));
+    std::string names = "frequency";
+    for (int i = 0; i < 500; ++i) names += ",unknown" + std::to_string(i);
+    const auto many = radio::importChannelList(r.radio, names + "\n121.5" + std::string(500, ',') + "\n");
+    ASSERT_EQ(many.warnings.size(), 1u);
+    EXPECT_LT(many.warnings.front().size(), 200u);
+    EXPECT_NE(many.warnings.front().find(" and 488 more"), std::string::npos) << many.warnings.front();
+}
+
 // The published list is far longer than a channel list may be; its airports
 // are picked from the whole of it.
 TEST(ChannelListImport, AnOurAirportsListBeyondTheChannelListLimits) {
