@@ -118,7 +118,8 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
                 rvx::nameOf(name) + warningCount(report));
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
-    showMessages(p.ui, "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
+    showMessages(p.ui,
+                 "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
                  report.warnings);
 }
 

@@ -336,14 +336,15 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
     const CellInputSpec spec = cellInput(radio, tableCode, fieldCode, row);
     if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(spec.closed));
     if (spec.choices.empty()) return refused("this cell cannot be changed");
-    const bool frequencyCell = isEdgeCell(tableCode, row) ||
-                               (tableCode == table::kMemory && (fieldCode == fieldcode::kFrequency ||
-                                                                fieldCode == fieldcode::kDupFrequency));
+    const bool frequencyCell =
+        isEdgeCell(tableCode, row) ||
+        (tableCode == table::kMemory &&
+         (fieldCode == fieldcode::kFrequency || fieldCode == fieldcode::kDupFrequency));
     if (text.size() > static_cast<std::size_t>(spec.width)) {
         // "119 .000" is no frequency however long it is.
         const std::string_view lead = rvx::trimBlanks(text);
-        const bool word = !lead.empty() && rvx::toCapital(lead[0]) >= 'A' &&
-                          rvx::toCapital(lead[0]) <= 'Z';
+        const bool word =
+            !lead.empty() && rvx::toCapital(lead[0]) >= 'A' && rvx::toCapital(lead[0]) <= 'Z';
         if (frequencyCell && !word && !isFrequencyText(text))
             return refused("not a frequency in MHz");
         return refused("longer than the cell's " + std::to_string(spec.width) + " characters");

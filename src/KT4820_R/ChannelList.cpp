@@ -189,7 +189,8 @@ class Import {
         if (added) return false;
         const Holder& h = it->second;
         warning(head + "the same frequency and comment are already " +
-                (h.channel ? "channel " + std::to_string(h.channel) : "on line " + std::to_string(h.line)) +
+                (h.channel ? "channel " + std::to_string(h.channel)
+                           : "on line " + std::to_string(h.line)) +
                 ", skipped");
         if (!probe) s.image.write(map::channel(row + 1), before);
         giveBack();
@@ -440,7 +441,8 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
     std::size_t unnamed = 0;  // ignored names the warning leaves out
     for (const std::string& name : names) {
         const std::optional<Column> c = columnNamed(name);
-        if (c && have[*c]) import.error(head + "the column " + shown(trimmed(name)) + " is there twice");
+        if (c && have[*c])
+            import.error(head + "the column " + shown(trimmed(name)) + " is there twice");
         if (c) have[*c] = true;
         if (!c && unknown.size() < kIgnoredNamesShown)
             unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));

@@ -67,8 +67,10 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
     // E360h is the highest byte the edges and the DUPLEX switch come from.
     const bool edgesRead = map::kOptions < unreadFrom;
     std::vector<std::string> problems;
-    if (!rxUsable && edgesRead) problems.push_back(edgeProblem("RxEDGE", e.rxEdgeLow, e.rxEdgeHigh));
-    if (!txUsable && edgesRead) problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
+    if (!rxUsable && edgesRead)
+        problems.push_back(edgeProblem("RxEDGE", e.rxEdgeLow, e.rxEdgeHigh));
+    if (!txUsable && edgesRead)
+        problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
 
     for (int n = 1; n <= map::kChannelCount; ++n) {
         const rvx::Address a = map::channel(n);

@@ -308,11 +308,12 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
         r.radio,
         "frequency,comment\n121.500,TWR-ONE\n122.8,GND\n122.800,gnd\n121.5,GND\n121.500,TWR ONE\n");
     ASSERT_TRUE(report.ok()) << report.errors.front();
-    EXPECT_EQ(report.warnings,
-              (std::vector<std::string>{
-                  "line 2, frequency 121.500: the same frequency and comment are already channel 2, skipped",
-                  "line 4, frequency 122.800: the same frequency and comment are already channel 3, skipped",
-              }));
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "line 2, frequency 121.500: the same frequency and comment are "
+                                   "already channel 2, skipped",
+                                   "line 4, frequency 122.800: the same frequency and comment are "
+                                   "already channel 3, skipped",
+                               }));
     EXPECT_EQ(report.channels, (std::vector<int>{3, 4, 5}));
     const std::string csv = radio::exportChannelList(r.radio);
     EXPECT_NE(csv.find("\r\n3,122.800,>,GND,,\r\n4,121.500,>,GND,,\r\n5,121.500,>,TWR ONE,,\r\n"
@@ -321,7 +322,8 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
         << csv;
 
     // A list with a channel column puts each line where it says.
-    const auto placed = radio::importChannelList(r.radio, "channel,frequency,comment\n9,122.8,GND\n");
+    const auto placed =
+        radio::importChannelList(r.radio, "channel,frequency,comment\n9,122.8,GND\n");
     EXPECT_TRUE(placed.warnings.empty());
     EXPECT_EQ(placed.channels, std::vector<int>{9});
 
@@ -331,11 +333,12 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
     many += "119.100,X\n122.8,GND\n";
     const auto full = radio::importChannelList(r.radio, many);
     EXPECT_EQ(full.errors, std::vector<std::string>{"45 channels needed, 44 unused"});
-    EXPECT_EQ(full.warnings,
-              (std::vector<std::string>{
-                  "line 47, frequency 119.100: the same frequency and comment are already on line 46, skipped",
-                  "line 48, frequency 122.8: the same frequency and comment are already channel 3, skipped",
-              }));
+    EXPECT_EQ(full.warnings, (std::vector<std::string>{
+                                 "line 47, frequency 119.100: the same frequency and comment are "
+                                 "already on line 46, skipped",
+                                 "line 48, frequency 122.8: the same frequency and comment are "
+                                 "already channel 3, skipped",
+                             }));
 }
 
 // Twice the same airports: the second import adds nothing and changes nothing.
@@ -352,12 +355,14 @@ TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
     const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
     ASSERT_TRUE(again.ok()) << again.errors.front();
     EXPECT_TRUE(again.channels.empty());
-    EXPECT_EQ(again.warnings,
-              (std::vector<std::string>{
-                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz steps (118.500 or 118.525?), skipped",
-                  "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and comment are already channel 2, skipped",
-                  "line 9, frequency_mhz 128.075 (EGLL ATIS): the same frequency and comment are already channel 3, skipped",
-              }));
+    EXPECT_EQ(again.warnings, (std::vector<std::string>{
+                                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz "
+                                  "steps (118.500 or 118.525?), skipped",
+                                  "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and "
+                                  "comment are already channel 2, skipped",
+                                  "line 9, frequency_mhz 128.075 (EGLL ATIS): the same frequency "
+                                  "and comment are already channel 3, skipped",
+                              }));
     EXPECT_EQ(r.image.bytes(), before);
 }
 
@@ -370,12 +375,22 @@ TEST(ChannelListImport, FaultyFiles) {
         const char* exported;  // what export gives of channels 2 to 4 after a good import
     } cases[] = {
         {"unclosed-quote.csv", {"line 2: the quote that opens a field here is never closed"}, ""},
-        {"unclosed-quote-header.csv", {"line 1: the quote that opens a field here is never closed"}, ""},
-        {"quoted-line-end.csv", {"line 2: a quoted field holds a line end (no value of a list takes one)"}, ""},
+        {"unclosed-quote-header.csv",
+         {"line 1: the quote that opens a field here is never closed"},
+         ""},
+        {"quoted-line-end.csv",
+         {"line 2: a quoted field holds a line end (no value of a list takes one)"},
+         ""},
         {"after-closing-quote.csv",
-         {"line 2: text after the closing quote of a field (a quote inside a quoted field is written twice: \"\")"}, ""},
-        {"leading-blanks.csv", {}, "2,121.500,>,\"   -ABC\",,\r\n3,122.800,>,\"  X\",,\r\n4,118.300,>,\"  Y\",,\r\n"},
-        {"excel-unicode.csv", {}, "2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,\r\n"},
+         {"line 2: text after the closing quote of a field (a quote inside a quoted field is "
+          "written twice: \"\")"},
+         ""},
+        {"leading-blanks.csv",
+         {},
+         "2,121.500,>,\"   -ABC\",,\r\n3,122.800,>,\"  X\",,\r\n4,118.300,>,\"  Y\",,\r\n"},
+        {"excel-unicode.csv",
+         {},
+         "2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -404,22 +419,25 @@ TEST(ChannelListImport, MessagesQuoteValuesShortOnOneLine) {
     Radio r;
     const std::string huge(900 * 1024, 'A');
     const auto report = radio::importChannelList(
-        r.radio, "channel,frequency,comment," + std::string(100, 'A') + ",x\x7F\xC2\x9B\n2,121.5,\"" + huge +
-                     "\",,\n3,121.5,\"T\tW\",,\n");
+        r.radio, "channel,frequency,comment," + std::string(100, 'A') +
+                     ",x\x7F\xC2\x9B\n2,121.5,\"" + huge + "\",,\n3,121.5,\"T\tW\",,\n");
     EXPECT_EQ(report.warnings,
               std::vector<std::string>{"line 1: columns ignored: " + std::string(40, 'A') +
                                        "..., x\\x7F\\xC2\\x9B"});
-    EXPECT_EQ(report.errors,
-              (std::vector<std::string>{
-                  "line 2, comment " + std::string(40, 'A') + "...: longer than the cell's 7 characters",
-                  "line 3, comment T\\tW: a comment takes only A to Z, 0 to 9, blank and -",
-              }));
+    EXPECT_EQ(
+        report.errors,
+        (std::vector<std::string>{
+            "line 2, comment " + std::string(40, 'A') + "...: longer than the cell's 7 characters",
+            "line 3, comment T\\tW: a comment takes only A to Z, 0 to 9, blank and -",
+        }));
     std::string names = "frequency";
     for (int i = 0; i < 500; ++i) names += ",unknown" + std::to_string(i);
-    const auto many = radio::importChannelList(r.radio, names + "\n121.5" + std::string(500, ',') + "\n");
+    const auto many =
+        radio::importChannelList(r.radio, names + "\n121.5" + std::string(500, ',') + "\n");
     ASSERT_EQ(many.warnings.size(), 1u);
     EXPECT_LT(many.warnings.front().size(), 200u);
-    EXPECT_NE(many.warnings.front().find(" and 488 more"), std::string::npos) << many.warnings.front();
+    EXPECT_NE(many.warnings.front().find(" and 488 more"), std::string::npos)
+        << many.warnings.front();
 }
 
 // The published list is far longer than a channel list may be; its airports

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
-#include <vector>
-
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "MemoryFiles.h"
 #include "cli/ChannelListCommands.h"
@@ -219,8 +218,8 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
               "already channel 1, skipped\n");
     EXPECT_EQ(out.str(), "1 channel imported into new.RVX: 2 (3 warnings)\n");
 
-    files.files["bad.csv"] = "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') +
-                             "\"\r\n3,\"A\r\nB\"\r\n";
+    files.files["bad.csv"] =
+        "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n3,\"A\r\nB\"\r\n";
     r.importList = "bad.csv";
     std::ostringstream out2, err2;
     EXPECT_EQ(kt::runImportCommand(files, r, out2, err2), 1);

@@ -98,8 +98,8 @@ TEST(ReadCsv, LimitsOfTheTextAsRead) {
 // A field written and read back is the same field.
 TEST(ReadCsv, WhatCsvLineWritesReadsBack) {
     const Fields fields = {"plain", "   -ABC", "a,b", "say \"x\"", "", " both "};
-    const rvx::CsvText csv = rvx::readCsv(rvx::csvLine({"h1", "h2", "h3", "h4", "h5", "h6"}) +
-                                          rvx::csvLine(fields));
+    const rvx::CsvText csv =
+        rvx::readCsv(rvx::csvLine({"h1", "h2", "h3", "h4", "h5", "h6"}) + rvx::csvLine(fields));
     ASSERT_EQ(csv.refusal, "");
     ASSERT_EQ(csv.records.size(), 2u);
     EXPECT_EQ(csv.records[1].fields, fields);
@@ -136,9 +136,11 @@ TEST(ShownValue, ShortOneLinePlainText) {
         {std::string(900 * 1024, 'A'), std::string(40, 'A') + "..."},
         {std::string(40, 'B'), std::string(40, 'B')},
         {"x\r\ny\tz\x1B[2J\x7F", "x\\r\\ny\\tz\\x1B[2J\\x7F"},
-        {"a\xC2\x9B" "1m", "a\\xC2\\x9B1m"},                          // a control character of the second set
+        {"a\xC2\x9B"
+         "1m",
+         "a\\xC2\\x9B1m"},  // a control character of the second set
         {"Z\xC3\xBCrich " + std::string(40, 'x'), "Z\xC3\xBCrich " + std::string(33, 'x') + "..."},
-        {"\xE0\n", "\xE0\\n"},                                        // a broken character hides no line end
+        {"\xE0\n", "\xE0\\n"},  // a broken character hides no line end
     };
     for (const auto& c : cases) EXPECT_EQ(rvx::shownValue(c.value), c.shown) << c.shown;
 }

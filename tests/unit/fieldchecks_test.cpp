@@ -78,7 +78,7 @@ TEST_F(RadioTest, StoreFrequencyTextAcceptsOnlyRasterFrequenciesWithinTheEdges) 
         {"200", 103000, 200000, b({0x20, 0x00, 0x00})},
         {"118.03", 108000, 135975, b({})},  // off the raster
         {"118.51", 108000, 135975, b({})},
-        {"1.2.3", 108000, 135975, b({})},    // two periods
+        {"1.2.3", 108000, 135975, b({})},                    // two periods
         {"118,000", 108000, 135975, b({0x11, 0x80, 0x00})},  // a decimal comma
         {"118,0.0", 108000, 135975, b({})},
         {"118.02", 108000, 135975, b({0x11, 0x80, 0x25})},  // the 25 kHz channel it names

@@ -69,8 +69,8 @@ bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image
     const int e = rvx::loadCloneFile(files, path, kModelCode, kModelSubCode);
     if (e == 0) {
         if (unreadFrom)
-            *unreadFrom = report.complete() ? radio::kAllRead
-                                            : tables.block(report.blocksRead + 1).start;
+            *unreadFrom =
+                report.complete() ? radio::kAllRead : tables.block(report.blocksRead + 1).start;
         const std::string words = damagedFile(path, report);
         if (damage)
             *damage = words;
