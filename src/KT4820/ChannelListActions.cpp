@@ -115,7 +115,7 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     radio::validateImage(p.radio);
     p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
     p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
-                rvx::nameOf(name) + warningCount(report));
+                rvx::nameOf(name));
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
     showMessages(p.ui,

@@ -228,7 +228,7 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
     EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
-    EXPECT_EQ(status(), "Imported 1 channel from warn.csv (1 warning)");
+    EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(h.program->settings().menuPath, "61");
 }
@@ -242,7 +242,7 @@ TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
     EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
     EXPECT_NE(h.screen().find("line 2, comment GUARD: stored as GUA RD"), std::string::npos)
         << h.screen();
-    EXPECT_EQ(status(), "Imported 1 channel from reshaped.csv (1 warning)");
+    EXPECT_EQ(status(), "Imported 1 channel from reshaped.csv");
     h.run({Enter});
 
     make("huge.csv", "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n");
