@@ -111,8 +111,11 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         err << w.failure(to) << "\n";
         return 1;
     }
+    const std::size_t warnings = report.warnings.size();
     out << report.channels.size() << (report.channels.size() == 1 ? " channel" : " channels")
-        << " imported into " << to << channelRanges(report.channels) << "\n";
+        << " imported into " << to << channelRanges(report.channels);
+    if (warnings > 0) out << " (" << warnings << (warnings == 1 ? " warning)" : " warnings)");
+    out << "\n";
     return 0;
 }
 

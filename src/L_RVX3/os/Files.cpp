@@ -168,6 +168,23 @@ InputFile::Read LineReader::readLine(std::string& line, std::size_t maxLength) {
     }
 }
 
+InputFile::Read LineReader::readRest(std::string& bytes, std::size_t maxBytes) {
+    bytes.clear();
+    if (ended_) return Read::Line;
+    for (;;) {
+        bytes.append(buffer_ + pos_, len_ - pos_);
+        pos_ = len_;
+        if (bytes.size() > maxBytes) {
+            ended_ = true;
+            return Read::TooLong;
+        }
+        if (!refill()) {
+            ended_ = true;
+            return failed_ ? Read::Failed : Read::Line;
+        }
+    }
+}
+
 bool LineReader::refill() {
     const long n = fill(buffer_, sizeof buffer_);
     if (n > 0) {
