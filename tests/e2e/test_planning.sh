@@ -78,7 +78,7 @@ cp "$BUILD/Air_usa.INI" tower.RVX
 check "--import --sort comment: exit 0" \
     test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport KSFO --airport EGLL --sort comment)" = 0
 check "--import --sort: says so, with the channels' new places" \
-    grep -qxF "6 channels imported into tower.RVX, sorted by comment: 1-6" out
+    grep -qE "^6 channels imported into tower.RVX, sorted by comment: 1-6( \(.* warnings\))?$" out
 check "--import --sort: the airports together" \
     test "$(comments tower.RVX)" = "GLL-ATI GLL-GND SFO-ATI SFO-CLD SFO-GND SFO-TWR "
 

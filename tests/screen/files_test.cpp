@@ -227,10 +227,34 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     make("warn.csv", "channel,frequency,extra\r\n2,121.500,x\r\n");
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
-    EXPECT_NE(h.screen().find("IMPORTED: 1 channel"), std::string::npos) << h.screen();
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
     EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(h.program->settings().menuPath, "61");
+}
+
+// What an import stored other than the list gave is a warning in its box;
+// an error quotes a value short, and the box shows it whatever its size.
+TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
+    make("reshaped.csv", "frequency,comment\r\n121.500,GUARD\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("reshaped.csv") + Keys{Enter});
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
+    EXPECT_NE(h.screen().find("line 2, comment GUARD: stored as GUA RD"), std::string::npos)
+        << h.screen();
+    EXPECT_EQ(status(), "Imported 1 channel from reshaped.csv");
+    h.run({Enter});
+
+    make("huge.csv", "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n");
+    const unsigned before = firstByte();
+    h.run(Keys{Esc, "F", "L"} + clear + typed("huge.csv") + Keys{Enter});
+    const std::string screen = h.screen();
+    EXPECT_NE(screen.find("NOT IMPORTED: 1 error"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("line 2, comment " + std::string(40, 'X') + "...: longer"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("more"), std::string::npos) << screen;
+    EXPECT_EQ(firstByte(), before);
 }
 
 TEST_F(FilesTest, AnEmptyNameListsEveryFile) {

@@ -100,6 +100,21 @@ TEST(ImageCheck, EveryProblemOneALineExactlyWhereValidationRefuses) {
     }
 }
 
+// An image from a file that ended early at channel 20: what the file did not
+// hold is the file's end, said once by the caller, and so is a channel read
+// against edges that were not.
+TEST(ImageCheck, NoLineForWhatTheFileDidNotHold) {
+    // Channel 7 not BCD, channel 11 above the edge; from channel 20 on zeros.
+    rvx::MemoryImage image = baseImage({{0xE072, b({0xFF})}, {0xE0B2, b({0x14})}});
+    for (int a = 0xE140; a <= 0xE36F; ++a) image.setByte(static_cast<rvx::Address>(a), 0);
+    EXPECT_EQ(radio::checkImage(image, false, 0xE140),
+              Lines{"channel 7 FREQUENCY: not a frequency on the 25 kHz steps (bytes FF 00 00)"});
+    const Lines all = radio::checkImage(image, false);
+    ASSERT_EQ(all.size(), 2u + 31u);
+    EXPECT_EQ(all[1], "channel 11 FREQUENCY: above the receive band edge 135.975 MHz");
+    EXPECT_EQ(all.back(), "channel 50 FREQUENCY: below the receive band edge 108.000 MHz");
+}
+
 struct DiffCase {
     const char* what;
     Writes writes;  // made to the second image

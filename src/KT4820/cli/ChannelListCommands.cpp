@@ -131,8 +131,11 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     }
     const std::string to = r.output.empty() ? into : r.output;
     if (!save(w, to, err)) return 1;
+    const std::size_t warnings = report.warnings.size();
     out << report.channels.size() << (report.channels.size() == 1 ? " channel" : " channels")
-        << " imported into " << to << sorted << channelRanges(report.channels) << "\n";
+        << " imported into " << to << sorted << channelRanges(report.channels);
+    if (warnings > 0) out << " (" << warnings << (warnings == 1 ? " warning)" : " warnings)");
+    out << "\n";
     return 0;
 }
 
