@@ -117,7 +117,7 @@ std::vector<std::string> helpText(int number) {
                          "Ins/Del  insert an unused channel / delete this one",
                          "F5/F6    copy this channel / paste it over this one",
                          "F7/F8    move this channel up / down one",
-                         "F9       sort: frequencies, WX, then unused"},
+                         "F9       sort by frequency; F9 again: by comment"},
                         tableKeys);
         case 62:
             return with(

@@ -88,6 +88,69 @@ TEST_F(Changes, EachKeyDrawsTheRowsItChanged) {
     EXPECT_NE(h.row(9).find("INHIBIT"), std::string::npos);
 }
 
+// The comments of channels 1 to 4 as the table shows them.
+std::string commentsShown(test::Harness& h) {
+    std::string out;
+    for (int row = kChannel1Row; row < kChannel1Row + 4; ++row) {
+        const std::string r = h.row(row);
+        const std::string bar = "│";
+        const auto second = r.find(bar, r.find(bar) + bar.size());  // before COMMENT
+        out += r.substr(second + bar.size() + 1, 7) + "|";
+    }
+    return out;
+}
+
+TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
+    // Channel 1 at 118.000 without a comment, then three channels of two
+    // airports.
+    h.run({Down, "1", "2", "1", ".", "5", Enter, Right, Right});
+    h.run({"S", "F", "O", "-", "T", "W", "R", Enter, Down, Left, Left});
+    h.run({"1", "1", "9", Enter, Right, Right, "O", "A", "K", "-", "T", "W", "R", Enter});
+    h.run({Down, Left, Left, "1", "2", "0", Enter, Right, Right});
+    h.run({"S", "F", "O", "-", "G", "N", "D", Enter});
+    const std::string typed = "[BLANK]|SFO-TWR|OAK-TWR|SFO-GND|";
+    ASSERT_EQ(commentsShown(h), typed) << h.screen();
+    const std::string byFrequency = "[BLANK]|OAK-TWR|SFO-GND|SFO-TWR|";
+    const std::string byComment = "OAK-TWR|SFO-GND|SFO-TWR|[BLANK]|";
+
+    const std::string sortedByFrequency = "Sorted by frequency; F9 again sorts by comment";
+    const std::string sortedByComment = "Sorted by comment; F9 again sorts by frequency";
+
+    // The table and the status line after each key (as the next one is read).
+    std::vector<std::string> tables, statuses;
+    h.keys.onKey = [&](const std::string&) {
+        tables.push_back(commentsShown(h));
+        statuses.push_back(status());
+    };
+    h.run({F(9), F(9), F(9), Down, F(9), F(9), ctrl('Z'), ctrl('Y'), Up});
+    h.keys.onKey = nullptr;
+    ASSERT_EQ(tables.size(), 9u);
+    EXPECT_EQ(tables[0], typed);
+    struct After {
+        const char* keys;
+        const std::string& table;
+        const std::string& message;
+    };
+    const std::string none;
+    const After after[] = {
+        {"F9", byFrequency, sortedByFrequency},
+        {"F9 F9", byComment, sortedByComment},
+        {"F9 F9 F9", byFrequency, sortedByFrequency},
+        {"... Down F9: a key between, by frequency", byFrequency, sortedByFrequency},
+        {"... Down F9 F9", byComment, sortedByComment},
+        {"Ctrl+Z: back to the frequency sort", byFrequency, none},
+        {"Ctrl+Y", byComment, none},
+    };
+    const std::size_t at[] = {1, 2, 3, 5, 6, 7, 8};
+    for (std::size_t i = 0; i < std::size(after); ++i) {
+        SCOPED_TRACE(after[i].keys);
+        EXPECT_EQ(tables[at[i]], after[i].table);
+        if (!after[i].message.empty()) {
+            EXPECT_NE(statuses[at[i]].find(after[i].message), std::string::npos) << statuses[at[i]];
+        }
+    }
+}
+
 TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {
     EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ");
     h.run({Down, "1", "2", "1", ".", "5", Enter});

@@ -42,6 +42,19 @@ const UsageCase kUsageCases[] = {
     {{"--show", "a.RVX", "/V50"}, "unknown switch /V50", {"show"}},
     {{"--port", "2"}, "no mode given", {}},
     {{"--read", "a.RVX", "--port"}, "--port", {"read"}},
+    {{"--sort", "name", "a.RVX"}, "--sort takes frequency or comment, not name", {"sort"}},
+    {{"--sort", "a.RVX"}, "--sort", {"sort"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--sort", "band"},
+     "--sort takes frequency or comment, not band", {"import"}},
+    {{"--export", "a.RVX", "--sort", "comment", "b.RVX"}, "two modes at once: --export and --sort",
+     {"export", "sort"}},
+    {{"--card", "a.RVX"}, "--card needs --output CARD.pdf", {"card"}},
+    {{"--card", "a.RVX", "--output", "c.pdf", "--paper", "a3"},
+     "--paper takes a5, a4, letter or kneeboard, not a3", {"card"}},
+    {{"--card", "a.RVX", "--output", "a.rvx"}, "--output of --card is a PDF file, not a clone file: a.rvx",
+     {"card"}},
+    {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
+    {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
 };
 // clang-format on
 
@@ -107,6 +120,31 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.files, Words{"/tmp/x.RVX"});
     EXPECT_EQ(p.invocation.table, "common");
     EXPECT_FALSE(p.invocation.vr40);
+
+    // --sort: a mode of its own, and the order of an import's sort.
+    p = parseModeLine({"--sort", "Comment", "a.RVX", "/V40", "--output", "b.RVX"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "sort");
+    EXPECT_EQ(p.invocation.files, (Words{"comment", "a.RVX"}));
+    EXPECT_EQ(p.invocation.output, "b.RVX");
+    EXPECT_TRUE(p.invocation.vr40);
+    p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--sort", "FREQUENCY", "/V40"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "import");
+    EXPECT_EQ(p.invocation.sort, "frequency");
+    EXPECT_TRUE(p.invocation.vr40);
+
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--paper", "Kneeboard", "--title",
+                       "KSFO - KSQL, 12 May"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "card");
+    EXPECT_EQ(p.invocation.paper, "kneeboard");
+    EXPECT_EQ(p.invocation.title, "KSFO - KSQL, 12 May");
+    EXPECT_TRUE(p.invocation.titleGiven);
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.paper, "a5");
+    EXPECT_FALSE(p.invocation.titleGiven);
 
     p = parseModeLine({"--write", "--help"});
     ASSERT_NE(p.mode, nullptr) << p.error;
@@ -208,7 +246,7 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     test::MemoryFileSystem files;
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
-    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}};
+    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),

@@ -33,14 +33,13 @@ class StreamSpooler : public rvx::PrintSpooler {
     std::FILE* to_;
 };
 
-// The image as a load leaves it: validated, whatever the answer.
+}  // namespace
+
 void validateLoaded(rvx::MemoryImage& image, bool vr40) {
     radio::RadioState radio(image);
     radio.vr40 = vr40;
     radio::validateImage(radio);
 }
-
-}  // namespace
 
 rvx::MemoryImage emptyImage() {
     const rvx::ImageTables tables = rvx::readImageTables();

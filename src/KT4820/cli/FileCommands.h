@@ -32,6 +32,9 @@ std::string damagedFile(const std::string& path, const rvx::CloneFileReport& rep
 bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
                std::string* damage = nullptr, rvx::Address* unreadFrom = nullptr);
 
+// The image as a load leaves it: validated, whatever the answer.
+void validateLoaded(rvx::MemoryImage& image, bool vr40);
+
 // The table as the Print item prints it; 0, or 1 on a bad file.
 int runShow(CliContext& ctx, const Invocation& inv);
 // Every problem on standard output; 0 none, 1 problems or a bad file.
