@@ -39,8 +39,10 @@ grep -v 'running with root privileges' "$WORK/lintian.log"
 check "lintian: no error and no warning" test "$status" -eq 0
 
 check "the control file names the version" test "$(dpkg-deb -f "$DEB" Version)" = "$version"
-check "Depends come from the libraries linked (ncursesw, libserialport)" \
-    bash -c "dpkg-deb -f '$DEB' Depends | grep -q libncursesw && dpkg-deb -f '$DEB' Depends | grep -q libserialport"
+check "Depends come from the libraries linked (ncursesw, libserialport, cairo)" \
+    bash -c "dpkg-deb -f '$DEB' Depends | grep -q libncursesw && dpkg-deb -f '$DEB' Depends | grep -q libserialport &&
+             dpkg-deb -f '$DEB' Depends | grep -q libcairo"
+check "the card's font is a dependency" bash -c "dpkg-deb -f '$DEB' Depends | grep -q fonts-dejavu-core"
 
 # Its files, and nothing else (the directories aside).
 expected="./usr/bin/kt4820
