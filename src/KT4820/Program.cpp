@@ -31,7 +31,7 @@ rvx::Menu* Menus::byCode(int pathCode) {
 Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platform& plat)
     : settings_(std::move(s)),
       console_(con),
-      ui_(con, keyboard, errors_, errorTable_),
+      ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
       menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
       radio_(image_) {
@@ -90,6 +90,10 @@ FileActionContext Program::fileContext() {
                 drawTable(tableCode);
                 ui_.refreshStatus();
                 ui_.showStatusAgain();
+            },
+            [this] {
+                const rvx::KeptScreen kept(console_);
+                showHelp(kFileBoxHelp);
             }};
 }
 

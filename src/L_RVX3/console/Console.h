@@ -168,4 +168,33 @@ class KeptDrawingState {
     int firstLine_, lastLine_;
 };
 
+// The whole screen (every cell), the colours and the cursor as they are now,
+// put back when it goes out of scope: what a box drawn over the screen for a
+// question or a help text leaves behind. Cells outside a grid that shrank
+// meanwhile are left out.
+class KeptScreen {
+  public:
+    explicit KeptScreen(Console& console)
+        : console_(console), state_(console), width_(console.width()), height_(console.height()) {
+        cells_.reserve(static_cast<std::size_t>(width_ * height_));
+        for (int r = 1; r <= height_; ++r)
+            for (int c = 1; c <= width_; ++c) cells_.push_back(*console.cellAt(r, c));
+    }
+    ~KeptScreen() {
+        std::size_t i = 0;
+        for (int r = 1; r <= height_; ++r)
+            for (int c = 1; c <= width_; ++c, ++i)
+                if (r <= console_.height() && c <= console_.width())
+                    console_.putCell(r, c, cells_[i]);
+    }
+    KeptScreen(const KeptScreen&) = delete;
+    KeptScreen& operator=(const KeptScreen&) = delete;
+
+  private:
+    Console& console_;
+    KeptDrawingState state_;  // put back after the cells
+    std::vector<Cell> cells_;
+    int width_, height_;
+};
+
 }  // namespace rvx
