@@ -93,13 +93,16 @@ bool Program::confirmReplace(const std::string& name) {
 }
 
 void Program::backUpImage(const char* kind) {
-    if (settings_.backupDirectory.empty()) return;
+    const rvx::BackupResult r = writeImageBackup(kind);
+    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+}
+
+rvx::BackupResult Program::writeImageBackup(const char* kind) {
+    if (settings_.backupDirectory.empty()) return {};
     const std::string text =
         rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
-        settings_.backupDirectory,
-        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+    return rvx::writeBackup(settings_.backupDirectory,
+                            rvx::backupName(std::time(nullptr), kind, backupModel()), text);
 }
 
 }  // namespace kt

@@ -38,7 +38,10 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     ui_.setTitle(settings_.title());
     ui_.bind(settings_.currentFileName, settings_.menuPath);
     ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] { return changesMayGo(); };
+    ui_.confirmQuit = [this] {
+        if (console_.hidden() && imageModified()) return quitUnseen();
+        return changesMayGo();
+    };
     ui_.terminating = [this] {
         if (imageModified()) backUpImage("unsaved");
     };
@@ -54,6 +57,37 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     menuEngine_.help = [this](int number) { showHelp(number); };
     radio_.vr40 = settings_.vr40;
     radio_.expert = settings_.expert;
+}
+
+bool Program::quitUnseen() {
+    // No question can be seen: the first Ctrl+C says so, the second ends the
+    // program with the changes in a backup, and when that cannot be written
+    // a third ends it without them.
+    const std::string model = backupModel();
+    const std::vector<std::string> first =
+        settings_.backupDirectory.empty()
+            ? std::vector<std::string>{"The image has changes that are not saved.",
+                                       "Make the window larger to save them,",
+                                       "or press Ctrl+C again to quit without",
+                                       "them (backups are off)."}
+            : std::vector<std::string>{"The image has changes that are not saved.",
+                                       "Make the window larger to save them,",
+                                       "or press Ctrl+C again to quit: they are",
+                                       "then kept as ..._unsaved_" + model + ".RVX in",
+                                       settings_.backupDirectory};
+    const std::vector<std::string> shown = console_.hiddenNote();
+    if (shown.empty()) {
+        console_.setHiddenNote(first);
+        return false;
+    }
+    if (shown != first || settings_.backupDirectory.empty()) return true;
+    const rvx::BackupResult r = writeImageBackup("unsaved");
+    if (r.reason.empty()) return true;
+    console_.setHiddenNote({"The image has changes that are not saved,",
+                            "and their backup could not be written:", r.reason,
+                            "Make the window larger to save them, or",
+                            "press Ctrl+C again to quit without them."});
+    return false;
 }
 
 void Program::printBanner() {

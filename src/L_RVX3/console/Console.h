@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rvx {
@@ -46,6 +47,16 @@ class ConsoleBackend {
     virtual ~ConsoleBackend() = default;
     // Brings the terminal up to date with the grid's changed rows and cursor.
     virtual void present(Console& console) = 0;
+    // True while the terminal cannot show the grid (it is smaller than the
+    // program can draw in) and shows its own message instead.
+    virtual bool hidden() const { return false; }
+    // Lines the message shows below its own while the grid is hidden, until
+    // the terminal can show the grid again; empty: none.
+    virtual void setHiddenNote(std::vector<std::string> note) { (void)note; }
+    virtual const std::vector<std::string>& hiddenNote() const {
+        static const std::vector<std::string> kNone;
+        return kNone;
+    }
 };
 
 class Console {
@@ -101,6 +112,15 @@ class Console {
     // The mirror.
     void attach(ConsoleBackend* backend) { backend_ = backend; }
     void present();
+    // Whether what is drawn cannot be seen now (ConsoleBackend::hidden), and
+    // the note shown meanwhile.
+    bool hidden() const { return backend_ && backend_->hidden(); }
+    void setHiddenNote(std::vector<std::string> note) {
+        if (backend_) backend_->setHiddenNote(std::move(note));
+    }
+    std::vector<std::string> hiddenNote() const {
+        return backend_ ? backend_->hiddenNote() : std::vector<std::string>{};
+    }
     bool rowDirty(int row) const;
     void markClean();
     void markAllDirty();
