@@ -63,18 +63,16 @@ bool Program::quitUnseen() {
     // No question can be seen: the first Ctrl+C says so, the second ends the
     // program with the changes in a backup, and when that cannot be written
     // a third ends it without them.
-    const std::string model = backupModel();
-    const std::vector<std::string> first =
-        settings_.backupDirectory.empty()
-            ? std::vector<std::string>{"The image has changes that are not saved.",
-                                       "Make the window larger to save them,",
-                                       "or press Ctrl+C again to quit without",
-                                       "them (backups are off)."}
-            : std::vector<std::string>{"The image has changes that are not saved.",
-                                       "Make the window larger to save them,",
-                                       "or press Ctrl+C again to quit: they are",
-                                       "then kept as ..._unsaved_" + model + ".RVX in",
-                                       settings_.backupDirectory};
+    std::vector<std::string> first = {"The image has changes that are not saved.",
+                                      "Make the window larger to save them,"};
+    if (settings_.backupDirectory.empty())
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit without", "them (backups are off)."});
+    else
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit: they are",
+                      "then kept as ..._unsaved_" + std::string(backupModel()) + ".RVX in",
+                      settings_.backupDirectory});
     const std::vector<std::string> shown = console_.hiddenNote();
     if (shown.empty()) {
         console_.setHiddenNote(first);

@@ -184,10 +184,11 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallSaysWhyAndTheSecondQuitsWithABackup
     h.console.attach(&terminal);
     h.run({CtrlC});
     EXPECT_FALSE(h.ended);
-    EXPECT_NE(joined(terminal.note).find("Make the window larger to save them,\n"
-                                         "or press Ctrl+C again to quit: they are\n"
-                                         "then kept as ..._unsaved_VR40.RVX in\n" +
-                                         backups.string() + "\n"),
+    EXPECT_NE(joined(terminal.note)
+                  .find("Make the window larger to save them,\n"
+                        "or press Ctrl+C again to quit: they are\n"
+                        "then kept as ..._unsaved_VR40.RVX in\n" +
+                        backups.string() + "\n"),
               std::string::npos)
         << joined(terminal.note);
     EXPECT_TRUE(filesIn(backups).empty());
@@ -214,8 +215,9 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
     TooSmallTerminal terminal;
     h.console.attach(&terminal);
     h.run({CtrlC});
-    EXPECT_NE(joined(terminal.note).find("or press Ctrl+C again to quit without\n"
-                                         "them (backups are off)."),
+    EXPECT_NE(joined(terminal.note)
+                  .find("or press Ctrl+C again to quit without\n"
+                        "them (backups are off)."),
               std::string::npos)
         << joined(terminal.note);
     h.run({CtrlC});
@@ -230,8 +232,7 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
     again.console.attach(&small);
     again.run({CtrlC, CtrlC});
     EXPECT_FALSE(again.ended);
-    EXPECT_NE(joined(small.note).find("and their backup could not be written:"),
-              std::string::npos)
+    EXPECT_NE(joined(small.note).find("and their backup could not be written:"), std::string::npos)
         << joined(small.note);
     again.run({CtrlC});
     EXPECT_TRUE(again.ended);

@@ -83,9 +83,9 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
 
     bool open_ = false;
     bool colourDisplay_ = false;
-    bool tooSmall_ = false;  // the terminal is smaller than the program can draw in
+    bool tooSmall_ = false;          // the terminal is smaller than the program can draw in
     std::vector<std::string> note_;  // shown under the too-small message
-    int colourMode_ = 0;     // 16, 8 or 0 (monochrome)
+    int colourMode_ = 0;             // 16, 8 or 0 (monochrome)
     Console* console_ = nullptr;
 };
 
