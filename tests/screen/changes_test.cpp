@@ -211,4 +211,96 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
     EXPECT_TRUE(h.ended);
 }
 
+// A terminal too small to show the screen: what it shows is its own message
+// with the program's note under it.
+struct TooSmallTerminal : rvx::ConsoleBackend {
+    bool tooSmall = true;
+    std::vector<std::string> note;
+    void present(rvx::Console&) override {}
+    bool hidden() const override { return tooSmall; }
+    void setHiddenNote(std::vector<std::string> lines) override { note = std::move(lines); }
+    const std::vector<std::string>& hiddenNote() const override { return note; }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    return files;
+}
+
+// Ctrl+C on the too-small screen with unsaved changes: the guard cannot be
+// seen, so the note says why nothing is asked and what a second Ctrl+C
+// does; that one ends the program with the changes in an unsaved backup.
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallSaysWhyAndTheSecondQuitsWithABackup) {
+    const std::filesystem::path backups = tmp.path() + "/backups";
+    h.program->settings().backupDirectory = backups.string();
+    h.run({Ins});
+    ASSERT_TRUE(h.program->imageModified());
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_FALSE(h.ended);
+    EXPECT_NE(joined(terminal.note)
+                  .find("Make the window larger to save them,\n"
+                        "or press Ctrl+C again to quit: they are\n"
+                        "then kept as ..._unsaved_VR40.RVX in\n" +
+                        backups.string() + "\n"),
+              std::string::npos)
+        << joined(terminal.note);
+    EXPECT_TRUE(filesIn(backups).empty());
+
+    // Grown meanwhile: the note has gone with the message, and Ctrl+C asks.
+    terminal.tooSmall = false;
+    terminal.note.clear();
+    EXPECT_NE(screenAtKey({CtrlC, Esc}, 1).find("The image has changes that are not saved."),
+              std::string::npos);
+    EXPECT_FALSE(h.ended);
+
+    terminal.tooSmall = true;
+    h.run({CtrlC, CtrlC});
+    EXPECT_TRUE(h.ended);
+    const auto written = filesIn(backups);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].filename().string().ends_with("_unsaved_VR40.RVX")) << written[0];
+    h.console.attach(nullptr);
+}
+
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
+    // Backups off: the note says the changes go.
+    h.run({Ins});
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_NE(joined(terminal.note)
+                  .find("or press Ctrl+C again to quit without\n"
+                        "them (backups are off)."),
+              std::string::npos)
+        << joined(terminal.note);
+    h.run({CtrlC});
+    EXPECT_TRUE(h.ended);
+
+    // A backup that cannot be written: said, and only a third Ctrl+C ends.
+    test::Harness again(test::defaultSettings(true));
+    ASSERT_TRUE(again.start());
+    again.program->settings().backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
+    again.run({Esc, "s", "m", Ins});
+    TooSmallTerminal small;
+    again.console.attach(&small);
+    again.run({CtrlC, CtrlC});
+    EXPECT_FALSE(again.ended);
+    EXPECT_NE(joined(small.note).find("and their backup could not be written:"), std::string::npos)
+        << joined(small.note);
+    again.run({CtrlC});
+    EXPECT_TRUE(again.ended);
+    again.console.attach(nullptr);
+    h.console.attach(nullptr);
+}
+
 }  // namespace

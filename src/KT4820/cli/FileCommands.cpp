@@ -115,7 +115,7 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     rvx::NoKeyboard keyboard;
     rvx::ErrorState errors;
     const rvx::ErrorTable messages;
-    rvx::Ui ui(console, keyboard, errors, messages);
+    rvx::Ui ui(console, keyboard, errors, messages, ctx.clock);
     std::vector<std::string> sheet;
     buildSheet(ui, sheet, table, [&radio, tableCode](int fieldCode, int row, int& width) {
         return radio::formatCell(radio, tableCode, fieldCode, row, width);
