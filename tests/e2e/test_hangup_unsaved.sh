@@ -30,8 +30,8 @@ check "... and the note is taken" test ! -e "$STATE_DIR/unsaved"
 press Right
 check "... until the next key" wait_gone "changes not saved" 2
 
-# As the README says: File > Load, the box emptied, the path, Enter.
-press Escape f l BSpace BSpace BSpace BSpace BSpace
+# As the README says: File > Load, Ctrl+U, the path, Enter.
+press Escape f l C-u
 press_text "$backup"
 press Enter
 check "the backup loads" wait_for "_unsaved_VR30.RVX" 3

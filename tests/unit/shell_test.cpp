@@ -40,7 +40,7 @@ TEST_F(ShellTest, TheDirectoryTheShellEndedInComesBack) {
     useShell("cd '" + dir.file("there") + "'; sleep 0.3");
     rvx::PosixShell shell;
     std::string ended = "/unchanged";
-    ASSERT_TRUE(shell.run(ended));
+    ASSERT_TRUE(shell.run(ended, ""));
     EXPECT_EQ(ended, std::filesystem::canonical(dir.file("there")).string());
 }
 
@@ -56,7 +56,7 @@ TEST_F(ShellTest, SigintWhileTheShellRunsReachesOnlyTheShell) {
     useShell("kill -INT $PPID; sleep 0.2");
     rvx::PosixShell shell;
     std::string ended;
-    EXPECT_TRUE(shell.run(ended));
+    EXPECT_TRUE(shell.run(ended, ""));
     EXPECT_EQ(seen, 0);
     ::raise(SIGINT);
     EXPECT_EQ(seen, 1);
@@ -67,7 +67,7 @@ TEST_F(ShellTest, AShellThatCannotStartGivesFalse) {
     ::setenv("SHELL", dir.file("no-such-shell").c_str(), 1);
     rvx::PosixShell shell;
     std::string ended = "/kept";
-    EXPECT_FALSE(shell.run(ended));
+    EXPECT_FALSE(shell.run(ended, ""));
     EXPECT_EQ(ended, "/kept");
     ::setenv("SHELL", "  ", 1);
     EXPECT_EQ(rvx::shellProgram(), "/bin/sh");

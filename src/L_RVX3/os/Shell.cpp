@@ -76,8 +76,12 @@ std::string shellProgram() {
     return "/bin/sh";
 }
 
-bool PosixShell::run(std::string& endDirectory) {
+bool PosixShell::run(std::string& endDirectory, const std::string& greeting) {
     bool started = false;
+    if (!greeting.empty()) {
+        const std::string line = greeting + "\n";
+        (void)!::write(STDOUT_FILENO, line.data(), line.size());
+    }
     {
         const ScopedSignal quietInt(SIGINT, SIG_IGN), quietQuit(SIGQUIT, SIG_IGN);
         pid_t pid = -1;
