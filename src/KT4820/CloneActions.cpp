@@ -86,18 +86,19 @@ void runReceive(CloneActionContext& ctx) {
     // A receive that fails part-way would leave the image half the radio's:
     // the image the user had is put back.
     const rvx::MemoryImage kept = ctx.image;
-    const int moved = runLink(ctx, rvx::link::kReceive);
+    runLink(ctx, rvx::link::kReceive);
     if (ctx.errors.number() != 0) {
         ctx.image = kept;
         return;
     }
     // The image as the radio gave it, then as the program keeps it: a new
-    // history begins with it. A radio that ended early left part of the
-    // image from before: that is not what the radio holds, so it counts as
-    // a change.
+    // history begins with it. It is in no file the user saved (only in the
+    // backup), so it counts as changed, and a save over the file it replaced
+    // asks first.
     ctx.changes.backUpImage("read");
-    radio::validateImage(ctx.radio);
-    ctx.changes.beginHistory(moved < ctx.imageTables.blockCount());
+    validateLoaded(ctx.radio, ctx.ui);
+    ctx.changes.beginHistory(true);
+    ctx.changes.imageHolds("");
 }
 
 void Program::showPortChoice() {

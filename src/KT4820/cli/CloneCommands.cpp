@@ -32,6 +32,7 @@ struct Transfer {
     int signal = 0;     // the termination signal that ended it
     int blocks = 0;     // the blocks that went over the line
     int blockCount = 0;
+    std::string device;  // the device it used
 };
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
@@ -69,6 +70,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     Transfer t;
     t.blockCount = tables.blockCount();
+    t.device = ports ? ports->deviceName(port.number) : std::string();
     link.progress = [&](int blocks) {
         t.blocks = blocks;
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
@@ -184,6 +186,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
                      ": the image read is not saved");
         return 1;
     }
+    if (!inv.quiet) say(ctx, "saved " + out);
     return 0;
 }
 
@@ -207,6 +210,7 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
     if (t.result != 0) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", inv.vr40);
+    if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }
 

@@ -16,26 +16,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Makes dir and its missing parents, each new one with mode 0700.
-bool makeDirectories(const std::string& dir, std::string& reason) {
-    std::size_t at = 0;
-    while (at != std::string::npos) {
-        at = dir.find('/', at + 1);
-        const std::string part = dir.substr(0, at);
-        if (part.empty() || exists(part)) continue;
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            reason = part + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        reason = dir + ": not a directory";
-        return false;
-    }
-    return true;
-}
-
 std::string freeName(const std::string& dir, const std::string& name) {
     const std::size_t dot = name.rfind('.');
     const std::string stem = name.substr(0, dot),
@@ -80,7 +60,7 @@ BackupResult writeBackup(const std::string& dir, const std::string& name, std::s
         result.reason = "backups are off";
         return result;
     }
-    if (!makeDirectories(dir, result.reason)) return result;
+    if (!makePrivateDirectories(dir, result.reason)) return result;
     std::string temp = dir + "/.kt4820-backup.XXXXXX";
     const int fd = ::mkstemp(temp.data());  // mode 0600
     if (fd < 0) {
