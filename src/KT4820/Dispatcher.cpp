@@ -195,7 +195,10 @@ void Program::redraw(const std::string& previous) {
     const std::string& path = settings_.menuPath;
     if (!validPath(path)) return;
     const std::string last = path.substr(path.size() - 2);
-    const bool full = ui_.takeResized() | menuEngine_.takeScreenDisturbed();
+    // Both are taken, so that neither is left set for the next pass.
+    const bool resized = ui_.takeResized();
+    const bool disturbed = menuEngine_.takeScreenDisturbed();
+    const bool full = resized || disturbed;
     std::size_t start = 0;
     if (full) {
         console_.clearAboveStatus();
