@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
-#include "console/Keys.h"
 #include "image/MemoryImage.h"
 #include "link/CloneSession.h"
 #include "link/FrameAssembler.h"
 #include "link/Frames.h"
+#include "link/LinkKeys.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ TEST_F(ReceiveSession, AFailurePartWayKeepsTheBlocksStoredSoFar) {
 TEST_F(ReceiveSession, EscAbortsAndALaterDecisionInThePassReplacesIt) {
     echoRequest();
     block(1);
-    s.keyPressed(keys::Esc);
+    s.keyPressed(Key::Esc);
     EXPECT_EQ(s.result(), 1);
     // A data frame taken in the same pass is stored, and Esc still stands.
     block(2);
@@ -296,8 +296,8 @@ TEST_F(ReceiveSession, EscAbortsAndALaterDecisionInThePassReplacesIt) {
 
 TEST_F(ReceiveSession, OtherKeysAreIgnoredAndATimeOutFails) {
     echoRequest();
-    s.keyPressed("x");
-    s.keyPressed(keys::CtrlC);
+    s.keyPressed(Key::Other);
+    s.keyPressed(Key::CtrlC);
     EXPECT_TRUE(s.running());
     s.timedOut();
     EXPECT_EQ(s.result(), 77);
@@ -337,7 +337,7 @@ TEST_F(SendSession, EchoesDriveTheWholeSend) {
 
 TEST_F(SendSession, EscIsIgnored) {
     const Reaction r = s.dispatch(echo(s.firstFrame()));
-    s.keyPressed(keys::Esc);
+    s.keyPressed(Key::Esc);
     EXPECT_TRUE(s.running());
     s.dispatch(echo(r.send));
     EXPECT_TRUE(s.running());
