@@ -99,7 +99,7 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.trap(rvx::readTextFile(p.files, name, limits.maxBytes, text, tooBig));
     if (p.errors.number() != 0) return;
     const radio::ChannelListReport report =
-        tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
+        tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
                : radio::importChannelList(p.radio, text);
     if (report.ok()) p.changes.recordStep(before, {code::kMemory, 0, 1});
     if (!report.ok()) {

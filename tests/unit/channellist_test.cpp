@@ -20,6 +20,12 @@ namespace {
 constexpr int kMemory = 61;
 constexpr int kFrequency = 90, kComment = 91, kDup = 92, kDisplay = 0, kLock = 1, kTx = 2;
 
+radio::ChannelListOptions ofAirports(std::vector<std::string> idents) {
+    radio::ChannelListOptions options;
+    options.airports = std::move(idents);
+    return options;
+}
+
 // The shipped default image: channel 1 at 118.000, the others unused, the
 // band edges 118.000 to 136.975.
 struct Radio {
@@ -271,7 +277,7 @@ TEST(ChannelListImport, OurAirportsLayout) {
         rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
         0);
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"ksfo", "EGLL", "KOAK"}});
+    const auto report = radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(
         report.warnings,
@@ -292,7 +298,7 @@ TEST(ChannelListImport, OurAirportsLayout) {
 
     Radio none;
     const auto before = none.image.bytes();
-    const auto missing = radio::importChannelList(none.radio, text, {{"KJFK"}});
+    const auto missing = radio::importChannelList(none.radio, text, ofAirports({"KJFK"}));
     EXPECT_EQ(missing.errors, std::vector<std::string>{"airport KJFK: not in the file"});
     EXPECT_EQ(none.image.bytes(), before);
 }
@@ -350,9 +356,9 @@ TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
         rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
         0);
     Radio r;
-    ASSERT_TRUE(radio::importChannelList(r.radio, text, {{"EGLL"}}).ok());
+    ASSERT_TRUE(radio::importChannelList(r.radio, text, ofAirports({"EGLL"})).ok());
     const auto before = r.image.bytes();
-    const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
+    const auto again = radio::importChannelList(r.radio, text, ofAirports({"EGLL"}));
     ASSERT_TRUE(again.ok()) << again.errors.front();
     EXPECT_TRUE(again.channels.empty());
     EXPECT_EQ(again.warnings, (std::vector<std::string>{
@@ -452,7 +458,7 @@ TEST(ChannelListImport, AnOurAirportsListBeyondTheChannelListLimits) {
     text += "99999,2,\"KSFO\",\"TWR\",\"SAN FRANCISCO TOWER\",120.5\n";
     ASSERT_GT(text.size(), radio::kChannelListLimits.maxBytes);
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"KSFO"}});
+    const auto report = radio::importChannelList(r.radio, text, ofAirports({"KSFO"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(report.channels, std::vector<int>{2});
     const std::string csv = radio::exportChannelList(r.radio);

@@ -246,7 +246,7 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     test::MemoryFileSystem files;
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
-    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}};
+    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),
