@@ -78,7 +78,9 @@ class Planner {
     }
 
     AirportPlan run() {
+        // A list that cannot be read whole imports nothing.
         plan_.errors = list_.errors;
+        if (!plan_.ok()) return std::move(plan_);
         const std::vector<std::size_t> rows = rowsOfAirportsChosen();
         countServices(rows);
         const std::optional<std::set<std::string>> services = servicesChosen();
@@ -132,20 +134,21 @@ class Planner {
     }
 
     // The services asked for, in capitals; unset for every service. One the
-    // airports chosen do not have is an error.
+    // airports chosen do not have is said (a name mistyped brings nothing).
     std::optional<std::set<std::string>> servicesChosen() {
         if (!choice_.services) return std::nullopt;
         std::set<std::string> chosen;
         std::string offered;
-        for (const ServiceCount& s : plan_.services) offered += (offered.empty() ? "" : ", ") + s.type;
+        for (const ServiceCount& s : plan_.services)
+            offered += (offered.empty() ? "" : ", ") + s.type;
         for (const std::string& s : *choice_.services) {
             const std::string type = capitals(s);
             const bool there = std::any_of(plan_.services.begin(), plan_.services.end(),
                                            [&](const ServiceCount& c) { return c.type == type; });
             if (!there)
-                plan_.errors.push_back("service " + shown(type) + ": not among the services " +
-                                       (choice_.airports ? "of the airports chosen" : "of the file") +
-                                       (offered.empty() ? "" : " (" + offered + ")"));
+                warnings_.add(0, "service " + shown(type) + ": not among the services " +
+                                     (choice_.airports ? "of the airports chosen" : "of the file") +
+                                     (offered.empty() ? "" : " (" + offered + ")"));
             chosen.insert(type);
         }
         return chosen;
@@ -201,8 +204,8 @@ class Planner {
             }
             const int row = n - 1;
             Held h{n, trimmed(list::shownCell(radio_, fieldcode::kFrequency, row)),
-                   std::string(rvx::trimTrailingBlanks(
-                       list::shownCell(radio_, fieldcode::kComment, row))),
+                   std::string(
+                       rvx::trimTrailingBlanks(list::shownCell(radio_, fieldcode::kComment, row))),
                    channelAirport(radio_.image, n)};
             if (!codes_.count(h.airport)) continue;
             ++there[h.airport];
@@ -297,8 +300,9 @@ class Planner {
     AirportPlan plan_;
     Warnings warnings_;
     std::set<std::string> codes_;  // of the airports chosen
-    std::set<std::pair<std::string, std::string>> seen_;  // ident and frequency of the rows going in
-    std::vector<Held> airportChannels_;                   // the image's channels of those airports
+    std::set<std::pair<std::string, std::string>>
+        seen_;                           // ident and frequency of the rows going in
+    std::vector<Held> airportChannels_;  // the image's channels of those airports
     std::vector<int> unused_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "CellStore.h"
 #include "Channel.h"
+#include "DefaultRadio.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
@@ -26,26 +27,7 @@ radio::ChannelListOptions ofAirports(std::vector<std::string> idents) {
     return options;
 }
 
-// The shipped default image: channel 1 at 118.000, the others unused, the
-// band edges 118.000 to 136.975.
-struct Radio {
-    explicit Radio(bool vr40 = false) : radio(image) {
-        const auto tables = rvx::readImageTables();
-        image.create(tables.first, tables.last);
-        rvx::PosixFileSystem files;
-        rvx::ErrorState errors;
-        rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-        radio.vr40 = vr40;
-        EXPECT_EQ(radio::validateImage(radio), 0);
-    }
-    void set(int channel, int field, const char* text) {
-        const auto r = radio::storeCellText(radio, kMemory, field, channel - 1, text);
-        ASSERT_TRUE(r.stored) << channel << "/" << field << " " << text << ": " << r.reason;
-    }
-    rvx::MemoryImage image;
-    radio::RadioState radio;
-};
+using Radio = test::DefaultRadio;
 
 std::string lines(const std::vector<std::string>& l) {
     std::string out;
@@ -277,7 +259,8 @@ TEST(ChannelListImport, OurAirportsLayout) {
         rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
         0);
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
+    const auto report =
+        radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(
         report.warnings,
