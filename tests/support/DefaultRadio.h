@@ -4,15 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CellStore.h"
 #include "Channel.h"
 #include "RadioState.h"
 #include "clonefile/CloneFile.h"
+#include "csv/Csv.h"
 #include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
 #include "os/Files.h"
 
 namespace test {
+
+// The whole text of a file of tests/data.
+inline std::string fixtureText(const std::string& name) {
+    std::string text;
+    rvx::PosixFileSystem files;
+    bool tooBig = false;
+    EXPECT_EQ(rvx::readTextFile(files, TEST_DATA_DIR "/" + name, 1 << 20, text, tooBig), 0) << name;
+    return text;
+}
 
 struct DefaultRadio {
     explicit DefaultRadio(bool vr40 = false) : radio(image) {

@@ -20,13 +20,7 @@ namespace {
 constexpr int kFrequency = 90, kComment = 91, kLock = 1;
 
 std::string fixtureText() {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    EXPECT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
-    return text;
+    return test::fixtureText("airport-frequencies.csv");
 }
 
 const char* const kHeader =

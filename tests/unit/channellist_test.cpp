@@ -252,12 +252,7 @@ TEST(ChannelListImport, StoreNotesAreWarnings) {
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
     const auto report =
         radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
@@ -332,12 +327,7 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
 
 // Twice the same airports: the second import adds nothing and changes nothing.
 TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
     ASSERT_TRUE(radio::importChannelList(r.radio, text, ofAirports({"EGLL"})).ok());
     const auto before = r.image.bytes();
