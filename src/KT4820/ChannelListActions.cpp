@@ -52,14 +52,7 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     }
     if (shown < messages.size())
         lines.push_back("and " + std::to_string(messages.size() - shown) + " more");
-    const rvx::KeptColours kept(console);
-    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    const int height = static_cast<int>(lines.size()) + 3;
-    rvx::drawClearedBox(console, kBoxTop, kBoxLeft, height, kBoxWidth);
-    console.writeAt(kBoxTop, kBoxLeft + 1, title);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        console.writeAt(kBoxTop + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i]);
-    console.writeAt(kBoxTop + 2 + static_cast<int>(lines.size()), kBoxLeft + 2, "Press any key.");
+    rvx::drawTextBox(console, kBoxTop, kBoxLeft, kBoxWidth, title, lines);
     ui.waitKey();
 }
 
