@@ -167,6 +167,7 @@ class Planner {
             skip(p, s.reason);
         } else {
             if (!s.note.empty()) warnings_.add(r.line, rowHead(r) + s.note);
+            p.note = s.note;
             p.frequency = trimmed(list::shownCell(probe_.state, fieldcode::kFrequency, kProbeRow));
             if (!seen_.insert({r.ident, p.frequency}).second)
                 skip(p, "the same frequency of " + shown(r.ident) + " is already a channel");

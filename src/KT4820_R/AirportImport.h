@@ -93,6 +93,7 @@ struct PlannedRow {
     std::string comment;    // "SFO-TWR"
     std::string was;        // in place: the channel before ("120.400 SFO-TWR")
     std::string why;        // skipped: why ("not on the 25 kHz steps (118.500 or 118.525?)")
+    std::string note;       // a frequency read other than written ("read as 135.275")
 };
 
 // A channel of an airport replaced that no row takes.
