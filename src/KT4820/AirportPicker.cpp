@@ -98,8 +98,8 @@ std::string rowLine(const PlannedRow& p, const radio::AirportRow& r) {
     }
     const bool skipped = p.fate == PlannedRow::kSkipped;
     return previewLine(p.channel ? std::to_string(p.channel) : "-",
-                       p.frequency.empty() ? r.mhz : p.frequency,
-                       skipped ? "" : p.comment, r.ident + " " + r.type, what);
+                       p.frequency.empty() ? r.mhz : p.frequency, skipped ? "" : p.comment,
+                       r.ident + " " + r.type, what);
 }
 
 // What the plan does, in a line: "12 go in (2 in place), 3 unchanged, 1 made
@@ -147,7 +147,6 @@ class Picker {
     }
 
     std::optional<radio::AirportPlan> run() {
-        const rvx::KeptDrawingState kept(con_);
         for (;;) {
             draw();
             const std::string key = [this] {
@@ -158,8 +157,11 @@ class Picker {
             c_.ui.takeResized();
             if (key == keys::Resize) continue;
             message_.clear();
-            if (key == keys::Esc) return std::nullopt;
-            if (key == keys::Enter && readyToImport()) return std::move(plan_);
+            if (key == keys::Esc || (key == keys::Enter && readyToImport())) {
+                con_.showCursor(false);
+                if (key == keys::Esc) return std::nullopt;
+                return std::move(plan_);
+            }
             act(key);
         }
     }
@@ -197,16 +199,15 @@ class Picker {
                 const radio::AirportRow& r = c_.list.rows[p.row];
                 items_.push_back(rowLine(p, r));
                 details_.push_back("Line " + std::to_string(r.line) + ", " + r.ident + " " +
-                                   r.type + " " + r.mhz + ": " +
-                                   (skipped ? p.why : r.details) +
+                                   r.type + " " + r.mhz + ": " + (skipped ? p.why : r.details) +
                                    (p.note.empty() ? "" : " (" + p.note + ")"));
             }
         };
         rowsWhere(false);
         for (const radio::FreedChannel& f : plan_.freed) {
-            items_.push_back(previewLine(std::to_string(f.channel), f.frequency, f.comment, "",
-                                         f.kept ? "stays: channel 1 cannot be unused"
-                                                : "becomes unused"));
+            items_.push_back(
+                previewLine(std::to_string(f.channel), f.frequency, f.comment, "",
+                            f.kept ? "stays: channel 1 cannot be unused" : "becomes unused"));
             details_.push_back("Channel " + std::to_string(f.channel) + " " + f.comment +
                                ": no row of the list takes it" +
                                (f.kept ? "; channel 1 cannot be unused" : ""));
@@ -256,7 +257,8 @@ class Picker {
         if (key == keys::F(1)) return showKeys();
         if (key == keys::Tab) return step(1);
         if (key == keys::ShiftTab) return step(-1);
-        if (key == keys::PgUp || key == keys::PgDn) return preview_.page(key == keys::PgUp ? -1 : 1, count);
+        if (key == keys::PgUp || key == keys::PgDn)
+            return preview_.page(key == keys::PgUp ? -1 : 1, count);
         if (focus_ == Field::Preview) {
             if (key == keys::Up && preview_.selected == 1) return step(-1);
             preview_.move(key, count);
@@ -279,8 +281,9 @@ class Picker {
     void actOnServices(const std::string& key) {
         const std::vector<radio::ServiceCount>& s = plan_.services;
         if (s.empty()) return;
-        auto at = std::find_if(s.begin(), s.end(),
-                               [this](const radio::ServiceCount& c) { return c.type == serviceAt_; });
+        auto at = std::find_if(s.begin(), s.end(), [this](const radio::ServiceCount& c) {
+            return c.type == serviceAt_;
+        });
         if (at == s.end()) at = s.begin();
         if (key == keys::Right && at + 1 != s.end()) ++at;
         if (key == keys::Left && at != s.begin()) --at;
@@ -339,9 +342,7 @@ class Picker {
         return l;
     }
 
-    int identWidth() const {
-        return std::max(static_cast<int>(layout().width) - kLabelWidth, 1);
-    }
+    int identWidth() const { return std::max(static_cast<int>(layout().width) - kLabelWidth, 1); }
 
     // The toggles in rows after the label, as many on a row as fit.
     std::vector<Toggle> toggles(const Layout& l) const {
@@ -350,9 +351,8 @@ class Picker {
         int row = l.serviceRow, col = first;
         for (const radio::ServiceCount& s : plan_.services) {
             const auto on = on_.find(s.type);
-            Toggle t{s.type,
-                     std::string(on != on_.end() && on->second ? "[x]" : "[ ]") +
-                         (s.type.empty() ? "-" : s.type) + " " + std::to_string(s.rows)};
+            Toggle t{s.type, std::string(on != on_.end() && on->second ? "[x]" : "[ ]") +
+                                 (s.type.empty() ? "-" : s.type) + " " + std::to_string(s.rows)};
             const int w = static_cast<int>(t.text.size());
             if (col > first && col + w > end) {
                 ++row;
@@ -420,7 +420,8 @@ class Picker {
         }
         if (focus_ == Field::Services && !marked) {
             serviceAt_ = t.front().type;
-            c_.ui.invertCells(t.front().row, t.front().col, static_cast<int>(t.front().text.size()));
+            c_.ui.invertCells(t.front().row, t.front().col,
+                              static_cast<int>(t.front().text.size()));
         }
     }
 
@@ -453,13 +454,14 @@ class Picker {
         const bool browsing = focus_ == Field::Preview && !details_.empty() && message_.empty();
         std::string text = browsing ? details_[static_cast<std::size_t>(preview_.selected - 1)]
                            : !message_.empty() ? message_
-                           : nothingTyped()   ? "Type the idents of the airports, blanks between "
-                                                "them (KSFO KOAK)."
-                           : plan_.ok()       ? planSummary(plan_)
-                                              : plan_.errors.front();
+                           : nothingTyped()    ? "Type the idents of the airports, blanks between "
+                                                 "them (KSFO KOAK)."
+                           : plan_.ok()        ? planSummary(plan_)
+                                               : plan_.errors.front();
         text = text.substr(0, l.width);
         con_.writeAt(l.summaryRow, l.textLeft, text);
-        if (problem && !browsing) c_.ui.invertCells(l.summaryRow, l.textLeft, static_cast<int>(text.size()));
+        if (problem && !browsing)
+            c_.ui.invertCells(l.summaryRow, l.textLeft, static_cast<int>(text.size()));
     }
 
     void drawIdents(const Layout& l) {
