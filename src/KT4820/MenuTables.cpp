@@ -99,7 +99,8 @@ std::vector<std::string> helpText(int number) {
                  "Dos: a shell (exit comes back).  Quit: end.",
                  "A name ending in .CSV loads or saves the channels",
                  "as a list; a bad line changes nothing. list.csv:",
-                 "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,"},
+                 "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,",
+                 "An airport-frequencies.csv asks for the airports."},
                 pullKeys);
         case 20:
             return with({"Common: settings.  Memory ch: channels 1-50.",

@@ -161,7 +161,7 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     }
     const std::string to = r.output.empty() ? into : r.output;
     if (!save(w, to, err)) return 1;
-    if (!r.replace && !report.airportsThere.empty())
+    if (!r.replace && !report.airportsThere.empty() && !report.channels.empty())
         err << into << ": note: it held channels of " << commaList(report.airportsThere)
             << " already; the rows went in beside them (--replace updates them in place)\n";
     out << importSummary(report, to + sorted) << "\n";
