@@ -118,6 +118,13 @@ class Planner {
             plan_.unknownAirports.push_back(a);
             plan_.errors.push_back("airport " + shown(a) + ": not in the file");
         }
+        // The airports in the order asked for (a flight's route), each one's
+        // rows in the list's order.
+        auto rank = [&asked, this](std::size_t i) {
+            return std::find(asked.begin(), asked.end(), list_.rows[i].ident) - asked.begin();
+        };
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&rank](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
         return rows;
     }
 

@@ -11,7 +11,9 @@
 // or nothing. The picker of the full screen plans again at each key and the
 // command line plans once: both import the same way.
 //
-// A row goes in unless the radio cannot hold its frequency (outside the band
+// The rows go in airport by airport, in the order the airports are asked
+// for (a flight's route), each airport's rows in the list's order. A row
+// goes in unless the radio cannot hold its frequency (outside the band
 // edges, or off the 25 kHz steps as 8.33 kHz channels are) or an earlier row
 // of the same airport has the same frequency. Its comment comes from the
 // comment table (Airports.h), numbered where two or more rows going in
@@ -104,7 +106,7 @@ struct FreedChannel {
 };
 
 struct AirportPlan {
-    std::vector<PlannedRow> rows;  // in the list's order
+    std::vector<PlannedRow> rows;  // by airport as asked for, then in the list's order
     std::vector<FreedChannel> freed;
     // Every type the airports chosen have: kServices' order, then the others by name.
     std::vector<ServiceCount> services;
@@ -124,7 +126,7 @@ AirportPlan planAirportImport(const RadioState& radio, const AirportList& list,
 
 // What applyAirportPlan changed, channels from 1.
 struct AirportImportResult {
-    std::vector<int> written;    // new channels and those updated in place, in the list's order
+    std::vector<int> written;    // new channels and those updated in place, in the plan's order
     std::vector<int> inPlace;    // of those, the airport's own channels updated where they stand
     std::vector<int> unchanged;  // the airport's channels a row found as they were
     std::vector<int> freed;      // channels made unused

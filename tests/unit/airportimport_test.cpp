@@ -155,6 +155,19 @@ TEST(AirportPlan, TheRowsOfTheAirportsAndServicesChosenAndTheirChannels) {
     EXPECT_EQ(again.airportsThere, (std::vector<std::pair<std::string, int>>{{"SJC", 4}}));
 }
 
+// The airports go in in the order asked for, a flight's route; each one's
+// rows in the list's order.
+TEST(AirportPlan, TheAirportsInTheOrderAskedFor) {
+    test::DefaultRadio r;
+    const radio::AirportList list = radio::readAirportList(fixtureText());
+    const radio::AirportPlan plan =
+        planAirportImport(r.radio, list, choose({"KSQL", "ksjc", "KSQL"}, {{"TWR", "GND"}}));
+    EXPECT_EQ(rowsOf(plan, list),
+              (std::vector<std::string>{"2 119.000 SQL-TWR", "3 121.600 SQL-GND",
+                                        "4 120.100 SJC-TW1", "5 124.000 SJC-TW2",
+                                        "6 121.700 SJC-GND"}));
+}
+
 TEST(AirportPlan, WhatCannotBeImportedIsSaidAndNothingChanges) {
     test::DefaultRadio r;
     const std::string text = fixtureText();
