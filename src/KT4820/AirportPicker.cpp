@@ -378,6 +378,12 @@ class Picker {
     void draw() {
         const Layout l = layout();
         con_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+        // The columns beside the frame are blank: after a change of size
+        // nothing of a wider box stays there.
+        for (int row = l.top; row <= l.bottom; ++row) {
+            con_.writeAt(row, 1, " ");
+            con_.writeAt(row, con_.width(), " ");
+        }
         rvx::drawClearedBox(con_, l.top, l.left, l.bottom - l.top, l.right - l.left);
         write(l.top, l.left + 2, " AIRPORTS FROM " + c_.listName + " ", l.width - 10);
         con_.writeAt(l.top, l.right - 10, " F1 keys ");

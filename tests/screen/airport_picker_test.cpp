@@ -247,6 +247,8 @@ TEST_F(BigPicker, TheBoxUsesTheRoomAndFollowsAResize) {
     pick(typed("ksfo ksjc kpao ksql") + Keys{Resize});
     EXPECT_EQ(h.text(2, 79, 1), "┐");
     EXPECT_EQ(h.text(23, 2, 1), "└");
+    for (int r = 2; r <= 23; ++r)
+        EXPECT_EQ(h.text(r, 80, 1), " ") << "nothing of the wider box, row " << r;
     EXPECT_EQ(line(kIdentRow), "Airports: ksfo ksjc kpao ksql");
     EXPECT_EQ(line(kServiceRow),
               "Services: [x]TWR 6  [x]GND 4  [x]ATIS 3  [ ]CLD 2  [ ]CTAF 1  [ ]UNIC 1");
