@@ -55,6 +55,10 @@ const UsageCase kUsageCases[] = {
      {"card"}},
     {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
     {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--replace"},
+     "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
+    {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
+    {{"--sort", "comment", "a.RVX", "--replace"}, "--replace does not go with --sort", {"sort"}},
 };
 // clang-format on
 
@@ -133,6 +137,14 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_STREQ(p.mode->name, "import");
     EXPECT_EQ(p.invocation.sort, "frequency");
     EXPECT_TRUE(p.invocation.vr40);
+
+    // --service as a comma list, given again; --replace with the airports.
+    p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--airport", "KSJC", "--service",
+                       "TWR,gnd", "--service", "ATIS", "--replace"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.services, (Words{"TWR", "gnd", "ATIS"}));
+    EXPECT_EQ(p.invocation.airports, Words{"KSJC"});
+    EXPECT_TRUE(p.invocation.replace);
 
     p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--paper", "Kneeboard", "--title",
                        "KSFO - KSQL, 12 May"});

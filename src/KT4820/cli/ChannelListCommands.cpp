@@ -76,8 +76,9 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     return 1;
 }
 
-// ": 2-7, 9" for channels 2 to 7 and 9.
-std::string channelRanges(const std::vector<int>& channels) {
+// ": 2-7, 9" for channels 2 to 7 and 9, in any order.
+std::string channelRanges(std::vector<int> channels) {
+    std::sort(channels.begin(), channels.end());
     std::string out;
     for (std::size_t i = 0; i < channels.size();) {
         std::size_t j = i;
@@ -100,8 +101,8 @@ std::string commaList(const std::vector<std::string>& words) {
 // only where they have channels.
 std::string importSummary(const radio::ChannelListReport& report, const std::string& into) {
     const std::size_t n = report.channels.size(), warnings = report.warnings.size();
-    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") +
-                       " imported into " + into + channelRanges(report.channels);
+    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") + " imported into " +
+                       into + channelRanges(report.channels);
     const std::pair<const char*, const std::vector<int>*> parts[] = {
         {"; in place", &report.inPlace},
         {"; unused now", &report.freed},
@@ -141,9 +142,8 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     options.airports = r.airports;
     options.services = r.services;
     options.replace = r.replace;
-    radio::ChannelListReport report =
-        tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
-               : radio::importChannelList(w.radio, text, options);
+    radio::ChannelListReport report = tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
+                                             : radio::importChannelList(w.radio, text, options);
     for (const std::string& warning : report.warnings)
         err << r.importList << ": warning: " << warning << "\n";
     for (const std::string& error : report.errors) err << r.importList << ": " << error << "\n";
@@ -153,10 +153,8 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         // The channels named are where the sort put them.
         const radio::SortOrder order = orderNamed(r.sortOrder);
         const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
-        for (auto* channels : {&report.channels, &report.inPlace, &report.unchanged, &report.freed}) {
+        for (auto* channels : {&report.channels, &report.inPlace, &report.unchanged, &report.freed})
             for (int& n : *channels) n = places.at(static_cast<std::size_t>(n - 1));
-            std::sort(channels->begin(), channels->end());
-        }
         sorted = std::string(", sorted by ") + radio::sortOrderName(order);
     }
     const std::string to = r.output.empty() ? into : r.output;
