@@ -114,7 +114,8 @@ void importAirportList(ChannelListContext& p, const std::string& name,
     const rvx::MemoryImage before = p.radio.image;
     const radio::AirportImportResult done = radio::applyAirportPlan(p.radio, *plan);
     if (!done.ok()) return showNotImported(p, done.errors);
-    if (p.radio.image.bytes() != before.bytes()) p.changes.recordStep(before, {code::kMemory, 0, 1});
+    if (p.radio.image.bytes() != before.bytes())
+        p.changes.recordStep(before, {code::kMemory, 0, 1});
     radio::validateImage(p.radio);
     p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
     std::string also;

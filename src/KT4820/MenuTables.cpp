@@ -94,14 +94,13 @@ std::vector<std::string> helpText(int number) {
         case 4:
             return with({"Print: print the table on the screen."}, topKeys);
         case 10:
-            return with(
-                {"Load: read a clone file.  Save: write one.",
-                 "Dos: a shell (exit comes back).  Quit: end.",
-                 "A name ending in .CSV loads or saves the channels",
-                 "as a list; a bad line changes nothing. list.csv:",
-                 "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,",
-                 "An airport-frequencies.csv asks for the airports."},
-                pullKeys);
+            return with({"Load: read a clone file.  Save: write one.",
+                         "Dos: a shell (exit comes back).  Quit: end.",
+                         "A name ending in .CSV loads or saves the channels",
+                         "as a list; a bad line changes nothing. list.csv:",
+                         "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L",
+                         "  2,WX 7,,", "An airport-frequencies.csv asks for the airports."},
+                        pullKeys);
         case 20:
             return with({"Common: settings.  Memory ch: channels 1-50.",
                          "WX ch: the lock-outs of the WX channels."},
