@@ -114,8 +114,8 @@ struct AirportPlan {
     // The airports chosen (their codes, "SFO") that the image already holds
     // channels of, and how many.
     std::vector<std::pair<std::string, int>> airportsThere;
-    int needed = 0;  // unused channels the rows going in need
-    int unused = 0;  // unused channels there are, those the plan frees counted
+    int needed = 0;                     // unused channels the rows going in need
+    int unused = 0;                     // unused channels there are, those the plan frees counted
     std::vector<std::string> errors;    // not empty: nothing may be imported
     std::vector<std::string> warnings;  // rows skipped, values read otherwise, in line order
     bool ok() const { return errors.empty(); }

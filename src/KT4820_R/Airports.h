@@ -52,9 +52,8 @@ struct Service {
 // The services a pilot asks for most, in the order the picker offers them;
 // other types follow them.
 inline constexpr Service kServices[] = {
-    {"TWR", "TWR", true},  {"GND", "GND", true},  {"ATIS", "ATI", true},
-    {"CLD", "CLD", false}, {"APP", "APP", false}, {"DEP", "DEP", false},
-    {"CTAF", "CTA", false}, {"UNIC", "UNI", false},
+    {"TWR", "TWR", true},  {"GND", "GND", true},  {"ATIS", "ATI", true},  {"CLD", "CLD", false},
+    {"APP", "APP", false}, {"DEP", "DEP", false}, {"CTAF", "CTA", false}, {"UNIC", "UNI", false},
 };
 
 // The airport part of the comments of ident ("SFO" of "KSFO"), as

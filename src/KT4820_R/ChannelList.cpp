@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "CellStore.h"
 #include "AirportImport.h"
+#include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
 #include "ListText.h"

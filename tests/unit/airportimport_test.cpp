@@ -162,10 +162,9 @@ TEST(AirportPlan, TheAirportsInTheOrderAskedFor) {
     const radio::AirportList list = radio::readAirportList(fixtureText());
     const radio::AirportPlan plan =
         planAirportImport(r.radio, list, choose({"KSQL", "ksjc", "KSQL"}, {{"TWR", "GND"}}));
-    EXPECT_EQ(rowsOf(plan, list),
-              (std::vector<std::string>{"2 119.000 SQL-TWR", "3 121.600 SQL-GND",
-                                        "4 120.100 SJC-TW1", "5 124.000 SJC-TW2",
-                                        "6 121.700 SJC-GND"}));
+    EXPECT_EQ(rowsOf(plan, list), (std::vector<std::string>{
+                                      "2 119.000 SQL-TWR", "3 121.600 SQL-GND", "4 120.100 SJC-TW1",
+                                      "5 124.000 SJC-TW2", "6 121.700 SJC-GND"}));
 }
 
 TEST(AirportPlan, WhatCannotBeImportedIsSaidAndNothingChanges) {

@@ -31,8 +31,8 @@ struct ChannelListRequest {
     bool vr40 = false;
     std::string exportFrom, importList, into, output;
     std::vector<std::string> airports;
-    std::string sortOrder;  // "frequency" or "comment", any case; "" no sort
-    std::string sortFile;   // --sort alone: the clone file to sort
+    std::string sortOrder;              // "frequency" or "comment", any case; "" no sort
+    std::string sortFile;               // --sort alone: the clone file to sort
     std::vector<std::string> services;  // empty: every service
     bool replace = false;
 };

@@ -37,8 +37,8 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
 // while the field takes keys, so that a paste goes into it.
 class LineField {
   public:
-    LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
-              int& origin, std::string_view allowed);
+    LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor, int& origin,
+              std::string_view allowed);
     // The window at (row, col), with the cursor in it in the mode's shape.
     void draw(int row, int col);
     // Acts on one key as lineEdit does; false for a key that is not the
