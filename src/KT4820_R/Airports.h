@@ -51,10 +51,18 @@ struct Service {
 
 // The services a pilot asks for most, in the order the picker offers them;
 // other types follow them.
+// clang-format off
 inline constexpr Service kServices[] = {
-    {"TWR", "TWR", true},  {"GND", "GND", true},  {"ATIS", "ATI", true},  {"CLD", "CLD", false},
-    {"APP", "APP", false}, {"DEP", "DEP", false}, {"CTAF", "CTA", false}, {"UNIC", "UNI", false},
+    {"TWR",  "TWR", true},   // tower
+    {"GND",  "GND", true},   // ground
+    {"ATIS", "ATI", true},   // the recorded information
+    {"CLD",  "CLD", false},  // clearance delivery
+    {"APP",  "APP", false},  // approach
+    {"DEP",  "DEP", false},  // departure
+    {"CTAF", "CTA", false},  // the common traffic advisory frequency
+    {"UNIC", "UNI", false},  // UNICOM
 };
+// clang-format on
 
 // The airport part of the comments of ident ("SFO" of "KSFO"), as
 // commentAirport reads it back.
