@@ -218,6 +218,16 @@ class Picker {
 
     bool nothingTyped() const { return wordsOf(idents_).empty(); }
 
+    bool changesSomething() const {
+        const bool writes =
+            std::any_of(plan_.rows.begin(), plan_.rows.end(), [](const PlannedRow& p) {
+                return p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace;
+            });
+        const bool frees = std::any_of(plan_.freed.begin(), plan_.freed.end(),
+                                       [](const radio::FreedChannel& f) { return !f.kept; });
+        return writes || frees;
+    }
+
     // Enter takes the plan when it can be imported and, where the radio
     // holds channels of the airports, once the user said what to do.
     bool readyToImport() {
@@ -230,6 +240,15 @@ class Picker {
         } else if (!plan_.airportsThere.empty() && existing_ == Existing::Unasked) {
             message_ = "Replace the airports' channels in place (R), or add beside them (A)?";
             focus_ = Field::Existing;
+        } else if (!changesSomething()) {
+            const bool asTheyAre =
+                std::any_of(plan_.rows.begin(), plan_.rows.end(),
+                            [](const PlannedRow& p) { return p.fate == PlannedRow::kUnchanged; });
+            message_ = asTheyAre ? "Nothing changes: the radio has these channels as the list has."
+                       : plan_.rows.empty()
+                           ? "Nothing goes in: turn a service on (Space)."
+                           : "Nothing goes in: every row is skipped (see the preview).";
+            if (plan_.rows.empty()) focus_ = Field::Services;
         } else {
             return true;
         }

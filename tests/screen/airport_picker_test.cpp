@@ -124,9 +124,13 @@ TEST_F(Picker, ServicesToggledChangeThePreview) {
     EXPECT_EQ(line(kServiceRow), "Services: [ ]TWR 4  [ ]GND 2  [x]ATIS 2  [ ]CLD 2");
     EXPECT_EQ(preview(9), (std::vector<std::string>{"   2  118.850  SFO-ATI  KSFO ATIS    ATIS",
                                                     "   3  126.950  SJC-ATI  KSJC ATIS    ATIS"}));
-    // Every service off: nothing goes in.
+    // Every service off: nothing goes in, and Enter says so.
+    const auto before = image().bytes();
     pick(typed("KSFO") + Keys{Tab, Space, Right, Space, Right, Space});
     EXPECT_EQ(line(kSummaryRow), "0 go in; 49 channels left unused");
+    pick(typed("KSFO") + Keys{Tab, Space, Right, Space, Right, Space, Enter});
+    EXPECT_EQ(line(kSummaryRow), "Nothing goes in: turn a service on (Space).");
+    EXPECT_EQ(image().bytes(), before);
 }
 
 TEST_F(Picker, EscLeavesEverythingAsItWas) {
@@ -200,6 +204,12 @@ TEST_F(Picker, ChannelsOfAnAirportInTheRadioAreReplacedOrAddedAsAnswered) {
             EXPECT_EQ(now[i], was[i]) << std::hex << a;
         }
     }
+
+    // The same again changes nothing, and Enter says so.
+    load(path, typed("KSJC") + Keys{Enter, "r", Enter});
+    EXPECT_EQ(line(kSummaryRow), "Nothing changes: the radio has these channels as the list has.");
+    EXPECT_EQ(h.program->history().undoable(), 2u);
+    h.run({Esc});  // Load opens again on the file dialog: left
 
     // Added instead: the new tower takes the next unused channel.
     h.run({ctrl('Z')});
