@@ -178,8 +178,9 @@ class Picker {
         std::vector<std::string> chosen;
         for (const radio::ServiceCount& s : plan_.services) {
             const radio::Service* known = radio::knownService(s.type);
-            const auto [it, added] = on_.try_emplace(s.type, known && known->chosenAtFirst);
-            if (it->second) chosen.push_back(s.type);
+            // A service seen for the first time is on as the comment table says.
+            if (on_.try_emplace(s.type, known && known->chosenAtFirst).first->second)
+                chosen.push_back(s.type);
         }
         choice.services = chosen;
         choice.replace = existing_ == Existing::Replace;
