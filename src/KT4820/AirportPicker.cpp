@@ -470,9 +470,13 @@ class Picker {
         const int col = l.textLeft + static_cast<int>(l.width - options.size());
         con_.writeAt(l.existingRow, col, options);
         if (focus_ != Field::Existing) return;
+        // The answer given, or both while none is.
         const bool onAdd = existing_ == Existing::Add;
+        const std::size_t length = existing_ == Existing::Unasked ? options.size()
+                                   : onAdd                        ? add.size()
+                                                                  : replace.size();
         c_.ui.invertCells(l.existingRow, onAdd ? col + static_cast<int>(replace.size()) + 2 : col,
-                          static_cast<int>((onAdd ? add : replace).size()));
+                          static_cast<int>(length));
     }
 
     void drawSummary(const Layout& l) {

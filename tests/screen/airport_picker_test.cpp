@@ -179,11 +179,13 @@ TEST_F(Picker, ChannelsOfAnAirportInTheRadioAreReplacedOrAddedAsAnswered) {
               "In the radio: SJC 4              ( ) replace in place  ( ) add beside them");
     EXPECT_EQ(line(kSummaryRow),
               "Replace the airports' channels in place (R), or add beside them (A)?");
+    EXPECT_TRUE(inverted(6, 37) && inverted(6, 77));  // the question has the focus
     EXPECT_EQ(image().bytes(), before.bytes());
 
     load(path, typed("KSJC") + Keys{Enter, "r"});
     EXPECT_EQ(line(6),
               "In the radio: SJC 4              (*) replace in place  ( ) add beside them");
+    EXPECT_TRUE(inverted(6, 37) && !inverted(6, 77));
     EXPECT_EQ(preview(9), (std::vector<std::string>{
                               "   5  120.100  SJC-TW1  KSJC TWR     as it is",
                               "   6  124.100  SJC-TW2  KSJC TWR     in place of 124.000 SJC-TW2",
