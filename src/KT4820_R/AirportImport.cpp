@@ -125,6 +125,11 @@ class Planner {
         };
         std::stable_sort(rows.begin(), rows.end(),
                          [&rank](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+        std::set<std::string> ordered;
+        for (std::size_t i : rows) {
+            std::string code = airportCode(list_.rows[i].ident);
+            if (ordered.insert(code).second) codeOrder_.push_back(std::move(code));
+        }
         return rows;
     }
 
@@ -219,7 +224,8 @@ class Planner {
             ++there[h.airport];
             airportChannels_.push_back(std::move(h));
         }
-        for (const auto& [code, n] : there) plan_.airportsThere.emplace_back(code, n);
+        for (const std::string& code : codeOrder_)
+            if (there.count(code)) plan_.airportsThere.emplace_back(code, there[code]);
     }
 
     // Add: a row whose frequency and comment already are a channel (before
@@ -307,7 +313,8 @@ class Planner {
     rvx::Bytes blankProbe_;
     AirportPlan plan_;
     Warnings warnings_;
-    std::set<std::string> codes_;  // of the airports chosen
+    std::set<std::string> codes_;         // of the airports chosen
+    std::vector<std::string> codeOrder_;  // the same, in the order asked for
     std::set<std::pair<std::string, std::string>>
         seen_;                           // ident and frequency of the rows going in
     std::vector<Held> airportChannels_;  // the image's channels of those airports
