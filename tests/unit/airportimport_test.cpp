@@ -165,6 +165,10 @@ TEST(AirportPlan, TheAirportsInTheOrderAskedFor) {
     EXPECT_EQ(rowsOf(plan, list), (std::vector<std::string>{
                                       "2 119.000 SQL-TWR", "3 121.600 SQL-GND", "4 120.100 SJC-TW1",
                                       "5 124.000 SJC-TW2", "6 121.700 SJC-GND"}));
+    // Once in the radio, they are named in that order too.
+    ASSERT_TRUE(radio::applyAirportPlan(r.radio, plan).ok());
+    EXPECT_EQ(planAirportImport(r.radio, list, choose({"KSQL", "KSJC"})).airportsThere,
+              (std::vector<std::pair<std::string, int>>{{"SQL", 2}, {"SJC", 3}}));
 }
 
 TEST(AirportPlan, WhatCannotBeImportedIsSaidAndNothingChanges) {
