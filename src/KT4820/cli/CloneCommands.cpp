@@ -108,7 +108,7 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
     const rvx::BackupResult r =
         rvx::writeBackup(ctx.backupDirectory,
                          rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) say(ctx, "backup not saved: " + r.reason);
+    if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 
 }  // namespace
