@@ -133,7 +133,8 @@ void Program::backUpImage(const char* kind) {
         rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory,
-        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text);
+        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text,
+        settings_.backupKeep);
     if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
 }
 

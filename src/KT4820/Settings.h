@@ -4,7 +4,10 @@
 // dispatcher (menu path).
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "backup/Backups.h"
 
 namespace kt {
 
@@ -24,7 +27,8 @@ struct Settings {
     std::string printableSet;  // characters accepted when typing a file name
     std::string startDirectory;
     std::string workingDirectory;
-    std::string backupDirectory;  // empty: no automatic backups
+    std::string backupDirectory;                       // empty: no automatic backups
+    std::size_t backupKeep = rvx::kDefaultBackupKeep;  // the newest kept; 0 keeps all
 
     std::string title() const { return vr40 ? "KT-4820(FOR VR-40)" : "KT-4820(FOR VR-30)"; }
 };

@@ -105,9 +105,9 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
     if (ctx.backupDirectory.empty()) return;
     const std::string text =
         rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
-    const rvx::BackupResult r =
-        rvx::writeBackup(ctx.backupDirectory,
-                         rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"), text);
+    const rvx::BackupResult r = rvx::writeBackup(
+        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
+        text, ctx.backupKeep);
     if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 

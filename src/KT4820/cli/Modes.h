@@ -16,12 +16,14 @@
 // written to it (a full disk, the file size limit), after saying why.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backup/Backups.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 #include "os/Files.h"
@@ -48,6 +50,8 @@ struct CliContext {
     // Where every image read from or written to the radio is also kept
     // (backup/Backups.h); empty: no backups.
     std::string backupDirectory;
+    // The newest backups kept there (older ones go after each new one); 0 keeps all.
+    std::size_t backupKeep = rvx::kDefaultBackupKeep;
 };
 
 // One command line, parsed.
