@@ -127,6 +127,17 @@ bool Program::confirmReplace(const std::string& name) {
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
+void Program::noteImageOrigin(int damagedLine) {
+    damagedLine_ = damagedLine;
+}
+
+bool Program::mayWriteToRadio() {
+    if (damagedLine_ == 0) return true;
+    KeptScreen kept(console_);
+    return askInBox({"The image came from a damaged file (line " + std::to_string(damagedLine_) +
+                     "). Write it anyway? (Y/N)"}) == 'Y';
+}
+
 void Program::backUpImage(const char* kind) {
     if (settings_.backupDirectory.empty()) return;
     const std::string text =

@@ -63,6 +63,7 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
 }  // namespace
 
 void runSend(CloneActionContext& ctx) {
+    if (!ctx.changes.mayWriteToRadio()) return;
     runLink(ctx, rvx::link::kSend);
     if (ctx.errors.number() != 0) return;
     ctx.changes.backUpImage("written");
@@ -85,7 +86,10 @@ void runReceive(CloneActionContext& ctx) {
     // a change.
     ctx.changes.backUpImage("read");
     radio::validateImage(ctx.radio);
-    ctx.changes.beginHistory(moved < ctx.imageTables.blockCount());
+    const bool partial = moved < ctx.imageTables.blockCount();
+    ctx.changes.beginHistory(partial);
+    // Blocks the radio did not send are still what they were before.
+    if (!partial) ctx.changes.noteImageOrigin(0);
 }
 
 void Program::showPortChoice() {

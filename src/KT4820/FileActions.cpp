@@ -72,6 +72,7 @@ void runLoad(FileActionContext& ctx) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
+        ctx.changes.noteImageOrigin(report.firstDamagedLine());
     } else {
         ctx.image = before;
         ctx.errors.setDetail(name);

@@ -147,6 +147,7 @@ void Program::startUp() {
 bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
+    noteImageOrigin(0);
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
@@ -156,6 +157,7 @@ bool Program::loadStartImage() {
         } else {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
+            noteImageOrigin(report.firstDamagedLine());
         }
     }
     if (settings_.commandLineFile.empty()) {

@@ -143,6 +143,8 @@ class Program final : private ImageChanges {
     void beginHistory(bool asChanged = false) override;
     void markClean() override;
     void backUpImage(const char* kind) override;
+    void noteImageOrigin(int damagedLine) override;
+    bool mayWriteToRadio() override;
     char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).
     std::vector<KeyBinding> tableKeys(int tableCode);
@@ -173,6 +175,7 @@ class Program final : private ImageChanges {
     rvx::Bytes copiedChannel_;  // F5 on MEMORY
     int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
 };
 
 }  // namespace kt
