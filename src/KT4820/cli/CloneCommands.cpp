@@ -46,7 +46,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     Progress progress(
         inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
         std::string("kt4820: ") + verb, bytesAfter.back());
-    const std::int64_t start = ctx.clock.nowMs();
+    // The time left counts from when the line was quiet.
+    std::int64_t start = ctx.clock.nowMs();
     auto write = [&ctx](const std::string& text) {
         if (text.empty()) return;
         std::fputs(text.c_str(), ctx.err);
@@ -69,6 +70,12 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     Transfer t;
     t.blockCount = tables.blockCount();
+    link.quietLineWait = [&](bool waiting) {
+        if (!waiting)
+            start = ctx.clock.nowMs();
+        else if (!inv.quiet)
+            say(ctx, "waiting for the line to be quiet");
+    };
     link.progress = [&](int blocks) {
         t.blocks = blocks;
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
@@ -140,6 +147,14 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
     if (!ctx.files.isDirectory(dir)) {
         say(ctx, dir + " is not a directory: nothing read");
+        return true;
+    }
+    // The file must be one that can be written (a directory this user may
+    // not write in, a read-only disk), or the whole read would be for
+    // nothing; the trial leaves nothing behind.
+    std::unique_ptr<rvx::OutputFile> trial;
+    if (const int e = ctx.files.openWrite(out, trial); e != 0) {
+        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) + ": nothing read");
         return true;
     }
     return false;

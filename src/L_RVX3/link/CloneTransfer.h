@@ -50,6 +50,10 @@ struct LinkContext {
     // After each frame that moved a block: the blocks moved so far (of
     // tables.blockCount()).
     std::function<void(int)> progress = {};
+    // The wait for a quiet line before the transfer: true when it begins to
+    // throw bytes away (the rest of a stopped receive), false when it is
+    // over; not called when the line was quiet from the start.
+    std::function<void(bool waiting)> quietLineWait = {};
     // Set when the transfer ends: why it ended as it did, in words.
     std::string cause = {};
     // Set when the transfer ends: why the trace asked for was not written
