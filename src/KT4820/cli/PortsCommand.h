@@ -5,7 +5,8 @@
 //   /dev/ttyUSB0  usb-FTDI_FT232R_...   FT232R USB UART  0403:6001  Port #1  ok
 //
 // The devices are those the enumerator lists and those KT4820_COM1 and
-// KT4820_COM2 name; nothing is opened. The answer is the exit status: 0 with
+// KT4820_COM2 name, each device once however many paths name it; nothing
+// is opened. The answer is the exit status: 0 with
 // at least one device, 1 with none.
 #pragma once
 
