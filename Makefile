@@ -4,7 +4,7 @@ ARGS    ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test unit e2e setup demo bench fuzz install clean
+.PHONY: all build run test unit e2e setup demo bench fuzz install package clean
 
 all: build
 
@@ -42,14 +42,20 @@ bench: build
 fuzz:
 	./tools/fuzz.sh $(or $(FUZZ_SECONDS),20)
 
-# A Release build of its own, installed stripped: bin/kt4820, share/kt4820/,
-# the man page, under PREFIX (/usr/local).
+# A Release build of its own, installed stripped: bin/kt4820, bin/kt4820-radio,
+# share/kt4820/, the man pages and the bash completion, under PREFIX (/usr/local).
 RELEASE ?= $(BUILD)-release
 install:
 	@./scripts/setup.sh
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKT4820_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(RELEASE) -j $(JOBS) --target kt4820
+	cmake --build $(RELEASE) -j $(JOBS) --target kt4820 kt4820-radio
 	cmake --install $(RELEASE) --strip --prefix $(or $(PREFIX),/usr/local)
+
+# The binary Debian package, $(BUILD)/kt4820_VERSION_ARCH.deb, built by
+# dpkg-buildpackage from a copy of the checkout and checked with lintian.
+package:
+	@./scripts/setup.sh
+	JOBS=$(JOBS) ./scripts/package.sh --lintian $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
 # clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
-# (*.csv) after --import and --output, devices for --port.
+# (*.csv) after --import and --output, PDF files after --output of --card,
+# devices for --port, the orders after --sort and the papers after --paper.
 _kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
     local word=$1 pattern
     shift
@@ -24,20 +25,31 @@ _kt4820() {
         --table)
             COMPREPLY=($(compgen -W "memory wx common" -- "$cur"))
             return ;;
-        --airport)
+        --airport|--title)
+            return ;;
+        --sort)
+            COMPREPLY=($(compgen -W "frequency comment" -- "$cur"))
+            return ;;
+        --paper)
+            COMPREPLY=($(compgen -W "a5 a4 letter kneeboard" -- "$cur"))
             return ;;
         --import)
             _kt4820_files "$cur" '*.[Cc][Ss][Vv]'
             return ;;
         --output)
-            _kt4820_files "$cur" '*.[Cc][Ss][Vv]' '*.[Rr][Vv][Xx]'
+            if [[ " ${COMP_WORDS[*]} " == *" --card "* ]]; then
+                _kt4820_files "$cur" '*.[Pp][Dd][Ff]'
+            else
+                _kt4820_files "$cur" '*.[Cc][Ss][Vv]' '*.[Rr][Vv][Xx]'
+            fi
             return ;;
     esac
     case $cur in
         --*)
             COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
-                                     --ports --help --version --port --force --quiet --table
-                                     --into --output --airport" -- "$cur"))
+                                     --sort --card --ports --help --version --port --force
+                                     --quiet --table --into --output --airport --paper
+                                     --title" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then

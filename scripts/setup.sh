@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
-# cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv and
-# CLI11 (with --fuzz also clang, its fuzzing runtime and clang-format). Uses apt-get when it can (as root, or through
+# cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv,
+# CLI11, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
+# pdftoppm, for the tests of the kneeboard card), and on Debian and Ubuntu the
+# packaging tools (dpkg-dev, build-essential, debhelper, lintian); with --fuzz
+# also clang, its fuzzing runtime and clang-format. Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -24,6 +27,16 @@ need libserialport-dev have_header libserialport.h
 need tmux command -v tmux
 need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp
+need libcairo2-dev pkg-config --exists cairo
+need fonts-dejavu-core test -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
+need poppler-utils command -v pdftotext
+# The Debian package (make package and its test), where dpkg manages the system.
+if command -v dpkg >/dev/null 2>&1; then
+    need dpkg-dev command -v dpkg-buildpackage
+    need build-essential sh -c "dpkg-query -W -f='\${db:Status-Abbrev}' build-essential | grep -q '^ii'"
+    need debhelper command -v dh
+    need lintian command -v lintian
+fi
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
     need clang-format command -v clang-format

@@ -85,6 +85,9 @@ struct FileActionContext {
     // The table built anew from the image and drawn (an import's warnings
     // are shown over it).
     std::function<void(int tableCode)> showTable;
+    // F1 in the file name box: its help over the screen, which is then put
+    // back as it was.
+    std::function<void()> fileBoxHelp = {};
 };
 
 // Loads a clone file into the image; the error number (the image may be

@@ -46,6 +46,8 @@ std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int f
         radio::StoreResult stored = radio::storeCellText(radio, tableCode, fieldCode, row, text);
         if (!stored.stored)
             stored.reason = std::string(rvx::trimBlanks(text)) + ": " + stored.reason;
+        else if (!stored.note.empty())
+            stored.note = std::string(rvx::trimTrailingBlanks(text)) + " " + stored.note;
         if (result) *result = std::move(stored);
     }
     console.moveCursor(keepRow, keepCol);

@@ -21,7 +21,8 @@ namespace kt {
 // cell's text; out, the text the input ended with. key: in, the opening key;
 // out (and the result), the key that ended the input. result, when given,
 // says what the store did, in words for the status line: a refused text is
-// named before the reason ("121.51: not on the 25 kHz steps"), a cell that
+// named before the reason ("121.51: not on the 25 kHz steps"), and so is a
+// text stored other than it reads ("KPAO stored as KPA-O"); a cell that
 // does not open says why; left empty when nothing was offered to the store.
 std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int fieldCode, int row,
                      std::string& text, std::string& key, radio::StoreResult* result = nullptr);

@@ -12,41 +12,6 @@
 namespace kt {
 namespace {
 
-// The screen as it was, put back when the scope ends.
-class KeptScreen {
-  public:
-    explicit KeptScreen(rvx::Console& console)
-        : console_(console),
-          row_(console.cursorRow()),
-          col_(console.cursorCol()),
-          visible_(console.cursorVisible()),
-          fg_(console.foreground()),
-          bg_(console.background()) {
-        for (int r = 1; r <= console.height(); ++r)
-            for (int c = 1; c <= console.width(); ++c) cells_.push_back(*console.cellAt(r, c));
-        height_ = console.height();
-        width_ = console.width();
-    }
-    ~KeptScreen() {
-        std::size_t i = 0;
-        for (int r = 1; r <= height_; ++r)
-            for (int c = 1; c <= width_; ++c, ++i)
-                if (r <= console_.height() && c <= console_.width())
-                    console_.putCell(r, c, cells_[i]);
-        console_.setColours(fg_, bg_);
-        console_.moveCursor(row_, col_, visible_);
-    }
-    KeptScreen(const KeptScreen&) = delete;
-    KeptScreen& operator=(const KeptScreen&) = delete;
-
-  private:
-    rvx::Console& console_;
-    std::vector<rvx::Cell> cells_;
-    int height_ = 0, width_ = 0, row_, col_;
-    bool visible_;
-    int fg_, bg_;
-};
-
 const std::vector<std::string> kGuardLines = {
     "The image has changes that are not saved.",
     "",
@@ -108,13 +73,13 @@ bool Program::changesMayGo() {
     if (!imageModified()) return true;
     char answer = 0;
     {
-        KeptScreen kept(console_);
+        rvx::KeptScreen kept(console_);
         answer = askInBox(kGuardLines);
     }
     if (answer == 'D') return true;
     if (answer != 'S') return false;
     {
-        KeptScreen kept(console_);
+        rvx::KeptScreen kept(console_);
         const Raised open(guardOpen_);  // no second guard from within the Save dialog
         FileActionContext files = fileContext();
         runSave(files);
@@ -123,7 +88,7 @@ bool Program::changesMayGo() {
 }
 
 bool Program::confirmReplace(const std::string& name) {
-    KeptScreen kept(console_);
+    rvx::KeptScreen kept(console_);
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
@@ -133,20 +98,23 @@ void Program::noteImageOrigin(int damagedLine) {
 
 bool Program::mayWriteToRadio() {
     if (damagedLine_ == 0) return true;
-    KeptScreen kept(console_);
+    rvx::KeptScreen kept(console_);
     return askInBox({"The image came from a damaged file (line " + std::to_string(damagedLine_) +
                      "). Write it anyway? (Y/N)"}) == 'Y';
 }
 
 void Program::backUpImage(const char* kind) {
-    if (settings_.backupDirectory.empty()) return;
+    const rvx::BackupResult r = writeImageBackup(kind);
+    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+}
+
+rvx::BackupResult Program::writeImageBackup(const char* kind) {
+    if (settings_.backupDirectory.empty()) return {};
     const std::string text =
         rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
-        settings_.backupDirectory,
-        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text,
-        settings_.backupKeep);
-    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+    return rvx::writeBackup(settings_.backupDirectory,
+                            rvx::backupName(std::time(nullptr), kind, backupModel()), text,
+                            settings_.backupKeep);
 }
 
 }  // namespace kt

@@ -31,16 +31,23 @@ std::vector<std::string> wrapped(const std::string& message) {
     return out;
 }
 
-// The box of messages, as many as the screen holds, until the next key.
+// The box of messages, as many as the screen holds, until the next key; the
+// first is always there, cut short with "..." only when it alone is more
+// than the box holds.
 void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::string>& messages) {
     rvx::Console& console = ui.console();
     const int room = console.height() - 1 - kBoxTop - 4;  // frame, a blank row and the key hint
     std::vector<std::string> lines;
     std::size_t shown = 0;
     for (; shown < messages.size(); ++shown) {
-        const std::vector<std::string> w = wrapped(messages[shown]);
+        std::vector<std::string> w = wrapped(messages[shown]);
         const bool last = shown + 1 == messages.size();
-        if (static_cast<int>(lines.size() + w.size()) > room - (last ? 0 : 1)) break;
+        const int fits = room - (last ? 0 : 1) - static_cast<int>(lines.size());
+        if (static_cast<int>(w.size()) > fits && shown == 0 && fits > 0) {
+            w.resize(static_cast<std::size_t>(fits));
+            w.back() = w.back().substr(0, kTextWidth - 3) + "...";
+        }
+        if (static_cast<int>(w.size()) > fits) break;
         lines.insert(lines.end(), w.begin(), w.end());
     }
     if (shown < messages.size())
@@ -58,6 +65,11 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
 
 std::string plural(std::size_t n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// " (2 warnings)" after the count of channels; empty without warnings.
+std::string warningCount(const radio::ChannelListReport& report) {
+    return report.warnings.empty() ? "" : " (" + plural(report.warnings.size(), "warning") + ")";
 }
 
 }  // namespace
@@ -106,7 +118,9 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
                 rvx::nameOf(name));
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
-    showMessages(p.ui, "IMPORTED: " + plural(report.channels.size(), "channel"), report.warnings);
+    showMessages(p.ui,
+                 "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
+                 report.warnings);
 }
 
 }  // namespace kt

@@ -20,26 +20,38 @@ std::string seconds(std::int64_t ms) {
     return text;
 }
 
+// A key the transfer refuses is said on the status line for this long; the
+// progress comes back after it.
+constexpr std::int64_t kRefusalShownMs = 3000;
+
 // The transfer; on success the time it took is noted on the status line.
 // The blocks that went over the line (a radio may end its data early).
 int runLink(CloneActionContext& p, rvx::link::Direction direction) {
     const std::int64_t started = p.clock.nowMs();
     int moved = 0;
+    std::int64_t refusalUntil = 0;
+    const auto show = [&p](std::string_view text) {
+        p.ui.showStatus(text);
+        p.console.present();
+    };
     rvx::LinkContext ctx{p.serial,
                          p.clock,
                          p.ui.keyboard(),
                          p.errors,
                          p.image,
                          p.imageTables,
-                         [&p](std::string_view text) {
-                             p.ui.showStatus(text);
-                             p.console.present();
+                         [&](std::string_view text) {
+                             if (p.clock.nowMs() >= refusalUntil) show(text);
                          },
                          [&p] {
                              p.ui.terminalResized();
                              p.console.present();
                          },
-                         [&moved](int blocks) { moved = blocks; }};
+                         [&moved](int blocks) { moved = blocks; },
+                         [&](std::string_view why) {
+                             refusalUntil = p.clock.nowMs() + kRefusalShownMs;
+                             show(why);
+                         }};
     const int result =
         rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
                               p.settings.baudRate, p.settings.portNumber);

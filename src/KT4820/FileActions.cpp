@@ -13,7 +13,8 @@ namespace kt {
 namespace {
 
 int fileDialog(FileActionContext& ctx, std::string& name) {
-    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, ctx.settings.printableSet};
+    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, ctx.settings.printableSet,
+                                  ctx.fileBoxHelp};
     return rvx::fileDialog(dialog, name);
 }
 
@@ -124,7 +125,7 @@ void runShell(ShellActionContext& ctx) {
     console.present();
     if (platform.suspendTerminal) platform.suspendTerminal();
     std::string ended = ctx.workingDirectory;
-    platform.shell->run(ended);
+    platform.shell->run(ended, "Type exit to come back to kt4820.");
     if (platform.resumeTerminal) platform.resumeTerminal();
     console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console.clearScreen();

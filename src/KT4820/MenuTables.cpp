@@ -101,6 +101,17 @@ std::vector<std::string> helpText(int number) {
                  "as a list; a bad line changes nothing. list.csv:",
                  "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,"},
                 pullKeys);
+        case kFileBoxHelp:
+            return {"FILE: the clone file (.RVX) or channel list (.CSV)",
+                    "to load or save. Typing adds to the name offered",
+                    "(the first key replaces NONAME.RVX). Enter takes",
+                    "it, Esc cancels; a pattern (*.RVX, an empty name,",
+                    "a directory ending in /) lists the files.",
+                    "",
+                    "Left/Right, Home, Del, Backspace; Ins: overwrite",
+                    "Ctrl+A / Ctrl+E  to the start / to the end",
+                    "Ctrl+U / Ctrl+K  clear to the start / to the end",
+                    "Ctrl+W           remove the word before the cursor"};
         case 20:
             return with({"Common: settings.  Memory ch: channels 1-50.",
                          "WX ch: the lock-outs of the WX channels."},
@@ -117,7 +128,7 @@ std::vector<std::string> helpText(int number) {
                          "Ins/Del  insert an unused channel / delete this one",
                          "F5/F6    copy this channel / paste it over this one",
                          "F7/F8    move this channel up / down one",
-                         "F9       sort: frequencies, WX, then unused"},
+                         "F9       sort by frequency; F9 again: by comment"},
                         tableKeys);
         case 62:
             return with(

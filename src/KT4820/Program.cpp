@@ -31,14 +31,17 @@ rvx::Menu* Menus::byCode(int pathCode) {
 Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platform& plat)
     : settings_(std::move(s)),
       console_(con),
-      ui_(con, keyboard, errors_, errorTable_),
+      ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
       menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
       radio_(image_) {
     ui_.setTitle(settings_.title());
     ui_.bind(settings_.currentFileName, settings_.menuPath);
     ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] { return changesMayGo(); };
+    ui_.confirmQuit = [this] {
+        if (console_.hidden() && imageModified()) return quitUnseen();
+        return changesMayGo();
+    };
     ui_.terminating = [this] {
         if (imageModified()) backUpImage("unsaved");
     };
@@ -54,6 +57,35 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     menuEngine_.help = [this](int number) { showHelp(number); };
     radio_.vr40 = settings_.vr40;
     radio_.expert = settings_.expert;
+}
+
+bool Program::quitUnseen() {
+    // No question can be seen: the first Ctrl+C says so, the second ends the
+    // program with the changes in a backup, and when that cannot be written
+    // a third ends it without them.
+    std::vector<std::string> first = {"The image has changes that are not saved.",
+                                      "Make the window larger to save them,"};
+    if (settings_.backupDirectory.empty())
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit without", "them (backups are off)."});
+    else
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit: they are",
+                      "then kept as ..._unsaved_" + std::string(backupModel()) + ".RVX in",
+                      settings_.backupDirectory});
+    const std::vector<std::string> shown = console_.hiddenNote();
+    if (shown.empty()) {
+        console_.setHiddenNote(first);
+        return false;
+    }
+    if (shown != first || settings_.backupDirectory.empty()) return true;
+    const rvx::BackupResult r = writeImageBackup("unsaved");
+    if (r.reason.empty()) return true;
+    console_.setHiddenNote({"The image has changes that are not saved,",
+                            "and their backup could not be written:", r.reason,
+                            "Make the window larger to save them, or",
+                            "press Ctrl+C again to quit without them."});
+    return false;
 }
 
 void Program::printBanner() {
@@ -90,6 +122,10 @@ FileActionContext Program::fileContext() {
                 drawTable(tableCode);
                 ui_.refreshStatus();
                 ui_.showStatusAgain();
+            },
+            [this] {
+                const rvx::KeptScreen kept(console_);
+                showHelp(kFileBoxHelp);
             }};
 }
 

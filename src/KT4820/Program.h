@@ -29,6 +29,7 @@
 #include "Settings.h"
 #include "TableEditor.h"
 #include "Tables.h"
+#include "backup/Backups.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
@@ -145,6 +146,12 @@ class Program final : private ImageChanges {
     void backUpImage(const char* kind) override;
     void noteImageOrigin(int damagedLine) override;
     bool mayWriteToRadio() override;
+    rvx::BackupResult writeImageBackup(const char* kind);
+    // The model as backup names have it.
+    const char* backupModel() const { return settings_.vr40 ? "VR40" : "VR30"; }
+    // Ctrl+C while the terminal is too small to show the screen: true when
+    // the program may end.
+    bool quitUnseen();
     char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).
     std::vector<KeyBinding> tableKeys(int tableCode);

@@ -47,6 +47,8 @@ class Editor {
                 continue;
             }
             c_.ui.refreshStatus();
+            // Only a bound key pressed again at once counts as again.
+            if (!binding(key)) previousKey_.clear();
 
             using namespace rvx::keys;
             if (key == Esc) {
@@ -57,7 +59,11 @@ class Editor {
             if (const auto m = moveFor(key)) {
                 redraw = move(m->rows, m->columns);
             } else if (const KeyBinding* bound = binding(key)) {
-                const KeyReaction reaction = bound->handle(rowIndex(), l_.cursorField);
+                repeats_ = key == previousKey_ ? repeats_ + 1 : 0;
+                previousKey_ = key;
+                const bool again = bound->again && repeats_ % 2 == 1;
+                const KeyReaction reaction =
+                    (again ? bound->again : bound->handle)(rowIndex(), l_.cursorField);
                 redraw = react(reaction);
                 if (reaction.leave) return key;
             } else if (isExtended(key) || key.size() != 1) {
@@ -232,6 +238,8 @@ class Editor {
 
     TableEditorContext& c_;
     Table& t_;
+    std::string previousKey_;  // the bound key handled last, if it was the last key
+    int repeats_ = 0;          // how often it came again at once
     ScreenLayout& l_;
     rvx::Console& console_;
 };

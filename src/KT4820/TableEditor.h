@@ -47,10 +47,12 @@ struct KeyReaction {
 };
 
 // A key of the table and its handler, given the current row (index from 0)
-// and field (from 1).
+// and field (from 1). With `again`, the key pressed again at once (no other
+// key between) runs `again` instead, and once more `handle`, in turn.
 struct KeyBinding {
     std::string key;
     std::function<KeyReaction(int row, int field)> handle;
+    std::function<KeyReaction(int row, int field)> again = {};
 };
 
 struct TableEditorContext {

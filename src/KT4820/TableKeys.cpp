@@ -53,6 +53,22 @@ void bindKey(std::vector<KeyBinding>& keys, std::string key,
     keys.push_back({std::move(key), std::move(handle)});
 }
 
+// What the status line says after F9: the order, and the next F9's.
+struct SortedMessage {
+    radio::SortOrder order;
+    const char* text;
+};
+constexpr SortedMessage kSortedMessages[] = {
+    {radio::SortOrder::Frequency, "Sorted by frequency; F9 again sorts by comment"},
+    {radio::SortOrder::Comment, "Sorted by comment; F9 again sorts by frequency"},
+};
+
+std::string sortedMessage(radio::SortOrder order) {
+    for (const SortedMessage& m : kSortedMessages)
+        if (m.order == order) return m.text;
+    return {};
+}
+
 // The address whose bit 7 is the lock-out of WX channel row + 1.
 rvx::Address wxLockOut(int row) {
     return static_cast<rvx::Address>(map::kWxChannel1 + row);
@@ -102,12 +118,22 @@ void Program::bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode) {
          [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
         {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
         {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
-        {F(9), [](radio::RadioState& r, int n) { return radio::sortChannels(r, n); }},
     };
     for (const ChannelKey& k : ops)
         bindKey(keys, k.key, [this, tableCode, op = k.op](int row, int field) {
             return changeAsStep(tableCode, row, field, op);
         });
+    // F9 sorts by frequency, F9 again at once by comment; each an undo step.
+    const auto sortBy = [this, tableCode](radio::SortOrder order) {
+        return [this, tableCode, order](int row, int field) {
+            KeyReaction r = changeAsStep(
+                tableCode, row, field,
+                [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
+            r.message = sortedMessage(order);
+            return r;
+        };
+    };
+    keys.push_back({F(9), sortBy(radio::SortOrder::Frequency), sortBy(radio::SortOrder::Comment)});
     bindKey(keys, F(5), [this](int row, int) {
         copiedChannel_ = radio::channelBytes(image_, row + 1);
         KeyReaction r;
@@ -130,7 +156,7 @@ void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
             return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
         return changeAsStep(tableCode, row, field, [this, row](radio::RadioState& r, int) {
             r.image.putBit(7, wxLockOut(row), copiedLockOut_);
-            return radio::ChannelOpResult{true, {}, row + 1};
+            return radio::ChannelOpResult{true, {}, row + 1, {}};
         });
     });
 }

@@ -11,7 +11,7 @@
 namespace radio {
 namespace {
 
-constexpr std::string_view kFrequencyDigits = ".0123456789";
+constexpr std::string_view kFrequencyDigits = ".,0123456789";
 constexpr std::string_view kCommentCharacters = "- 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 constexpr std::string_view kCommentTakes = "- 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kTextWidth = 7, kCommonWidth = 10;
@@ -21,6 +21,11 @@ StoreResult refused(std::string reason) {
 }
 StoreResult stored(std::string note = {}) {
     return {true, {}, std::move(note)};
+}
+// A frequency stored as checked: with a note when it was read as more than
+// was typed.
+StoreResult storedFrequency(const FrequencyCheck& check) {
+    return stored(check.completed ? "read as " + formatFrequency(check.kHz) : std::string());
 }
 
 // The item (from 0) of a list of equally wide items that equals text, or -1.
@@ -52,6 +57,15 @@ std::string itemsInWords(std::string_view choices, int width) {
     return out;
 }
 
+// The 25 kHz channels on either side of a value off the steps that lie
+// within low to high, as a question: " (135.250 or 135.275?)".
+std::string nearestChannels(int kHz, int low, int high) {
+    std::string out;
+    for (int k : {kHz - kHz % 25, kHz - kHz % 25 + 25})
+        if (k >= low && k <= high) out += (out.empty() ? "" : " or ") + formatFrequency(k);
+    return out.empty() ? out : " (" + out + "?)";
+}
+
 std::string frequencyReason(const FrequencyCheck& check, int low, int high,
                             std::string_view edges) {
     switch (check.problem) {
@@ -62,7 +76,7 @@ std::string frequencyReason(const FrequencyCheck& check, int low, int high,
         case FrequencyCheck::kNotAFrequency:
             return "not a frequency in MHz";
         case FrequencyCheck::kOffTheSteps:
-            return "not on the 25 kHz steps";
+            return "not on the 25 kHz steps" + nearestChannels(check.kHz, low, high);
         case FrequencyCheck::kBelowEdge:
             return "below the " + std::string(edges) + " band edge " + formatFrequency(low);
         case FrequencyCheck::kAboveEdge:
@@ -119,7 +133,7 @@ StoreResult storeFrequency(RadioState& radio, rvx::Address a, bool channelOne,
         return refused(frequencyReason(check, e.rxEdgeLow, e.rxEdgeHigh, "receive"));
     image.putBit(map::ch::kWxBit, mode, 0);
     image.putBit(map::ch::kInhibitBit, flags, 0);
-    return stored();
+    return storedFrequency(check);
 }
 
 StoreResult storeComment(RadioState& radio, rvx::Address a, std::string t) {
@@ -127,7 +141,7 @@ StoreResult storeComment(RadioState& radio, rvx::Address a, std::string t) {
     ChannelRecord r;
     decodeChannel(radio, a, r);
     bool separator = r.separator;
-    std::string c, note;
+    std::string c;
     if (t == "[BLANK]") {
         c = std::string(map::ch::kCommentLength, '\0');
     } else {
@@ -140,7 +154,6 @@ StoreResult storeComment(RadioState& radio, rvx::Address a, std::string t) {
             c = t.substr(0, 3) + t.substr(4, 3);
         } else {
             c = t.substr(0, 6);
-            if (t[6] != ' ') note = std::string(1, t[6]) + " dropped: a comment holds 6 characters";
         }
         // A "-" anywhere but between the third and fourth character.
         if (c.find('-') != std::string::npos)
@@ -148,7 +161,7 @@ StoreResult storeComment(RadioState& radio, rvx::Address a, std::string t) {
     }
     image.write(a + map::ch::kComment, c);
     image.putBit(map::ch::kSeparatorBit, a + map::ch::kMode, separator);
-    return stored(note);
+    return stored();
 }
 
 StoreResult storeDupFrequency(RadioState& radio, rvx::Address a, const std::string& t) {
@@ -168,7 +181,7 @@ StoreResult storeDupFrequency(RadioState& radio, rvx::Address a, const std::stri
     if (check.problem != FrequencyCheck::kOk)
         return refused(frequencyReason(check, e.txEdgeLow, e.txEdgeHigh, "transmit"));
     image.putBit(map::ch::kDuplexBit, mode, 1);
-    return stored();
+    return storedFrequency(check);
 }
 
 // The four edge cells: their user-defined bytes, allowed range and what a
@@ -219,6 +232,7 @@ StoreResult storeEdge(RadioState& radio, int fieldCode, int row, const std::stri
                check.problem == FrequencyCheck::kOk) {
         image.putBit(6, map::kOptions, 1);
         if (cell.transmit) image.putBit(7, map::kOptions, 1);
+        result = storedFrequency(check);
     } else if (check.problem == FrequencyCheck::kOffTheSteps ||
                check.problem == FrequencyCheck::kNotAFrequency) {
         result = refused(frequencyReason(check, cell.low, cell.high, ""));
@@ -232,6 +246,19 @@ StoreResult storeEdge(RadioState& radio, int fieldCode, int row, const std::stri
 
 bool isEdgeCell(int tableCode, int row) {
     return tableCode == table::kCommon && (row == common::kRxEdge || row == common::kTxEdge);
+}
+
+// What the COMMENT cell of the row shows after a store of t, when it reads
+// other than t did ("stored as KPA-O" for KPAO typed over PAO-TWR, "stored as
+// GUA RD" for GUARD); empty when it reads the same.
+std::string reshapedComment(RadioState& radio, int row, std::string t) {
+    for (char& ch : t)
+        if (ch == '_') ch = ' ';
+    int width = kTextWidth;
+    const std::string shown(rvx::trimTrailingBlanks(
+        formatCell(radio, table::kMemory, fieldcode::kComment, row, width)));
+    if (t == "[BLANK]" || rvx::trimTrailingBlanks(t) == shown) return {};
+    return "stored as " + shown;
 }
 
 }  // namespace
@@ -309,14 +336,28 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
     const CellInputSpec spec = cellInput(radio, tableCode, fieldCode, row);
     if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(spec.closed));
     if (spec.choices.empty()) return refused("this cell cannot be changed");
-    if (text.size() > static_cast<std::size_t>(spec.width))
+    const bool frequencyCell =
+        isEdgeCell(tableCode, row) ||
+        (tableCode == table::kMemory &&
+         (fieldCode == fieldcode::kFrequency || fieldCode == fieldcode::kDupFrequency));
+    if (text.size() > static_cast<std::size_t>(spec.width)) {
+        // "119 .000" is no frequency however long it is.
+        const std::string_view lead = rvx::trimBlanks(text);
+        const bool word =
+            !lead.empty() && rvx::toCapital(lead[0]) >= 'A' && rvx::toCapital(lead[0]) <= 'Z';
+        if (frequencyCell && !word && !isFrequencyText(text))
+            return refused("not a frequency in MHz");
         return refused("longer than the cell's " + std::to_string(spec.width) + " characters");
+    }
     const std::string t = asInput(text, spec.width);
     const CellLocation at = locateCell(radio, tableCode, fieldCode, row);
     if (tableCode == table::kMemory && fieldCode == fieldcode::kFrequency)
         return storeFrequency(radio, at.address, row == 0, t);
-    if (tableCode == table::kMemory && fieldCode == fieldcode::kComment)
-        return storeComment(radio, at.address, t);
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kComment) {
+        StoreResult result = storeComment(radio, at.address, t);
+        if (result.stored) result.note = reshapedComment(radio, row, t);
+        return result;
+    }
     if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency)
         return storeDupFrequency(radio, at.address, t);
     if (isEdgeCell(tableCode, row)) return storeEdge(radio, fieldCode, row, t);

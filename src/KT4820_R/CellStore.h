@@ -38,9 +38,10 @@ struct CellInputSpec {
 CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row);
 
 // What storeCellText did: stored, or nothing changed and why in words ("not
-// on the 25 kHz steps", "above the receive band edge 136.975"). note tells of
-// a stored value that lost something on the way ("G dropped: a comment holds
-// 6 characters").
+// on the 25 kHz steps (121.500 or 121.525?)", "above the receive band edge
+// 136.975"). note tells of a stored value that reads other than the text
+// given: "stored as KPA-O" (KPAO typed over PAO-TWR keeps its separator),
+// "stored as GUA RD", "read as 135.275" (135.27, the 25 kHz channel it names).
 struct StoreResult {
     bool stored = false;
     std::string reason;
@@ -49,9 +50,9 @@ struct StoreResult {
 
 // Stores text into the cell as the cell's input would on Enter: an item of
 // the cell's choice list ("INHIBIT", "WX    7", "[118.000] ", " L") or a
-// typed value ("121.5", "wx 7", "twr-one"). Letters count as capitals; a text
-// shorter than the cell is filled with blanks. Nothing changes unless the
-// whole text is acceptable.
+// typed value ("121.5", "121,5", "wx 7", "twr-one"). Letters count as
+// capitals; a text shorter than the cell is filled with blanks. Nothing
+// changes unless the whole text is acceptable.
 StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int row,
                           std::string_view text);
 

@@ -47,23 +47,23 @@ std::string edgeCell(int value, bool preset, int low, int high) {
     return " " + formatFrequency(value) + " " + (upsideDown ? "?" : " ");
 }
 
-std::string commentText(const ChannelRecord& r) {
-    std::string six;
+}  // namespace
+
+std::string commentText(const std::array<unsigned char, 6>& six, bool separator) {
+    std::string text;
     bool allEmpty = true;
-    for (unsigned char c : r.comment) {
+    for (unsigned char c : six) {
         if (c == 0) {
-            six.push_back(' ');
+            text.push_back(' ');
             continue;
         }
         allEmpty = false;
         const bool shown = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-        six.push_back(shown ? static_cast<char>(c) : '?');
+        text.push_back(shown ? static_cast<char>(c) : '?');
     }
     if (allEmpty) return "[BLANK]";
-    return six.substr(0, 3) + (r.separator ? "-" : " ") + six.substr(3);
+    return text.substr(0, 3) + (separator ? "-" : " ") + text.substr(3);
 }
-
-}  // namespace
 
 CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row) {
     CellLocation at;
@@ -196,7 +196,7 @@ std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row,
         }
         case fieldcode::kComment:
             decodeChannel(radio, at.address, r);
-            return commentText(r);
+            return commentText(r.comment, r.separator);
         case fieldcode::kDupFrequency:
             decodeChannel(radio, at.address, r);
             if (r.dupFrequency > 0 && !r.duplex) return "SIMPLEX";

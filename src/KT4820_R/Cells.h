@@ -8,6 +8,7 @@
 // in the image, so both operations may write into it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,10 @@ std::string choiceItem(std::string_view choices, int width, int b);
 // The cell's text, width characters (width is set to 10 for the COMMON
 // value cells); a DISP SEL. cell of a channel without a comment gives "-".
 std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row, int& width);
+
+// The COMMENT cell's text of a channel's six comment bytes and its separator
+// bit: "SFO-TWR", a blank for each 00h, "?" for a character the radio does
+// not show, and "[BLANK]" when all six are 00h.
+std::string commentText(const std::array<unsigned char, 6>& six, bool separator);
 
 }  // namespace radio

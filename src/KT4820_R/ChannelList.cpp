@@ -44,6 +44,9 @@ constexpr std::string_view kFlagOff[] = {"", "no", "n", "0", "false", "off"};
 
 constexpr int kUnusedProbeRow = map::kChannelCount - 1;
 
+// The room the names of ignored columns may take in their warning.
+constexpr std::size_t kIgnoredNamesShown = 120;
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -79,27 +82,38 @@ std::optional<Column> columnNamed(std::string_view header) {
     return std::nullopt;
 }
 
+// A value of the file as a message quotes it: short, one line, plain text.
 std::string shown(std::string_view value) {
-    return value.empty() ? "(empty)" : std::string(value);
+    return value.empty() ? "(empty)" : rvx::shownValue(value);
 }
 
 std::string at(int line, std::string_view column, std::string_view value) {
     return "line " + std::to_string(line) + ", " + std::string(column) + " " + shown(value) + ": ";
 }
 
-// A frequency in MHz as a spreadsheet may write it: a decimal comma is a
-// point ("121,5" of a semicolon list), and decimals past the third that are
-// zeros go ("121.5000" is "121.500"), so that the store judges the value itself.
+// A frequency in MHz as a spreadsheet may write it: decimals past the third
+// that are zeros go ("121.5000" is "121.500", "121,5000" "121,500"), so that
+// the store judges the value itself (it reads a decimal comma as a point).
 std::string frequencyText(std::string value) {
-    if (const auto comma = value.find(',');
-        comma != std::string::npos && value.find_first_of(".,", comma + 1) == std::string::npos &&
-        value.find('.') == std::string::npos)
-        value[comma] = '.';
-    const auto point = value.find('.');
-    if (point == std::string::npos || value.find_first_not_of(".0123456789") != std::string::npos)
+    const auto point = value.find_first_of(".,");
+    if (point == std::string::npos || value.find_first_not_of(".,0123456789") != std::string::npos)
         return value;
     while (value.size() > point + 4 && value.back() == '0') value.pop_back();
     return value;
+}
+
+// What makes two channels the same to an import that fills unused ones: the
+// FREQUENCY and COMMENT cells as the table shows them. Read from a copy, as
+// reading a channel may repair it.
+std::string channelKey(const RadioState& radio, int row) {
+    rvx::MemoryImage copy = radio.image;
+    RadioState s(copy);
+    s.vr40 = radio.vr40;
+    s.expert = radio.expert;
+    s.edges = radio.edges;
+    int width = 7;
+    std::string key = formatCell(s, table::kMemory, fieldcode::kFrequency, row, width);
+    return key + "|" + formatCell(s, table::kMemory, fieldcode::kComment, row, width);
 }
 
 // The cell's value as export writes it.
@@ -133,11 +147,15 @@ class Import {
         for (int row = 0; row < map::kChannelCount; ++row) {
             ChannelRecord r;
             decodeChannel(state_, map::channel(row + 1), r);
-            if (r.inhibit) unused_.push_back(row);
+            if (r.inhibit)
+                unused_.push_back(row);
+            else
+                holder_.emplace(channelKey(state_, row), Holder{row + 1, 0});
         }
     }
 
     void error(std::string text) { report_.errors.push_back(std::move(text)); }
+    std::size_t errorCount() const { return report_.errors.size(); }
     void warning(std::string text) { report_.warnings.push_back(std::move(text)); }
     bool vr40() const { return state_.vr40; }
 
@@ -151,6 +169,33 @@ class Import {
     void giveBack() {
         --needed_;
         if (needed_ < static_cast<int>(unused_.size())) --next_;
+    }
+    // The bytes of the channel of a row, to put back when its line is skipped.
+    rvx::Bytes channelBytes(int row) const {
+        return working_.read(map::channel(row + 1), map::kChannelSize);
+    }
+    // A line that filled the unused channel of row (in the working image, or
+    // in the probe: probe true) with the frequency and comment of a channel
+    // already there, or of an earlier line, is skipped: true then, with a
+    // warning, the channel as it was (before) and given back. An unused
+    // channel counts as no channel.
+    bool skippedAsThere(RadioState& s, int row, bool probe, const rvx::Bytes& before, int line,
+                        const std::string& head) {
+        ChannelRecord r;
+        decodeChannel(s, map::channel(row + 1), r);
+        if (r.inhibit) return false;
+        const std::string key = channelKey(s, row);
+        const auto [it, added] = holder_.emplace(key, Holder{probe ? 0 : row + 1, line});
+        if (added) return false;
+        const Holder& h = it->second;
+        warning(head + "the same frequency and comment are already " +
+                (h.channel ? "channel " + std::to_string(h.channel)
+                           : "on line " + std::to_string(h.line)) +
+                ", skipped");
+        if (!probe) s.image.write(map::channel(row + 1), before);
+        giveBack();
+        if (!probe) report_.channels.pop_back();
+        return true;
     }
     // The state a line stores into: the working image, or for row -1 a probe.
     RadioState& target(int& row) {
@@ -192,6 +237,12 @@ class Import {
     std::vector<int> unused_;
     std::size_t next_ = 0;
     int needed_ = 0;
+    // The channel, or for a line tried on the probe that line, that holds
+    // each frequency and comment (channelKey).
+    struct Holder {
+        int channel, line;
+    };
+    std::map<std::string, Holder> holder_;
 };
 
 using Values = std::array<std::optional<std::string>, kColumns>;
@@ -296,8 +347,14 @@ void importChannelRows(Import& import, const rvx::CsvText& csv,
             row = import.takeUnused();
         }
         if (row >= 0) import.channels().push_back(row + 1);
+        const bool probe = row < 0;
+        const rvx::Bytes before = probe ? rvx::Bytes() : import.channelBytes(row);
         RadioState& s = import.target(row);
+        const std::size_t errors = import.errorCount();
         storeLine(import, s, row, v, rec.line);
+        if (!haveChannel && import.errorCount() == errors && v[kFrequency])
+            import.skippedAsThere(s, row, probe, before, rec.line,
+                                  at(rec.line, "frequency", *v[kFrequency]));
     }
 }
 
@@ -335,34 +392,40 @@ void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t iden
         const std::string mhz = trimmed(rec.fields[frequencyAt]);
         int row = import.takeUnused();
         const bool probe = row < 0;
+        const rvx::Bytes before = probe ? rvx::Bytes() : import.channelBytes(row);
         RadioState& s = import.target(row);
+        const std::string head = "line " + std::to_string(rec.line) + ", frequency_mhz " +
+                                 shown(mhz) + " (" + shown(ident) + " " + shown(type) + "): ";
         // A row the radio cannot hold is skipped: tried on its channel, which
         // stays unused when the store refuses it.
         const StoreResult r =
             storeCellText(s, table::kMemory, fieldcode::kFrequency, row, frequencyText(mhz));
         if (!r.stored) {
-            import.warning(at(rec.line, "frequency_mhz", mhz) + r.reason + " (" + ident + " " +
-                           type + "), skipped");
+            import.warning(head + r.reason + ", skipped");
             import.giveBack();
             continue;
         }
+        if (!r.note.empty()) import.warning(head + r.note);
         int width7 = 7;
         const std::string key =
             trimmed(formatCell(s, table::kMemory, fieldcode::kFrequency, row, width7));
         if (!seen.insert({ident, key}).second) {
-            import.warning(at(rec.line, "frequency_mhz", mhz) + "the same frequency of " + ident +
+            import.warning(head + "the same frequency of " + shown(ident) +
                            " is already a channel, skipped");
-            storeCellText(s, table::kMemory, fieldcode::kFrequency, row, "INHIBIT");
+            if (!probe) s.image.write(map::channel(row + 1), before);
             import.giveBack();
             continue;
         }
         if (!probe) import.channels().push_back(row + 1);
         const std::string comment = airportComment(ident, type);
+        const std::size_t errors = import.errorCount();
         import.store(s, row, kComment, comment.empty() ? "[BLANK]" : comment, rec.line, comment,
                      "comment");
+        if (import.errorCount() == errors)
+            import.skippedAsThere(s, row, probe, before, rec.line, head);
     }
     for (const std::string& a : wanted)
-        if (!found.count(a)) import.error("airport " + a + ": not in the file");
+        if (!found.count(a)) import.error("airport " + shown(a) + ": not in the file");
 }
 
 // The column of each name on a channel list's header line (none for a name
@@ -375,13 +438,19 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
     std::vector<std::optional<Column>> columns;
     std::array<bool, kColumns> have{};
     std::string unknown;
+    std::size_t unnamed = 0;  // ignored names the warning leaves out
     for (const std::string& name : names) {
         const std::optional<Column> c = columnNamed(name);
-        if (c && have[*c]) import.error(head + "the column " + trimmed(name) + " is there twice");
+        if (c && have[*c])
+            import.error(head + "the column " + shown(trimmed(name)) + " is there twice");
         if (c) have[*c] = true;
-        if (!c) unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));
+        if (!c && unknown.size() < kIgnoredNamesShown)
+            unknown += (unknown.empty() ? "" : ", ") + shown(trimmed(name));
+        else if (!c)
+            ++unnamed;
         columns.push_back(c);
     }
+    if (unnamed > 0) unknown += " and " + std::to_string(unnamed) + " more";
     if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
     if (have[kDuplex] && !vr40)
         import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
@@ -438,7 +507,7 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
         import.finish(radio);
         return report;
     }
-    if (std::string refusal = rvx::csvRefusal(text, kChannelListLimits); !refusal.empty()) {
+    if (std::string refusal = rvx::csvBeyond(csv, kChannelListLimits); !refusal.empty()) {
         report.errors.push_back(std::move(refusal));
         return report;
     }

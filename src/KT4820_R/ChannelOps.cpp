@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "Airports.h"
 #include "FieldChecks.h"
 #include "RadioMap.h"
+#include "text/Text.h"
 
 namespace radio {
 namespace {
@@ -34,25 +36,42 @@ void keepChannelOneInUse(RadioState& radio) {
 }
 
 ChannelOpResult refused(std::string reason) {
-    return {false, std::move(reason), 0};
+    return {false, std::move(reason), 0, {}};
+}
+
+ChannelOpResult doneAt(int channel) {
+    return {true, {}, channel, {}};
 }
 
 bool validChannel(int n) {
     return n >= 1 && n <= map::kChannelCount;
 }
 
-// The sort's order: its class first (0 frequency, 1 WX, 2 no valid value,
-// 3 unused), then the frequency or WX number.
-std::pair<int, int> sortKey(const rvx::Bytes& c, const BandEdges& e) {
-    if (!inUse(c)) return {3, 0};
+// Where a channel goes in a sort: its class first, then a number (the
+// frequency or the WX number) and a text (the comment).
+struct SortKey {
+    int group = 0;
+    int number = 0;
+    std::string text;
+    auto operator<=>(const SortKey&) const = default;
+};
+
+// By frequency: 0 frequency, 1 WX, 2 no valid value, 3 unused; by comment:
+// 0 frequency with a comment, 1 without, 2 WX, 3 no valid value, 4 unused.
+SortKey sortKey(const rvx::Bytes& c, const BandEdges& e, SortOrder order) {
+    const int byComment = order == SortOrder::Comment ? 1 : 0;
+    if (!inUse(c)) return {3 + byComment, 0, {}};
     if (rvx::byteAt(c, map::ch::kMode) & kWx) {
         const int wx =
             decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 1), 1, 10, 1);
-        return wx > 0 ? std::pair{1, wx} : std::pair{2, 0};
+        return wx > 0 ? SortKey{1 + byComment, wx, {}} : SortKey{2 + byComment, 0, {}};
     }
     const int kHz = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 3),
                                    e.rxEdgeLow, e.rxEdgeHigh, 25);
-    return kHz >= 0 ? std::pair{0, kHz} : std::pair{2, 0};
+    if (kHz < 0) return {2 + byComment, 0, {}};
+    if (order == SortOrder::Frequency) return {0, kHz, {}};
+    std::string comment = channelComment(c);
+    return comment.empty() ? SortKey{1, 0, {}} : SortKey{0, 0, std::move(comment)};
 }
 
 }  // namespace
@@ -85,7 +104,7 @@ ChannelOpResult insertChannel(RadioState& radio, int n) {
         putChannel(radio.image, k, channelBytes(radio.image, k - 1));
     putChannel(radio.image, n, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
 ChannelOpResult deleteChannel(RadioState& radio, int n) {
@@ -94,7 +113,7 @@ ChannelOpResult deleteChannel(RadioState& radio, int n) {
         putChannel(radio.image, k, channelBytes(radio.image, k + 1));
     putChannel(radio.image, map::kChannelCount, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
 ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
@@ -104,7 +123,7 @@ ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
     if ((n == 1 && !inUse(b)) || (other == 1 && !inUse(a))) return refused(kChannelOneUnused);
     putChannel(radio.image, n, b);
     putChannel(radio.image, other, a);
-    return {true, {}, other};
+    return doneAt(other);
 }
 
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) {
@@ -113,29 +132,44 @@ ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) 
         return refused("nothing copied yet: F5 copies a channel");
     if (n == 1 && !inUse(bytes)) return refused(kChannelOneUnused);
     putChannel(radio.image, n, bytes);
-    return {true, {}, n};
+    return doneAt(n);
 }
 
-ChannelOpResult sortChannels(RadioState& radio, int current) {
+ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
     struct Entry {
-        std::pair<int, int> key;
+        SortKey key;
         int from;
         rvx::Bytes bytes;
     };
     std::vector<Entry> entries;
     for (int k = 1; k <= map::kChannelCount; ++k) {
         rvx::Bytes c = channelBytes(radio.image, k);
-        entries.push_back({sortKey(c, radio.edges), k, std::move(c)});
+        entries.push_back({sortKey(c, radio.edges, order), k, std::move(c)});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    ChannelOpResult result{true, {}, current};
+    ChannelOpResult result{true, {}, current, std::vector<int>(map::kChannelCount, 0)};
     for (int k = 1; k <= map::kChannelCount; ++k) {
         const Entry& e = entries[static_cast<std::size_t>(k - 1)];
         putChannel(radio.image, k, e.bytes);
+        result.places[static_cast<std::size_t>(e.from - 1)] = k;
         if (e.from == current) result.channel = k;
     }
     return result;
+}
+
+const char* sortOrderName(SortOrder order) {
+    return order == SortOrder::Comment ? "comment" : "frequency";
+}
+
+bool sortOrderNamed(std::string_view name, SortOrder& order) {
+    for (SortOrder o : {SortOrder::Frequency, SortOrder::Comment}) {
+        if (rvx::equalsIgnoringCase(name, sortOrderName(o))) {
+            order = o;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace radio

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "RadioState.h"
 #include "image/Bytes.h"
@@ -20,8 +22,9 @@ namespace radio {
 
 struct ChannelOpResult {
     bool done = false;
-    std::string reason;  // why not, in words, when refused
-    int channel = 0;     // where the current channel is now (the highlight follows it)
+    std::string reason;       // why not, in words, when refused
+    int channel = 0;          // where the current channel is now (the highlight follows it)
+    std::vector<int> places;  // after a sort: where channel n went, at index n - 1
 };
 
 // The 16 bytes of channel n, and writing them back.
@@ -44,9 +47,24 @@ ChannelOpResult deleteChannel(RadioState& radio, int n);
 ChannelOpResult moveChannel(RadioState& radio, int n, int by);
 // Writes a copied channel over channel n.
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes);
-// Valid frequencies ascending, then WX channels by number, then channels that
-// hold no valid value, then the unused ones; a stable sort. current is the
-// channel the highlight is on; the result tells where it went.
-ChannelOpResult sortChannels(RadioState& radio, int current);
+// The orders of a sort. By frequency: valid frequencies ascending, then WX
+// channels by number, then channels that hold no valid value, then the
+// unused ones. By comment: the channels on a valid frequency with a comment,
+// by their comments as the COMMENT cells show them (so that an airport's
+// channels, "SFO-ATI", "SFO-GND", "SFO-TWR", stand together), then those
+// without a comment, then WX channels by number, then channels that hold no
+// valid value, then the unused ones. Either sort is stable: channels of
+// equal keys keep their order.
+enum class SortOrder { Frequency, Comment };
+
+// Sorts channels 1 to 50. current is the channel the highlight is on; the
+// result tells where it went.
+ChannelOpResult sortChannels(RadioState& radio, int current,
+                             SortOrder order = SortOrder::Frequency);
+
+// "frequency", "comment": the order's name, and the order of a name (any
+// case); false for a name that is neither.
+const char* sortOrderName(SortOrder order);
+bool sortOrderNamed(std::string_view name, SortOrder& order);
 
 }  // namespace radio

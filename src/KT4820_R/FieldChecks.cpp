@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RadioMap.h"
+#include "text/Text.h"
 
 namespace radio {
 
@@ -44,14 +45,17 @@ rvx::Bytes frequencyBytes(int kHz) {
 namespace {
 
 // The typed text as kHz, rounded half up, when it lies above 100 and at most
-// 200 MHz; -1 otherwise. The digits are read exactly, so 118.025 is 118025
-// and never 118024.999.
-int typedKilohertz(std::string_view text) {
+// 200 MHz; -1 otherwise. Blanks at the ends do not count, a blank between
+// the digits makes it no frequency; a decimal comma is a point. The digits
+// are read exactly, so 118.025 is 118025 and never 118024.999. Two decimals
+// that end in 2 or 7 are the 25 kHz channel they name, as 25 kHz radios
+// write it (118.02 is 118.025); completed then tells so.
+int typedKilohertz(std::string_view text, bool& completed) {
+    completed = false;
     int points = 0;
     std::string whole, fraction;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c == '.') {
+    for (char c : rvx::trimBlanks(text)) {
+        if (c == '.' || c == ',') {
             ++points;
         } else if (c >= '0' && c <= '9') {
             (points ? fraction : whole).push_back(c);
@@ -66,6 +70,10 @@ int typedKilohertz(std::string_view text) {
     whole = first == std::string::npos ? "" : whole.substr(first);
     if (whole.size() > 3) return -1;
     const int mhz = whole.empty() ? 0 : std::stoi(whole);
+    if (fraction.size() == 2 && (fraction[1] == '2' || fraction[1] == '7')) {
+        fraction.push_back('5');
+        completed = true;
+    }
     const bool anyFraction = fraction.find_first_not_of('0') != std::string::npos;
     if (mhz < 100 || (mhz == 100 && !anyFraction)) return -1;  // 100 itself is refused
     if (mhz > 200 || (mhz == 200 && anyFraction)) return -1;
@@ -77,14 +85,20 @@ int typedKilohertz(std::string_view text) {
 
 }  // namespace
 
+bool isFrequencyText(std::string_view text) {
+    bool completed = false;
+    return typedKilohertz(text, completed) >= 0;
+}
+
 FrequencyCheck checkFrequencyText(std::string_view text, int low, int high) {
     if (!(low <= high && low > 0 && high > 0)) return {FrequencyCheck::kEdgesUnusable, 0};
-    const int k = typedKilohertz(text);
+    bool completed = false;
+    const int k = typedKilohertz(text, completed);
     if (k < 0) return {FrequencyCheck::kNotAFrequency, 0};
     if (k % 25 != 0) return {FrequencyCheck::kOffTheSteps, k};
-    if (k < low) return {FrequencyCheck::kBelowEdge, k};
-    if (k > high) return {FrequencyCheck::kAboveEdge, k};
-    return {FrequencyCheck::kOk, k};
+    if (k < low) return {FrequencyCheck::kBelowEdge, k, completed};
+    if (k > high) return {FrequencyCheck::kAboveEdge, k, completed};
+    return {FrequencyCheck::kOk, k, completed};
 }
 
 FrequencyCheck storeFrequencyText(rvx::MemoryImage& image, rvx::Address address,

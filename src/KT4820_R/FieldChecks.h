@@ -41,18 +41,25 @@ std::string formatFrequency(int value);
 // The six decimal digits of a value 0 to 999999 as three packed-BCD bytes.
 rvx::Bytes frequencyBytes(int kHz);
 
-// A typed frequency in MHz ("118.5", " 118.025 ") checked against low and
-// high: its value in kHz, or what is wrong with it (the first that applies:
-// unusable limits, not a frequency from 100 to 200 MHz, off the 25 kHz
-// raster, below low, above high).
+// A typed frequency in MHz ("118.5", " 118.025 ", "121,5") checked against
+// low and high: its value in kHz, or what is wrong with it (the first that
+// applies: unusable limits, not a frequency from 100 to 200 MHz, off the
+// 25 kHz raster, below low, above high). Blanks at the ends are ignored, a
+// blank inside is no frequency, a decimal comma is a point. Two decimals
+// that end in 2 or 7 are read as the 25 kHz channel they name: "118.02" is
+// 118.025 and "135.27" 135.275, with completed set.
 struct FrequencyCheck {
     enum Problem { kOk, kEdgesUnusable, kNotAFrequency, kOffTheSteps, kBelowEdge, kAboveEdge };
     Problem problem = kOk;
-    int kHz = 0;  // the value read, when it is a frequency
+    int kHz = 0;             // the value read, when it is a frequency
+    bool completed = false;  // kHz has a digit 5 more than was typed
 };
 FrequencyCheck checkFrequencyText(std::string_view text, int low, int high);
 
-// Checks a typed frequency in MHz ("118.5", " 118.025 ") and, when it lies on
+// Whether a text reads as a frequency from 100 to 200 MHz at all, as above.
+bool isFrequencyText(std::string_view text);
+
+// Checks a typed frequency in MHz as checkFrequencyText does and, when it lies on
 // the 25 kHz raster within low to high, writes it as three packed-BCD bytes
 // at the address; the image is untouched otherwise. What the check found.
 FrequencyCheck storeFrequencyText(rvx::MemoryImage& image, rvx::Address address,

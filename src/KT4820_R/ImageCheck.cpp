@@ -49,7 +49,13 @@ std::string edgeProblem(const char* name, int low, int high) {
 
 }  // namespace
 
-std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40) {
+// Whether a decoded frequency's error code is a matter of the band edges.
+bool edgeDependent(int code) {
+    return code == field::kBelowLimit || code == field::kAboveLimit;
+}
+
+std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
+                                    rvx::Address unreadFrom) {
     rvx::MemoryImage copy = image;
     RadioState radio(copy);
     radio.vr40 = vr40;
@@ -58,12 +64,17 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40) {
     const bool rxUsable = edgesUsable(e.rxEdgeLow, e.rxEdgeHigh);
     const bool txUsable = edgesUsable(e.txEdgeLow, e.txEdgeHigh);
 
+    // E360h is the highest byte the edges and the DUPLEX switch come from.
+    const bool edgesRead = map::kOptions < unreadFrom;
     std::vector<std::string> problems;
-    if (!rxUsable) problems.push_back(edgeProblem("RxEDGE", e.rxEdgeLow, e.rxEdgeHigh));
-    if (!txUsable) problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
+    if (!rxUsable && edgesRead)
+        problems.push_back(edgeProblem("RxEDGE", e.rxEdgeLow, e.rxEdgeHigh));
+    if (!txUsable && edgesRead)
+        problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
 
     for (int n = 1; n <= map::kChannelCount; ++n) {
         const rvx::Address a = map::channel(n);
+        if (a + map::kChannelSize > unreadFrom) break;
         ChannelRecord r;
         decodeChannel(radio, a, r);
         const unsigned faults = channelFaults(radio, r);
@@ -71,12 +82,13 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40) {
         if ((faults & kRxFault) && r.wx) {
             problems.push_back(rxName + ": WX number not 1 to 10 (byte " +
                                hexBytes(copy.read(a + map::ch::kRxFrequency, 1)) + ")");
-        } else if ((faults & kRxFault) && r.rxFrequency != field::kEdgeUnusable) {
+        } else if ((faults & kRxFault) && r.rxFrequency != field::kEdgeUnusable &&
+                   (edgesRead || !edgeDependent(r.rxFrequency))) {
             problems.push_back(rxName + ": " +
                                frequencyProblem(r.rxFrequency, "receive", e.rxEdgeLow, e.rxEdgeHigh,
                                                 copy.read(a + map::ch::kRxFrequency, 3)));
         }
-        if ((faults & kDupFault) && r.dupFrequency != field::kEdgeUnusable)
+        if ((faults & kDupFault) && r.dupFrequency != field::kEdgeUnusable && edgesRead)
             problems.push_back(channelCellName(n, fieldcode::kDupFrequency) + ": " +
                                frequencyProblem(r.dupFrequency, "transmit", e.txEdgeLow,
                                                 e.txEdgeHigh,

@@ -5,6 +5,12 @@
 //   "channel 9 DUP FREQ.: not a frequency on the 25 kHz steps (bytes 12 34 5F)"
 // No line means validation accepts the image. The image given is not
 // changed; the check works on a copy with validation's own fixes applied.
+//
+// An image loaded from a file that ended early holds nothing from the file
+// from unreadFrom on: the problems of those bytes are the file's end, which
+// the caller says once, so a channel there, and a band-edge problem (or a
+// channel above or below an edge) while the edge selection at E360h was not
+// read, is no line of its own.
 #pragma once
 
 #include <string>
@@ -14,6 +20,9 @@
 
 namespace radio {
 
-std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40);
+inline constexpr rvx::Address kAllRead = 0xFFFF;
+
+std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
+                                    rvx::Address unreadFrom = kAllRead);
 
 }  // namespace radio

@@ -55,7 +55,7 @@ start_linked_program() {
 }
 
 # A transfer's end is traced before the program has drawn its outcome (and
-# written its backup); keys sent meanwhile would be dropped. So the next
+# written its backup); keys sent meanwhile may be dropped. So the next
 # transfer starts once the status line no longer shows the progress bar, and
 # each menu key once its menu is on the screen.
 clone() {

@@ -74,9 +74,9 @@ wait_changed() { # wait_changed BEFORE [SECONDS]
     return 1
 }
 
-# The program drops keys typed before it waits, and it draws a key's result
-# only once it waits for the next one: so each key goes once the screen
-# shows what the key before it did. A key that changes nothing on the screen
+# The program drops keys that arrive while it is busy with a long action, and
+# it draws a key's result only once it waits for the next one: so each key
+# goes once the screen shows what the key before it did. A key that changes nothing on the screen
 # (a refused one) is given PRESS_WAIT seconds.
 press() {
     local k before

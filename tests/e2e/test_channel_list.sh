@@ -37,14 +37,42 @@ check "--import: exported again, the same list" cmp -s back.csv edited40.csv
 printf 'frequency,comment\n121.51,TWR\n137.000,APP\n' >bad.csv
 check "--import of a bad list: exit 1" test "$(rc_of "$BIN" --import bad.csv --into tower)" = 1
 check "--import of a bad list: each error on a line" \
-    test "$(cat err)" = "bad.csv: line 2, frequency 121.51: not on the 25 kHz steps
+    test "$(cat err)" = "bad.csv: line 2, frequency 121.51: not on the 25 kHz steps (121.500 or 121.525?)
 bad.csv: line 3, frequency 137.000: above the receive band edge 136.975"
 check "--import of a bad list: the file unchanged" cmp -s tower.RVX original.RVX
 
 check "--airport: exit 0" test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport KSFO --airport EGLL)" = 0
-check "--airport: the skipped 8.33 kHz row named" grep -qF "118.505: not on the 25 kHz steps (EGLL TWR), skipped" err
+check "--airport: the skipped 8.33 kHz row named" \
+    grep -qF "118.505 (EGLL TWR): not on the 25 kHz steps (118.500 or 118.525?), skipped" err
 "$BIN" --export tower >airports.csv
 check "--airport: imported into FILE itself" grep -qF "2,120.500,>,SFO-TWR,," airports.csv
+cp tower.RVX airports.RVX
+check "--airport again: exit 0" test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport EGLL)" = 0
+check "--airport again: no channel added, the rows counted" \
+    test "$(cat out)" = "0 channels imported into tower.RVX (3 warnings)"
+check "--airport again: each row already there named" \
+    grep -qF "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and comment are already channel 6, skipped" err
+check "--airport again: the file as it was" cmp -s tower.RVX airports.RVX
+
+# What is stored other than the list gives it is said; faulty files refused.
+printf 'frequency,comment\r\n135.27,GUARD\r\n' >reshaped.csv
+check "--import of a reshaped comment: exit 0" \
+    test "$(rc_of "$BIN" --import reshaped.csv --into tower --output reshaped.RVX)" = 0
+check "--import of a reshaped comment: each note on standard error" \
+    test "$(cat err)" = "reshaped.csv: warning: line 2, frequency 135.27: read as 135.275
+reshaped.csv: warning: line 2, comment GUARD: stored as GUA RD"
+check "--import of a reshaped comment: the warnings counted" grep -qF "(2 warnings)" out
+DATA="$(cd "$(dirname "$0")/../data/csv" && pwd)"
+check "--import of an unclosed quote: exit 1" \
+    test "$(rc_of "$BIN" --import "$DATA/unclosed-quote.csv" --into tower)" = 1
+check "--import of an unclosed quote: the line it opens on" \
+    test "$(cat err)" = "$DATA/unclosed-quote.csv: line 2: the quote that opens a field here is never closed"
+check "--import of Excel's Unicode text: exit 0" \
+    test "$(rc_of "$BIN" --import "$DATA/excel-unicode.csv" --into tower --output unicode.RVX)" = 0
+"$BIN" --export unicode.RVX >unicode.csv
+check "--import of Excel's Unicode text: its channels" \
+    grep -qF $'2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,' <(tr -d '\n' <unicode.csv | sed 's/\r/\r\n/g')
+check "tower.RVX still as it was" cmp -s tower.RVX airports.RVX
 check "--airport of an airport not in the file: exit 1" \
     test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport KJFK)" = 1
 check "bad command line: exit 2 and the usage" test "$(rc_of "$BIN" --import bad.csv)" = 2

@@ -84,6 +84,9 @@ before=$(frames_seen)
 run --write "$WORK/stray.RVX"
 check "--write of it: exit 1, nothing on the line" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$1\" = \"\$2\" ]" _ "$before" "$(frames_seen)"
+run --check "$WORK/ends-early.RVX"
+check "--check of a file that ends early: exit 1, said once" \
+    bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$(cat '$WORK/out')\" = '$WORK/ends-early.RVX: the file ends after 10 of 55 blocks' ]"
 run --show "$WORK/ends-early.RVX"
 check "--show of a file that ends early: exit 0 and a warning" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 0 ] && grep -qF 'warning: $WORK/ends-early.RVX: the file ends after 10 of 55 blocks' '$WORK/err'"

@@ -1,6 +1,8 @@
 // Any bytes as a channel list: the CSV reader gives records whose lines rise
-// and lie within the text, and an import either succeeds or leaves the image
-// byte for byte as it was; what it leaves exports and imports back unchanged.
+// and lie within the text and whose fields hold no line end, and an import
+// either succeeds or leaves the image byte for byte as it was, each of its
+// messages one short line of plain text; what it leaves exports and imports
+// back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.line < last || r.line < 1 || static_cast<std::size_t>(r.line) > size + 1)
             std::abort();
         last = r.line;
+        for (const std::string& f : r.fields)
+            if (f.find_first_of("\r\n") != std::string::npos) std::abort();
     }
     if (!csv.refusal.empty() && !csv.records.empty()) std::abort();
 
@@ -51,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = image.bytes();
     const radio::ChannelListReport report = radio::importChannelList(radio, text, {});
     if (!report.ok() && image.bytes() != before) std::abort();
+    for (const auto* messages : {&report.errors, &report.warnings})
+        for (const std::string& m : *messages) {
+            if (m.size() > 400) std::abort();
+            for (char c : m)
+                if (static_cast<unsigned char>(c) < 0x20) std::abort();
+        }
     if (image.size() != 880) std::abort();
 
     const std::string exported = radio::exportChannelList(radio);

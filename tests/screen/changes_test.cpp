@@ -88,6 +88,69 @@ TEST_F(Changes, EachKeyDrawsTheRowsItChanged) {
     EXPECT_NE(h.row(9).find("INHIBIT"), std::string::npos);
 }
 
+// The comments of channels 1 to 4 as the table shows them.
+std::string commentsShown(test::Harness& h) {
+    std::string out;
+    for (int row = kChannel1Row; row < kChannel1Row + 4; ++row) {
+        const std::string r = h.row(row);
+        const std::string bar = "│";
+        const auto second = r.find(bar, r.find(bar) + bar.size());  // before COMMENT
+        out += r.substr(second + bar.size() + 1, 7) + "|";
+    }
+    return out;
+}
+
+TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
+    // Channel 1 at 118.000 without a comment, then three channels of two
+    // airports.
+    h.run({Down, "1", "2", "1", ".", "5", Enter, Right, Right});
+    h.run({"S", "F", "O", "-", "T", "W", "R", Enter, Down, Left, Left});
+    h.run({"1", "1", "9", Enter, Right, Right, "O", "A", "K", "-", "T", "W", "R", Enter});
+    h.run({Down, Left, Left, "1", "2", "0", Enter, Right, Right});
+    h.run({"S", "F", "O", "-", "G", "N", "D", Enter});
+    const std::string typed = "[BLANK]|SFO-TWR|OAK-TWR|SFO-GND|";
+    ASSERT_EQ(commentsShown(h), typed) << h.screen();
+    const std::string byFrequency = "[BLANK]|OAK-TWR|SFO-GND|SFO-TWR|";
+    const std::string byComment = "OAK-TWR|SFO-GND|SFO-TWR|[BLANK]|";
+
+    const std::string sortedByFrequency = "Sorted by frequency; F9 again sorts by comment";
+    const std::string sortedByComment = "Sorted by comment; F9 again sorts by frequency";
+
+    // The table and the status line after each key (as the next one is read).
+    std::vector<std::string> tables, statuses;
+    h.keys.onKey = [&](const std::string&) {
+        tables.push_back(commentsShown(h));
+        statuses.push_back(status());
+    };
+    h.run({F(9), F(9), F(9), Down, F(9), F(9), ctrl('Z'), ctrl('Y'), Up});
+    h.keys.onKey = nullptr;
+    ASSERT_EQ(tables.size(), 9u);
+    EXPECT_EQ(tables[0], typed);
+    struct After {
+        const char* keys;
+        const std::string& table;
+        const std::string& message;
+    };
+    const std::string none;
+    const After after[] = {
+        {"F9", byFrequency, sortedByFrequency},
+        {"F9 F9", byComment, sortedByComment},
+        {"F9 F9 F9", byFrequency, sortedByFrequency},
+        {"... Down F9: a key between, by frequency", byFrequency, sortedByFrequency},
+        {"... Down F9 F9", byComment, sortedByComment},
+        {"Ctrl+Z: back to the frequency sort", byFrequency, none},
+        {"Ctrl+Y", byComment, none},
+    };
+    const std::size_t at[] = {1, 2, 3, 5, 6, 7, 8};
+    for (std::size_t i = 0; i < std::size(after); ++i) {
+        SCOPED_TRACE(after[i].keys);
+        EXPECT_EQ(tables[at[i]], after[i].table);
+        if (!after[i].message.empty()) {
+            EXPECT_NE(statuses[at[i]].find(after[i].message), std::string::npos) << statuses[at[i]];
+        }
+    }
+}
+
 TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {
     EXPECT_EQ(status().substr(0, 21), "NONAME.RVX           ");
     h.run({Down, "1", "2", "1", ".", "5", Enter});
@@ -146,6 +209,98 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
     // D lets the changes go: Ctrl+C ends the program.
     h.run({CtrlC, "d"});
     EXPECT_TRUE(h.ended);
+}
+
+// A terminal too small to show the screen: what it shows is its own message
+// with the program's note under it.
+struct TooSmallTerminal : rvx::ConsoleBackend {
+    bool tooSmall = true;
+    std::vector<std::string> note;
+    void present(rvx::Console&) override {}
+    bool hidden() const override { return tooSmall; }
+    void setHiddenNote(std::vector<std::string> lines) override { note = std::move(lines); }
+    const std::vector<std::string>& hiddenNote() const override { return note; }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    return files;
+}
+
+// Ctrl+C on the too-small screen with unsaved changes: the guard cannot be
+// seen, so the note says why nothing is asked and what a second Ctrl+C
+// does; that one ends the program with the changes in an unsaved backup.
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallSaysWhyAndTheSecondQuitsWithABackup) {
+    const std::filesystem::path backups = tmp.path() + "/backups";
+    h.program->settings().backupDirectory = backups.string();
+    h.run({Ins});
+    ASSERT_TRUE(h.program->imageModified());
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_FALSE(h.ended);
+    EXPECT_NE(joined(terminal.note)
+                  .find("Make the window larger to save them,\n"
+                        "or press Ctrl+C again to quit: they are\n"
+                        "then kept as ..._unsaved_VR40.RVX in\n" +
+                        backups.string() + "\n"),
+              std::string::npos)
+        << joined(terminal.note);
+    EXPECT_TRUE(filesIn(backups).empty());
+
+    // Grown meanwhile: the note has gone with the message, and Ctrl+C asks.
+    terminal.tooSmall = false;
+    terminal.note.clear();
+    EXPECT_NE(screenAtKey({CtrlC, Esc}, 1).find("The image has changes that are not saved."),
+              std::string::npos);
+    EXPECT_FALSE(h.ended);
+
+    terminal.tooSmall = true;
+    h.run({CtrlC, CtrlC});
+    EXPECT_TRUE(h.ended);
+    const auto written = filesIn(backups);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].filename().string().ends_with("_unsaved_VR40.RVX")) << written[0];
+    h.console.attach(nullptr);
+}
+
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
+    // Backups off: the note says the changes go.
+    h.run({Ins});
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_NE(joined(terminal.note)
+                  .find("or press Ctrl+C again to quit without\n"
+                        "them (backups are off)."),
+              std::string::npos)
+        << joined(terminal.note);
+    h.run({CtrlC});
+    EXPECT_TRUE(h.ended);
+
+    // A backup that cannot be written: said, and only a third Ctrl+C ends.
+    test::Harness again(test::defaultSettings(true));
+    ASSERT_TRUE(again.start());
+    again.program->settings().backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
+    again.run({Esc, "s", "m", Ins});
+    TooSmallTerminal small;
+    again.console.attach(&small);
+    again.run({CtrlC, CtrlC});
+    EXPECT_FALSE(again.ended);
+    EXPECT_NE(joined(small.note).find("and their backup could not be written:"), std::string::npos)
+        << joined(small.note);
+    again.run({CtrlC});
+    EXPECT_TRUE(again.ended);
+    again.console.attach(nullptr);
+    h.console.attach(nullptr);
 }
 
 }  // namespace

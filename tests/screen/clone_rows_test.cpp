@@ -70,6 +70,39 @@ TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     EXPECT_EQ(h->program->settings().menuPath, "63");
 }
 
+// Ctrl+C (and Esc during a write) typed while a transfer runs: the status
+// line says why the transfer goes on, for a while, then its progress again;
+// the transfer completes and the program runs on.
+TEST_F(CloneRows, AKeyTheTransferRefusesIsSaidOnTheStatusLine) {
+    const struct {
+        std::string item, key, said, progress;
+    } cases[] = {
+        {"P", CtrlC, "Ctrl+C refused: a half-written radio has a broken memory", "Sending "},
+        {"P", Esc, "Esc refused: a half-written radio has a broken memory", "Sending "},
+        {"T", CtrlC, "Ctrl+C waits for the read to end; Esc stops it", "Receiving "},
+    };
+    start({.faults = {}, .pace = true});  // bytes at the line rate: a transfer takes its seconds
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        statusRows.clear();
+        h->keys.add({Esc, "C"});
+        h->keys.addTogether({c.item, c.key});  // the key comes while the transfer runs
+        h->runScript();
+        EXPECT_FALSE(h->ended);
+        std::size_t said = statusRows.size(), progressAfter = 0;
+        for (std::size_t i = 0; i < statusRows.size(); ++i) {
+            if (statusRows[i].rfind(c.said, 0) == 0) said = std::min(said, i);
+            if (i > said && statusRows[i].rfind(c.progress, 0) == 0) ++progressAfter;
+        }
+        ASSERT_LT(said, statusRows.size());
+        EXPECT_GT(progressAfter, 0u) << "the progress comes back";
+        EXPECT_EQ(status().rfind(c.item == "P" ? "Written to the radio in " : "Read 880 bytes", 0),
+                  0u)
+            << status();
+    }
+    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
+}
+
 TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
     start({.faults = {.silent = true}});
     h->keys.add({Esc, "C"});

@@ -153,6 +153,22 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
     EXPECT_EQ(h.program->image().read(0xE028, 6), std::string(6, '\0'));
 }
 
+// Keys that arrive together (one read: typing over a slow link, a terminal
+// without bracketed paste) are all typed, into the cell inputs and the
+// table's moves alike.
+TEST_F(MemoryTable, KeysArrivingTogetherAreAllTyped) {
+    std::vector<std::string> burst = {Down};
+    for (char c : std::string("122.8")) burst.emplace_back(1, c);
+    burst.insert(burst.end(), {Enter, Right, Right});
+    for (char c : std::string("TWR-ONE")) burst.emplace_back(1, c);
+    burst.push_back(Enter);
+    h.keys.addTogether(burst);
+    h.runScript();
+    EXPECT_EQ(h.text(9, kFrequencyColumn, 7), "122.800");
+    EXPECT_EQ(h.text(9, kCommentColumn, 7), "TWR-ONE");
+    EXPECT_EQ(h.program->image().read(0xE022, 2), std::string("\x12\x28", 2));
+}
+
 // The terminal's bracketed paste: what is pasted on a cell goes into its
 // input as if typed, not thrown away as keys typed ahead.
 TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
@@ -166,7 +182,7 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
     h.keys.paste("GROUND\r\n");  // a line end after it is no text of its own
     h.run({Enter});
     EXPECT_EQ(h.text(8, kCommentColumn, 7), "GRO UND");  // six characters, shown 3 + 3
-    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "GROUND stored as GRO UND");
 
     // Too long for the field: the rest is refused, and the status line says so.
     h.keys.paste("APPROACH-EAST");
@@ -209,6 +225,37 @@ TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
     EXPECT_EQ(h.program->settings().menuPath, "61");
     h.run({Esc});
     EXPECT_EQ(h.program->settings().menuPath, "6100");
+}
+
+// A value stored other than it was typed is said on the status line until
+// the next key; a decimal comma is typed as a point would be.
+TEST_F(MemoryTable, AValueStoredOtherThanTypedIsSaidUntilTheNextKey) {
+    const int status = h.console.height();
+    auto type = [&](const std::string& text) {
+        std::vector<std::string> keys;
+        for (char c : text) keys.push_back(std::string(1, c));
+        keys.push_back(Enter);
+        h.run(keys);
+    };
+    h.run({Right, Right});  // channel 1's COMMENT
+    type("PAO-TWR");
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)), "NONAME.RVX [modified]");
+    type("KPAO");
+    EXPECT_EQ(h.text(8, kCommentColumn, 7), "KPA-O  ");
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)), "KPAO stored as KPA-O");
+    h.run({Left, Left});  // back on FREQUENCY
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)), "NONAME.RVX [modified]");
+
+    type("135.27");
+    EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "135.275");
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)), "135.27 read as 135.275");
+    type("135.26");
+    EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "135.275");
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)),
+              "135.26: not on the 25 kHz steps (135.250 or 135.275?)");
+    type("118,5");
+    EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.500");
+    EXPECT_EQ(test::rtrim(h.text(status, 1, 60)), "NONAME.RVX [modified]");
 }
 
 TEST_F(MemoryTable, ResizeRedrawsTheWholeTableWithTheCurrentRowInView) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "Harness.h"
 #include "TempDir.h"
@@ -227,10 +228,34 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     make("warn.csv", "channel,frequency,extra\r\n2,121.500,x\r\n");
     const Keys clear = {Home, Del, Del, Del, Del, Del};
     h.run(Keys{Esc, "F", "L"} + clear + typed("warn.csv") + Keys{Enter});
-    EXPECT_NE(h.screen().find("IMPORTED: 1 channel"), std::string::npos) << h.screen();
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
     EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(h.program->settings().menuPath, "61");
+}
+
+// What an import stored other than the list gave is a warning in its box;
+// an error quotes a value short, and the box shows it whatever its size.
+TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
+    make("reshaped.csv", "frequency,comment\r\n121.500,GUARD\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("reshaped.csv") + Keys{Enter});
+    EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
+    EXPECT_NE(h.screen().find("line 2, comment GUARD: stored as GUA RD"), std::string::npos)
+        << h.screen();
+    EXPECT_EQ(status(), "Imported 1 channel from reshaped.csv");
+    h.run({Enter});
+
+    make("huge.csv", "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n");
+    const unsigned before = firstByte();
+    h.run(Keys{Esc, "F", "L"} + clear + typed("huge.csv") + Keys{Enter});
+    const std::string screen = h.screen();
+    EXPECT_NE(screen.find("NOT IMPORTED: 1 error"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("line 2, comment " + std::string(40, 'X') + "...: longer"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("more"), std::string::npos) << screen;
+    EXPECT_EQ(firstByte(), before);
 }
 
 TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
@@ -262,6 +287,45 @@ TEST_F(FilesTest, SaveReplacesTheDefaultNameAtTheFirstCharacter) {
     EXPECT_EQ(field(), "a.RVX");
     h.run({"b", Enter});
     EXPECT_EQ(fileName(), "a.RVXb");
+}
+
+// A name that arrives in one read (typed over a slow link) goes in whole.
+TEST_F(FilesTest, ANameArrivingInOneBurstIsTakenWhole) {
+    const std::string name = "approach-and-tower-frequencies-2024a.RVX";  // 40 characters
+    ASSERT_EQ(name.size(), 40u);
+    h.run({Esc, "F", "S"});
+    h.keys.addTogether(typed(name) + Keys{Enter});
+    h.runScript();
+    EXPECT_EQ(fileName(), name);
+    EXPECT_TRUE(fs::exists(root + "/" + name));
+}
+
+// Typing adds to the offered name; the keys of a shell's line editor
+// change it, and F1 names them.
+TEST_F(FilesTest, TheNameBoxTakesTheShellsLineEditingKeysAndF1NamesThem) {
+    using rvx::keys::ctrl;
+    h.run({Esc, "F", "S", "a", Enter});
+    ASSERT_EQ(fileName(), "a.RVX");
+    // The screen as each key is read.
+    std::map<std::string, std::string> seen;
+    h.keys.onKey = [&](const std::string& k) { seen[k] = h.screen(); };
+    h.run(Keys{Esc, "F", "S", ctrl('U'), "!"} + typed("chan.RVX") +
+          Keys{ctrl('A'), "x", ctrl('E'), "y", Enter});
+    EXPECT_NE(seen["!"].find("FILE:" + std::string(37, ' ')), std::string::npos);
+    EXPECT_EQ(fileName(), "x!chan.RVXy");
+
+    h.run({Esc, "F", "S", Left, Left, ctrl('K'), "?", ctrl('W'), "b", Enter});
+    EXPECT_NE(seen["?"].find("FILE: x!chan.RV "), std::string::npos);
+    EXPECT_EQ(fileName(), "b.RVX");
+
+    h.run({Esc, "F", "S", Left, F(1), Space, "2", Enter});
+    for (const char* line : {"Ctrl+A / Ctrl+E  to the start / to the end",
+                             "Ctrl+U / Ctrl+K  clear to the start / to the end",
+                             "Ctrl+W           remove the word before the cursor"})
+        EXPECT_NE(seen[Space].find(line), std::string::npos) << line;
+    // The help goes with its key; the box is back with the cursor where it was.
+    EXPECT_EQ(seen["2"], seen[F(1)]);
+    EXPECT_EQ(fileName(), "b.RV2X");
 }
 
 TEST_F(FilesTest, EnterOnTheDefaultNameSavesIt) {

@@ -37,7 +37,23 @@ const Case kCases[] = {
     {"118.5", kMemory, 90, 1, {{0xE022, b({0x11, 0x85, 0x00})}}, ""},
     {" 118.025 ", kMemory, 90, 1, {}, "longer than the cell's 7 characters"},
     {"118.025", kMemory, 90, 1, {{0xE022, b({0x11, 0x80, 0x25})}}, ""},
-    {"121.51", kMemory, 90, 1, {}, "not on the 25 kHz steps"},
+    {"121.51", kMemory, 90, 1, {}, "not on the 25 kHz steps (121.500 or 121.525?)"},
+    {"135.26", kMemory, 90, 1, {}, "not on the 25 kHz steps (135.250 or 135.275?)"},
+    {"135.98", kMemory, 90, 1, {}, "not on the 25 kHz steps (135.975?)"},  // 136.000 is above the edge
+    {"118.270", kMemory, 90, 1, {}, "not on the 25 kHz steps (118.250 or 118.275?)"},
+    // Two decimals ending in 2 or 7: the 25 kHz channel they name.
+    {"135.27", kMemory, 90, 1, {{0xE022, b({0x13, 0x52, 0x75})}}, "read as 135.275"},
+    {"118.02", kMemory, 90, 1, {{0xE022, b({0x11, 0x80, 0x25})}}, "read as 118.025"},
+    {"118,07", kMemory, 90, 1, {{0xE022, b({0x11, 0x80, 0x75})}}, "read as 118.075"},
+    {"135.97", kMemory, 90, 1, {{0xE022, b({0x13, 0x59, 0x75})}}, "read as 135.975"},
+    {"136.02", kMemory, 90, 1, {}, "above the receive band edge 135.975"},
+    // A decimal comma is a point.
+    {"118,5", kMemory, 90, 1, {{0xE022, b({0x11, 0x85, 0x00})}}, ""},
+    {"1,2.3", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    // A blank inside is no frequency, whatever its length.
+    {"119 .00", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    {"119 .000", kMemory, 90, 1, {}, "not a frequency in MHz"},
+    {"118.0000", kMemory, 90, 1, {}, "longer than the cell's 7 characters"},
     {"107.975", kMemory, 90, 1, {}, "below the receive band edge 108.000"},
     {"137.000", kMemory, 90, 1, {}, "above the receive band edge 135.975"},
     {"12a", kMemory, 90, 1, {}, "not a frequency in MHz"},
@@ -56,8 +72,14 @@ const Case kCases[] = {
     {"twr-one", kMemory, 91, 3, {{0xE041, b({0x08})}, {0xE048, b({'T', 'W', 'R', 'O', 'N', 'E'})}}, ""},
     {"ABC DEF", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, ""},
     {"ABC_DEF", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, ""},
-    {"ATIS", kMemory, 91, 3, {{0xE048, b({'A', 'T', 'I', 'S', ' ', ' '})}}, ""},
-    {"ABCDEFG", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, "G dropped: a comment holds 6 characters"},
+    // Stored in the 3 + 3 shape, and said so when it reads otherwise.
+    {"ATIS", kMemory, 91, 3, {{0xE048, b({'A', 'T', 'I', 'S', ' ', ' '})}}, "stored as ATI S"},
+    {"guard", kMemory, 91, 3, {{0xE048, b({'G', 'U', 'A', 'R', 'D', ' '})}}, "stored as GUA RD"},
+    {"ABCDEFG", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}, "stored as ABC DEF"},
+    {"KPAO", kMemory, 91, 3, {{0xE048, b({'K', 'P', 'A', 'O', ' ', ' '})}}, "stored as KPA-O", false, false,
+     {{0xE041, b({0x08})}, {0xE048, b({'P', 'A', 'O', 'T', 'W', 'R'})}}},
+    {"   -ABC", kMemory, 91, 3, {{0xE041, b({0x08})}, {0xE048, b({' ', ' ', ' ', 'A', 'B', 'C'})}}, ""},
+    {"ABC", kMemory, 91, 3, {{0xE048, b({'A', 'B', 'C', ' ', ' ', ' '})}}, ""},
     {"GND", kMemory, 91, 3, {{0xE048, b({'G', 'N', 'D', ' ', ' ', ' '})}}, ""},
     {"[BLANK]", kMemory, 91, 3, {{0xE048, Bytes(6, '\0')}}, "", false, false, {{0xE048, b({'A', 'B', 'C', 'D', 'E', 'F'})}}},
     {"AB-CDEF", kMemory, 91, 3, {}, "a comment holds 3 + 3 characters: ABC-DEF or ABC DEF"},
@@ -68,6 +90,8 @@ const Case kCases[] = {
     {"SIMPLEX", kMemory, 92, 3, {{0xE041, b({0x00})}}, "", true, false, {{0xE041, b({0x01})}}},
     {"DUPLEX", kMemory, 92, 3, {{0xE041, b({0x01})}}, "", true},
     {"140.000", kMemory, 92, 3, {}, "above the transmit band edge 135.975", true},
+    {"125,02", kMemory, 92, 3, {{0xE041, b({0x01})}, {0xE045, b({0x12, 0x50, 0x25})}}, "read as 125.025", true},
+    {"125 .000", kMemory, 92, 3, {}, "not a frequency in MHz", true},
     {"125.000", kMemory, 92, 3, {}, "the VR-30 has no DUP FREQ. column"},
     {"125.000", kMemory, 92, 3, {}, "this cell does not apply to this row or model", true, false, {{0xE041, b({0x10, 0x05})}}},
     // Two-state cells
@@ -88,7 +112,8 @@ const Case kCases[] = {
     {"110", kCommon, 100, 0, {{0xE340, b({0x11, 0x00, 0x00})}, {0xE360, b({0x40})}}, "", false, true, {{0xE340, b({0x10, 0x80, 0x00})}}},
     {"122", kCommon, 100, 1, {{0xE348, b({0x12, 0x20, 0x00})}, {0xE360, b({0xC0})}}, "", false, true},
     {"200", kCommon, 110, 0, {}, "a user-defined edge lies from 103.000 to 199.975", false, true},
-    {"118.01", kCommon, 110, 0, {}, "not on the 25 kHz steps", false, true},
+    {"118.01", kCommon, 110, 0, {}, "not on the 25 kHz steps (118.000 or 118.025?)", false, true},
+    {"110.02", kCommon, 100, 0, {{0xE340, b({0x11, 0x00, 0x25})}, {0xE360, b({0x40})}}, "read as 110.025", false, true, {{0xE340, b({0x10, 0x80, 0x00})}}},
     {"118", kCommon, 100, 0, {}, "only ANL, BEEP and KEY LOCK can be changed without /EXPERT"},
 };
 // clang-format on

@@ -152,14 +152,14 @@ std::string header = "channel,frequency,display,comment,lockout,tx_inhibit\n";
 
 std::string manyUnused() {
     std::string t = "frequency\n";
-    for (int i = 0; i < 51; ++i) t += "121.500\n";
+    for (int i = 0; i < 51; ++i) t += std::to_string(121500 + 25 * i).insert(3, ".") + "\n";
     return t;
 }
 
 // clang-format off
 const std::vector<ErrorCase> kErrorCases = {
     {"off the steps", header + "5,121.500,,,,\n\n7,121.51,,,,\n",
-     {"line 4, frequency 121.51: not on the 25 kHz steps"}},
+     {"line 4, frequency 121.51: not on the 25 kHz steps (121.500 or 121.525?)"}},
     {"above the edge", "frequency\n121.5\n137.000\n",
      {"line 3, frequency 137.000: above the receive band edge 136.975"}},
     {"below the edge, bad comment, bad flag", header + "2,117.975,>,TWR/1,maybe,\n",
@@ -212,7 +212,9 @@ TEST(ChannelListImport, TolerantReader) {
         {"quotes", "\"channel\",\"frequency\",\"comment\",\"lockout\"\n\"5\",\"121.500\",\"TWR-ONE\",\"x\"\n"},
         {"shuffled, blank lines", "lockout,comment,frequency,channel\n\n1,twr-one,121.5,5\n\n"},
         {"table headings", "CH,FREQUENCY,COMMENT,LOCK-OUT,DISP SEL.,Tx INH,DUP FREQ.\n5,121.5,TWR-ONE,L,,,\n"},
-        {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 , TWR-ONE , 1 , 121.5000 \n"},
+        {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 ,TWR-ONE , 1 , 121.5000 \n"},
+        {"blanks outside quotes", "channel, \"comment\" ,lockout,frequency\n5, \"TWR-ONE\"\t,L,121.5\n"},
+        {"tabs, decimal comma", "channel\tfrequency\tcomment\tlockout\n5\t121,5\tTWR-ONE\tL\n"},
         {"no channel column: the first unused", "frequency,comment,lockout\n121.5,TWR-ONE,L\n"},
     };
     // clang-format on
@@ -246,13 +248,19 @@ TEST(ChannelListImport, TolerantReader) {
     }
 }
 
+// Whatever is stored other than it reads is said, line and column first.
 TEST(ChannelListImport, StoreNotesAreWarnings) {
     Radio r;
-    const auto report = radio::importChannelList(r.radio, "channel,comment\n1,ABCDEFG\n");
-    ASSERT_TRUE(report.ok());
-    EXPECT_EQ(report.warnings,
-              std::vector<std::string>{
-                  "line 2, comment ABCDEFG: G dropped: a comment holds 6 characters"});
+    const auto report = radio::importChannelList(
+        r.radio, "channel,frequency,comment\n1,118.0,ABCDEFG\n2,135.27,GUARD\n3,118.0,   -ABC\n");
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "line 2, comment ABCDEFG: stored as ABC DEF",
+                                   "line 3, frequency 135.27: read as 135.275",
+                                   "line 3, comment GUARD: stored as GUA RD",
+                               }));
+    const std::string csv = radio::exportChannelList(r.radio);
+    EXPECT_NE(csv.find("\r\n3,118.000,>,\"   -ABC\",,\r\n"), std::string::npos) << csv;
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
@@ -269,9 +277,9 @@ TEST(ChannelListImport, OurAirportsLayout) {
         report.warnings,
         // clang-format off
               (std::vector<std::string>{
-                  "line 5, frequency_mhz 120.500: the same frequency of KSFO is already a channel, skipped",
-                  "line 7, frequency_mhz 118.505: not on the 25 kHz steps (EGLL TWR), skipped",
-                  "line 11, frequency_mhz 137.1: above the receive band edge 136.975 (KOAK GND), skipped",
+                  "line 5, frequency_mhz 120.500 (KSFO TWR): the same frequency of KSFO is already a channel, skipped",
+                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz steps (118.500 or 118.525?), skipped",
+                  "line 11, frequency_mhz 137.1 (KOAK GND): above the receive band edge 136.975, skipped",
               }));
     // clang-format on
     EXPECT_EQ(report.channels, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
@@ -287,6 +295,149 @@ TEST(ChannelListImport, OurAirportsLayout) {
     const auto missing = radio::importChannelList(none.radio, text, {{"KJFK"}});
     EXPECT_EQ(missing.errors, std::vector<std::string>{"airport KJFK: not in the file"});
     EXPECT_EQ(none.image.bytes(), before);
+}
+
+// A list without a channel column fills unused channels, but not with a
+// frequency and comment that already are a channel, in the image before it
+// or from an earlier line of its own.
+TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
+    Radio r;
+    r.set(2, kFrequency, "121.5");
+    r.set(2, kComment, "TWR-ONE");
+    const auto report = radio::importChannelList(
+        r.radio,
+        "frequency,comment\n121.500,TWR-ONE\n122.8,GND\n122.800,gnd\n121.5,GND\n121.500,TWR ONE\n");
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "line 2, frequency 121.500: the same frequency and comment are "
+                                   "already channel 2, skipped",
+                                   "line 4, frequency 122.800: the same frequency and comment are "
+                                   "already channel 3, skipped",
+                               }));
+    EXPECT_EQ(report.channels, (std::vector<int>{3, 4, 5}));
+    const std::string csv = radio::exportChannelList(r.radio);
+    EXPECT_NE(csv.find("\r\n3,122.800,>,GND,,\r\n4,121.500,>,GND,,\r\n5,121.500,>,TWR ONE,,\r\n"
+                       "6,INHIBIT,"),
+              std::string::npos)
+        << csv;
+
+    // A list with a channel column puts each line where it says.
+    const auto placed =
+        radio::importChannelList(r.radio, "channel,frequency,comment\n9,122.8,GND\n");
+    EXPECT_TRUE(placed.warnings.empty());
+    EXPECT_EQ(placed.channels, std::vector<int>{9});
+
+    // Past the unused channels, a line already there still needs none.
+    std::string many = "frequency,comment\n";
+    for (int i = 0; i < 45; ++i) many += std::to_string(118000 + 25 * i).insert(3, ".") + ",X\n";
+    many += "119.100,X\n122.8,GND\n";
+    const auto full = radio::importChannelList(r.radio, many);
+    EXPECT_EQ(full.errors, std::vector<std::string>{"45 channels needed, 44 unused"});
+    EXPECT_EQ(full.warnings, (std::vector<std::string>{
+                                 "line 47, frequency 119.100: the same frequency and comment are "
+                                 "already on line 46, skipped",
+                                 "line 48, frequency 122.8: the same frequency and comment are "
+                                 "already channel 3, skipped",
+                             }));
+}
+
+// Twice the same airports: the second import adds nothing and changes nothing.
+TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
+    std::string text;
+    rvx::PosixFileSystem files;
+    bool tooBig = false;
+    ASSERT_EQ(
+        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
+        0);
+    Radio r;
+    ASSERT_TRUE(radio::importChannelList(r.radio, text, {{"EGLL"}}).ok());
+    const auto before = r.image.bytes();
+    const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
+    ASSERT_TRUE(again.ok()) << again.errors.front();
+    EXPECT_TRUE(again.channels.empty());
+    EXPECT_EQ(again.warnings, (std::vector<std::string>{
+                                  "line 7, frequency_mhz 118.505 (EGLL TWR): not on the 25 kHz "
+                                  "steps (118.500 or 118.525?), skipped",
+                                  "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and "
+                                  "comment are already channel 2, skipped",
+                                  "line 9, frequency_mhz 128.075 (EGLL ATIS): the same frequency "
+                                  "and comment are already channel 3, skipped",
+                              }));
+    EXPECT_EQ(r.image.bytes(), before);
+}
+
+// Files made by the probe of faulty lists: each gives its error or its
+// channels, and a refused one leaves the image as it was.
+TEST(ChannelListImport, FaultyFiles) {
+    const struct {
+        const char* file;
+        std::vector<std::string> errors;
+        const char* exported;  // what export gives of channels 2 to 4 after a good import
+    } cases[] = {
+        {"unclosed-quote.csv", {"line 2: the quote that opens a field here is never closed"}, ""},
+        {"unclosed-quote-header.csv",
+         {"line 1: the quote that opens a field here is never closed"},
+         ""},
+        {"quoted-line-end.csv",
+         {"line 2: a quoted field holds a line end (no value of a list takes one)"},
+         ""},
+        {"after-closing-quote.csv",
+         {"line 2: text after the closing quote of a field (a quote inside a quoted field is "
+          "written twice: \"\")"},
+         ""},
+        {"leading-blanks.csv",
+         {},
+         "2,121.500,>,\"   -ABC\",,\r\n3,122.800,>,\"  X\",,\r\n4,118.300,>,\"  Y\",,\r\n"},
+        {"excel-unicode.csv",
+         {},
+         "2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text;
+        rvx::PosixFileSystem files;
+        bool tooBig = false;
+        ASSERT_EQ(rvx::readTextFile(files, std::string(TEST_DATA_DIR "/csv/") + c.file, 1 << 20,
+                                    text, tooBig),
+                  0);
+        Radio r;
+        const auto before = r.image.bytes();
+        const auto report = radio::importChannelList(r.radio, text);
+        EXPECT_EQ(report.errors, c.errors);
+        if (!c.errors.empty()) {
+            EXPECT_EQ(r.image.bytes(), before);
+            continue;
+        }
+        const std::string csv = radio::exportChannelList(r.radio);
+        const auto from = csv.find("\r\n2,") + 2;
+        EXPECT_EQ(csv.substr(from, csv.find("\r\n5,") + 2 - from), c.exported);
+    }
+}
+
+// Values of any size and with any characters: each message one short line.
+TEST(ChannelListImport, MessagesQuoteValuesShortOnOneLine) {
+    Radio r;
+    const std::string huge(900 * 1024, 'A');
+    const auto report = radio::importChannelList(
+        r.radio, "channel,frequency,comment," + std::string(100, 'A') +
+                     ",x\x7F\xC2\x9B\n2,121.5,\"" + huge + "\",,\n3,121.5,\"T\tW\",,\n");
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{"line 1: columns ignored: " + std::string(40, 'A') +
+                                       "..., x\\x7F\\xC2\\x9B"});
+    EXPECT_EQ(
+        report.errors,
+        (std::vector<std::string>{
+            "line 2, comment " + std::string(40, 'A') + "...: longer than the cell's 7 characters",
+            "line 3, comment T\\tW: a comment takes only A to Z, 0 to 9, blank and -",
+        }));
+    std::string names = "frequency";
+    for (int i = 0; i < 500; ++i) names += ",unknown" + std::to_string(i);
+    const auto many =
+        radio::importChannelList(r.radio, names + "\n121.5" + std::string(500, ',') + "\n");
+    ASSERT_EQ(many.warnings.size(), 1u);
+    EXPECT_LT(many.warnings.front().size(), 200u);
+    EXPECT_NE(many.warnings.front().find(" and 488 more"), std::string::npos)
+        << many.warnings.front();
 }
 
 // The published list is far longer than a channel list may be; its airports

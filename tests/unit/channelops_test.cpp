@@ -1,6 +1,7 @@
 // Channel operations: every byte of the image after each operation checked
 // against a model (a list of 50 channels and the bytes around them), the
-// refusals, the rules of channel 1, and the sort's order and stability.
+// refusals, the rules of channel 1, the sorts' orders and stability, and the
+// airport of a channel they group by.
 #include "ChannelOps.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Airports.h"
 #include "FieldChecks.h"
 #include "RadioState.h"
 #include "TestBytes.h"
@@ -201,6 +203,92 @@ TEST_F(ChannelOps, SortOrdersFrequenciesThenWxThenInvalidThenUnusedAndIsStable) 
                                  given[2], given[6], given[1], given[7]};
     for (std::size_t i = 0; i < sorted.size(); ++i) model[i] = sorted[i];
     expectImageMatchesModel();
+}
+
+// A channel on frequency rx with the comment of six characters (00h for a
+// blank) and its separator.
+Bytes named(int tag, Bytes rx, const char* six, bool separator = true) {
+    Bytes c = channel(0x00, separator ? 0x08 : 0x00, std::move(rx), tag);
+    for (int i = 0; i < 6; ++i) c[8 + static_cast<std::size_t>(i)] = six[i] == '_' ? '\0' : six[i];
+    return c;
+}
+
+TEST_F(ChannelOps, SortByCommentGroupsAnAirportThenNoCommentThenWxThenInvalidThenUnused) {
+    const Bytes f120 = b({0x12, 0x00, 0x00}), f121 = b({0x12, 0x10, 0x00});
+    // clang-format off
+    std::vector<Bytes> given = {
+        named(1, f121, "SFOTWR"),                    // SFO-TWR
+        channel(0x00, 0x10, b({0x03, 0x00, 0x00}), 2), // WX 3
+        named(3, f120, "OAKGND"),                    // OAK-GND
+        named(4, f120, "______"),                    // no comment
+        named(5, f121, "SFOGND"),                    // SFO-GND
+        unused(6),
+        named(7, b({0x14, 0x00, 0x00}), "AAAAAA"),  // 140.000: no valid value
+        named(8, f120, "SFOTWR"),                    // SFO-TWR again: after channel 1
+        named(9, f121, "SFOATI", false),             // SFO ATI: the blank before the "-"
+        named(10, f121, "______"),                   // no comment: after channel 4
+        channel(0x00, 0x10, b({0x01, 0x00, 0x00}), 11), // WX 1
+    };
+    // clang-format on
+    for (std::size_t i = 0; i < given.size(); ++i) model[i] = given[i];
+    for (std::size_t i = given.size(); i < 50; ++i) model[i] = unused(static_cast<int>(i + 1));
+    store();
+    const auto r = radio::sortChannels(radio, 8, radio::SortOrder::Comment);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.channel, 5);  // the second SFO-TWR
+    const std::vector<std::size_t> order = {2, 8, 4, 0, 7, 3, 9, 10, 1, 6, 5};
+    for (std::size_t i = 0; i < order.size(); ++i) model[i] = given[order[i]];
+    expectImageMatchesModel();
+
+    // Sorted again, nothing moves; by frequency, the airport's channels part.
+    store();
+    ASSERT_TRUE(radio::sortChannels(radio, 1, radio::SortOrder::Comment).done);
+    expectImageMatchesModel();
+    ASSERT_TRUE(radio::sortChannels(radio, 1, radio::SortOrder::Frequency).done);
+    const char* byFrequency[] = {"OAK-GND", "SFO-TWR", "", "SFO ATI", "SFO-GND", "SFO-TWR", ""};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(radio::channelComment(radio::channelBytes(image, n)), byFrequency[n - 1]) << n;
+}
+
+TEST(Airports, TheAirportOfAChannelIsTheFirstThreeCharactersOfItsComment) {
+    struct Case {
+        Bytes channel;
+        const char* comment;
+        const char* airport;
+    };
+    const Bytes f = b({0x12, 0x00, 0x00});
+    // clang-format off
+    const Case cases[] = {
+        {named(1, f, "SFOTWR"), "SFO-TWR", "SFO"},
+        {named(1, f, "GUARD_", false), "GUA RD ", "GUA"},
+        {named(1, f, "SF_TWR"), "SF -TWR", "SF"},
+        {named(1, f, "___ABC"), "   -ABC", ""},
+        {named(1, f, "______"), "", ""},
+        {named(1, f, "sfotwr"), "\?\?\?-\?\?\?", "\?\?\?"},
+        {channel(0x00, 0x18, b({0x03, 0x00, 0x00}), 1), "", ""},  // WX: no comment shows
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        EXPECT_EQ(radio::channelComment(c.channel), c.comment);
+        EXPECT_EQ(radio::commentAirport(radio::channelComment(c.channel)), c.airport);
+    }
+    rvx::MemoryImage image;
+    const auto tables = rvx::readImageTables();
+    image.create(tables.first, tables.last);
+    radio::putChannel(image, 7, named(7, f, "KOAGND"));
+    EXPECT_EQ(radio::channelAirport(image, 7), "KOA");
+}
+
+TEST(SortOrders, NamedInAnyCase) {
+    radio::SortOrder o = radio::SortOrder::Frequency;
+    EXPECT_TRUE(radio::sortOrderNamed("Comment", o));
+    EXPECT_EQ(o, radio::SortOrder::Comment);
+    EXPECT_STREQ(radio::sortOrderName(o), "comment");
+    EXPECT_TRUE(radio::sortOrderNamed("FREQUENCY", o));
+    EXPECT_EQ(o, radio::SortOrder::Frequency);
+    EXPECT_FALSE(radio::sortOrderNamed("name", o));
+    EXPECT_FALSE(radio::sortOrderNamed("", o));
 }
 
 }  // namespace

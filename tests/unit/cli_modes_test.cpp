@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "MemoryFiles.h"
+#include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/Modes.h"
 #include "cli/Progress.h"
@@ -38,6 +42,19 @@ const UsageCase kUsageCases[] = {
     {{"--show", "a.RVX", "/V50"}, "unknown switch /V50", {"show"}},
     {{"--port", "2"}, "no mode given", {}},
     {{"--read", "a.RVX", "--port"}, "--port", {"read"}},
+    {{"--sort", "name", "a.RVX"}, "--sort takes frequency or comment, not name", {"sort"}},
+    {{"--sort", "a.RVX"}, "--sort", {"sort"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--sort", "band"},
+     "--sort takes frequency or comment, not band", {"import"}},
+    {{"--export", "a.RVX", "--sort", "comment", "b.RVX"}, "two modes at once: --export and --sort",
+     {"export", "sort"}},
+    {{"--card", "a.RVX"}, "--card needs --output CARD.pdf", {"card"}},
+    {{"--card", "a.RVX", "--output", "c.pdf", "--paper", "a3"},
+     "--paper takes a5, a4, letter or kneeboard, not a3", {"card"}},
+    {{"--card", "a.RVX", "--output", "a.rvx"}, "--output of --card is a PDF file, not a clone file: a.rvx",
+     {"card"}},
+    {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
+    {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
 };
 // clang-format on
 
@@ -104,6 +121,31 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.table, "common");
     EXPECT_FALSE(p.invocation.vr40);
 
+    // --sort: a mode of its own, and the order of an import's sort.
+    p = parseModeLine({"--sort", "Comment", "a.RVX", "/V40", "--output", "b.RVX"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "sort");
+    EXPECT_EQ(p.invocation.files, (Words{"comment", "a.RVX"}));
+    EXPECT_EQ(p.invocation.output, "b.RVX");
+    EXPECT_TRUE(p.invocation.vr40);
+    p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--sort", "FREQUENCY", "/V40"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "import");
+    EXPECT_EQ(p.invocation.sort, "frequency");
+    EXPECT_TRUE(p.invocation.vr40);
+
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--paper", "Kneeboard", "--title",
+                       "KSFO - KSQL, 12 May"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "card");
+    EXPECT_EQ(p.invocation.paper, "kneeboard");
+    EXPECT_EQ(p.invocation.title, "KSFO - KSQL, 12 May");
+    EXPECT_TRUE(p.invocation.titleGiven);
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.paper, "a5");
+    EXPECT_FALSE(p.invocation.titleGiven);
+
     p = parseModeLine({"--write", "--help"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_STREQ(p.mode->name, "help");
@@ -162,6 +204,71 @@ TEST(Progress, OnATerminalOneBarRedrawnInPlace) {
 TEST(Progress, QuietWritesNothing) {
     kt::cli::Progress p(kt::cli::Progress::kQuiet, "kt4820: reading", 880);
     EXPECT_EQ(run(p), "");
+}
+
+// The shipped default image as a clone file.
+std::string defaultCloneFile() {
+    std::ifstream in(SOURCE_DATA_DIR "/Air_usa.INI", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string textOf(std::FILE* f) {
+    std::string s(1 << 16, '\0');
+    std::rewind(f);
+    s.resize(std::fread(s.data(), 1, s.size(), f));
+    return s;
+}
+
+// A file that ends early is said to, once: the channels it did not hold
+// are no problem lines of their own.
+TEST(FileModes, CheckOfAFileThatEndsEarlySaysSoOnce) {
+    test::MemoryFileSystem files;
+    const std::string whole = defaultCloneFile();
+    std::string cut;
+    std::istringstream lines(whole);
+    std::string line;
+    for (int n = 0; n < 21 && std::getline(lines, line); ++n) cut += line + "\n";
+    files.files["short.RVX"] = cut;
+    rvx::SteadyClock clock;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    kt::cli::CliContext ctx{files, clock, {}, false, out, err, false, {}};
+    EXPECT_EQ(kt::cli::runMode(ctx, {"--check", "short.RVX"}), 1);
+    EXPECT_EQ(textOf(out), "short.RVX: the file ends after 20 of 55 blocks\n");
+    EXPECT_EQ(textOf(err), "");
+    std::fclose(out);
+    std::fclose(err);
+}
+
+// --import: each warning and error one short line on standard error, the
+// warnings counted on standard output.
+TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
+    test::MemoryFileSystem files;
+    files.files["tower.RVX"] = defaultCloneFile();
+    files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
+    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}};
+    std::ostringstream out, err;
+    EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
+    EXPECT_EQ(err.str(),
+              "list.csv: warning: line 2, frequency 135.27: read as 135.275\n"
+              "list.csv: warning: line 2, comment GUARD: stored as GUA RD\n"
+              "list.csv: warning: line 3, frequency 118.000: the same frequency and comment are "
+              "already channel 1, skipped\n");
+    EXPECT_EQ(out.str(), "1 channel imported into new.RVX: 2 (3 warnings)\n");
+
+    files.files["bad.csv"] =
+        "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n3,\"A\r\nB\"\r\n";
+    r.importList = "bad.csv";
+    std::ostringstream out2, err2;
+    EXPECT_EQ(kt::runImportCommand(files, r, out2, err2), 1);
+    EXPECT_EQ(err2.str(),
+              "bad.csv: line 3: a quoted field holds a line end (no value of a list takes one)\n");
+    files.files["bad.csv"] = "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n";
+    std::ostringstream out3, err3;
+    EXPECT_EQ(kt::runImportCommand(files, r, out3, err3), 1);
+    EXPECT_EQ(err3.str(), "bad.csv: line 2, comment " + std::string(40, 'X') +
+                              "...: longer than the cell's 7 characters\n");
+    EXPECT_EQ(out3.str(), "");
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(RadioTest, StoreFrequencyTextAcceptsOnlyRasterFrequenciesWithinTheEdges) 
         {"118.025", 108000, 135975, b({0x11, 0x80, 0x25})},
         {"118.0", 108000, 135975, b({0x11, 0x80, 0x00})},
         {"118.5", 108000, 135975, b({0x11, 0x85, 0x00})},
-        {" 1 18.5 ", 108000, 135975, b({0x11, 0x85, 0x00})},  // blanks are ignored
+        {" 118.5 ", 108000, 135975, b({0x11, 0x85, 0x00})},  // blanks at the ends are ignored
+        {" 1 18.5 ", 108000, 135975, b({})},                 // a blank inside is no frequency
         {"118.", 108000, 135975, b({0x11, 0x80, 0x00})},
         {"0118.0", 108000, 135975, b({0x11, 0x80, 0x00})},
         {"118.0249", 108000, 135975, b({0x11, 0x80, 0x25})},  // rounds to the nearest kHz
@@ -77,8 +78,12 @@ TEST_F(RadioTest, StoreFrequencyTextAcceptsOnlyRasterFrequenciesWithinTheEdges) 
         {"200", 103000, 200000, b({0x20, 0x00, 0x00})},
         {"118.03", 108000, 135975, b({})},  // off the raster
         {"118.51", 108000, 135975, b({})},
-        {"1.2.3", 108000, 135975, b({})},    // two periods
-        {"118,000", 108000, 135975, b({})},  // a comma
+        {"1.2.3", 108000, 135975, b({})},                    // two periods
+        {"118,000", 108000, 135975, b({0x11, 0x80, 0x00})},  // a decimal comma
+        {"118,0.0", 108000, 135975, b({})},
+        {"118.02", 108000, 135975, b({0x11, 0x80, 0x25})},  // the 25 kHz channel it names
+        {"135.27", 108000, 135975, b({0x13, 0x52, 0x75})},
+        {"118.020", 108000, 135975, b({})},  // three decimals say what they mean
         {"100", 100000, 135975, b({})},      // 100 itself is refused
         {"100.025", 100000, 135975, b({0x10, 0x00, 0x25})},
         {"200.025", 103000, 300000, b({})},

@@ -3,11 +3,14 @@
 // kind of cell change the line --diff gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Channel.h"
+#include "ChannelOps.h"
+#include "FieldChecks.h"
 #include "ImageCheck.h"
 #include "ImageDiff.h"
 #include "TestBytes.h"
@@ -97,6 +100,21 @@ TEST(ImageCheck, EveryProblemOneALineExactlyWhereValidationRefuses) {
     }
 }
 
+// An image from a file that ended early at channel 20: what the file did not
+// hold is the file's end, said once by the caller, and so is a channel read
+// against edges that were not.
+TEST(ImageCheck, NoLineForWhatTheFileDidNotHold) {
+    // Channel 7 not BCD, channel 11 above the edge; from channel 20 on zeros.
+    rvx::MemoryImage image = baseImage({{0xE072, b({0xFF})}, {0xE0B2, b({0x14})}});
+    for (int a = 0xE140; a <= 0xE36F; ++a) image.setByte(static_cast<rvx::Address>(a), 0);
+    EXPECT_EQ(radio::checkImage(image, false, 0xE140),
+              Lines{"channel 7 FREQUENCY: not a frequency on the 25 kHz steps (bytes FF 00 00)"});
+    const Lines all = radio::checkImage(image, false);
+    ASSERT_EQ(all.size(), 2u + 31u);
+    EXPECT_EQ(all[1], "channel 11 FREQUENCY: above the receive band edge 135.975 MHz");
+    EXPECT_EQ(all.back(), "channel 50 FREQUENCY: below the receive band edge 108.000 MHz");
+}
+
 struct DiffCase {
     const char* what;
     Writes writes;  // made to the second image
@@ -144,6 +162,122 @@ TEST(ImageDiff, OneLineACellAsTheTablesShowItThenTheBytesNoTableShows) {
         for (const auto& [address, bytes] : c.writes) b2.write(address, bytes);
         EXPECT_EQ(radio::diffImages(a, b2, c.vr40), c.lines);
     }
+}
+
+// Channels 1 to 30 in use, each its own (118.100 to 121.000 MHz, "C01-TWR"
+// to "C30-TWR"), channels 31 to 50 unused as a new channel is.
+rvx::MemoryImage plan() {
+    rvx::MemoryImage image = baseImage();
+    radio::RadioState radio(image);
+    radio::deriveBandEdges(radio);
+    for (int n = 1; n <= 50; ++n) {
+        Bytes c = radio::unusedChannel(radio.edges);
+        if (n <= 30) {
+            c[0] = 0x00;
+            c[1] = 0x08;
+            c.replace(2, 3, radio::frequencyBytes(118000 + 100 * n));
+            c.replace(8, 6, "C" + std::to_string(n / 10) + std::to_string(n % 10) + "TWR");
+        }
+        radio::putChannel(image, n, c);
+    }
+    return image;
+}
+
+std::string moved(int from, int to) {
+    return "channel " + std::to_string(from) + " moved to " + std::to_string(to);
+}
+// "channel k moved to k + by" for k from first to last.
+Lines movesBy(int first, int last, int by) {
+    Lines lines;
+    for (int k = first; k <= last; ++k) lines.push_back(moved(k, k + by));
+    return lines;
+}
+Lines operator+(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct MoveCase {
+    const char* what;
+    std::function<void(radio::RadioState&)> change;  // made to the second image
+    Lines lines;
+};
+
+TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCells) {
+    using radio::RadioState;
+    // clang-format off
+    const MoveCase cases[] = {
+        {"two channels swapped", [](RadioState& r) { radio::moveChannel(r, 4, 1); },
+         {moved(4, 5), moved(5, 4)}},
+        {"the channels reversed: every channel moved, no cell",
+         [](RadioState& r) {
+             for (int n = 1; n < 15; ++n) {
+                 const Bytes low = radio::channelBytes(r.image, n);
+                 radio::putChannel(r.image, n, radio::channelBytes(r.image, 31 - n));
+                 radio::putChannel(r.image, 31 - n, low);
+             }
+         },
+         [] {
+             Lines l;
+             for (int n = 1; n <= 30; ++n)
+                 if (n != 15 && n != 16) l.push_back(moved(n, 31 - n));
+             return l;
+         }()},
+        {"a channel deleted: it is removed, the ones below moved, the unused ones not listed",
+         [](RadioState& r) { radio::deleteChannel(r, 5); },
+         Lines{"channel 5 removed: 118.500 C05-TWR"} + movesBy(6, 30, -1)},
+        {"an unused channel inserted and filled in",
+         [](RadioState& r) {
+             radio::insertChannel(r, 3);
+             radio::putChannel(r.image, 3, radio::channelBytes(r.image, 4));
+             r.image.write(0xE032, radio::frequencyBytes(125000));
+         },
+         movesBy(3, 30, 1) + Lines{"channel 3 FREQUENCY: INHIBIT -> 125.000",
+                                   "channel 3 DISP SEL.: - -> >",
+                                   "channel 3 COMMENT: [BLANK] -> C03-TWR"}},
+        {"a channel moved and then changed: its move, then its cells",
+         [](RadioState& r) {
+             radio::moveChannel(r, 2, 1);
+             r.image.write(0xE032, radio::frequencyBytes(122800));
+         },
+         {moved(2, 3), moved(3, 2), "channel 3 FREQUENCY: 118.200 -> 122.800"}},
+        {"a copy pasted over another channel: the cells of that channel, no move",
+         [](RadioState& r) { radio::pasteChannel(r, 9, radio::channelBytes(r.image, 3)); },
+         {"channel 9 FREQUENCY: 118.900 -> 118.300", "channel 9 COMMENT: C09-TWR -> C03-TWR"}},
+    };
+    // clang-format on
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const rvx::MemoryImage a = plan();
+        rvx::MemoryImage b2 = a;
+        radio::RadioState radio(b2);
+        radio::deriveBandEdges(radio);
+        c.change(radio);
+        EXPECT_EQ(radio::diffImages(a, b2, false), c.lines);
+    }
+}
+
+TEST(ImageDiff, EqualChannelsPairInOrderAndUnusedOnesNeverShowAsMoves) {
+    rvx::MemoryImage a = plan();
+    radio::putChannel(a, 7, radio::channelBytes(a, 3));    // channels 3 and 7 alike
+    radio::putChannel(a, 20, radio::channelBytes(a, 40));  // an unused channel among them
+    rvx::MemoryImage b2 = a;
+    radio::RadioState radio(b2);
+    radio::deriveBandEdges(radio);
+    radio::deleteChannel(radio, 1);
+    Lines want = {"channel 1 removed: 118.100 C01-TWR"};
+    for (int n = 2; n <= 30; ++n)
+        if (n != 20) want.push_back(moved(n, n - 1));
+    EXPECT_EQ(radio::diffImages(a, b2, false), want);
+
+    // Sorted: the unused channel 20 goes to the end, unseen.
+    rvx::MemoryImage c = a;
+    radio::RadioState sorting(c);
+    radio::deriveBandEdges(sorting);
+    radio::sortChannels(sorting, 1, radio::SortOrder::Comment);
+    want = {moved(4, 5), moved(5, 6), moved(6, 7), moved(7, 4)};
+    for (int n = 21; n <= 30; ++n) want.push_back(moved(n, n - 1));
+    EXPECT_EQ(radio::diffImages(a, c, false), want);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ShellTest, TheDirectoryTheShellEndedInComesBack) {
     useShell("cd '" + dir.file("there") + "'; sleep 0.3");
     rvx::PosixShell shell;
     std::string ended = "/unchanged";
-    ASSERT_TRUE(shell.run(ended));
+    ASSERT_TRUE(shell.run(ended, ""));
     EXPECT_EQ(ended, std::filesystem::canonical(dir.file("there")).string());
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShellTest, ACdAndAnExitAtOnceAlwaysBringTheDirectoryBack) {
     for (int i = 0; i < 30; ++i) {
         rvx::PosixShell shell;
         std::string ended = "/unchanged";
-        ASSERT_TRUE(shell.run(ended));
+        ASSERT_TRUE(shell.run(ended, ""));
         right += ended == quick;
     }
     EXPECT_EQ(right, 30);
@@ -97,7 +97,7 @@ TEST_F(ShellTest, TheShellsOwnSignalsReachItAndItsStopLastsUntilSigcont) {
     });
     rvx::PosixShell shell;
     std::string ended;
-    EXPECT_TRUE(shell.run(ended));
+    EXPECT_TRUE(shell.run(ended, ""));
     waker.join();
     EXPECT_TRUE(std::filesystem::exists(dir.file("got"))) << "SIGUSR1 reached the shell";
     EXPECT_TRUE(stayedStopped);
@@ -117,7 +117,7 @@ TEST_F(ShellTest, SigintWhileTheShellRunsReachesOnlyTheShell) {
     useShell("kill -INT $PPID; sleep 0.2");
     rvx::PosixShell shell;
     std::string ended;
-    EXPECT_TRUE(shell.run(ended));
+    EXPECT_TRUE(shell.run(ended, ""));
     EXPECT_EQ(seen, 0);
     ::raise(SIGINT);
     EXPECT_EQ(seen, 1);
@@ -128,7 +128,7 @@ TEST_F(ShellTest, AShellThatCannotStartGivesFalse) {
     ::setenv("SHELL", dir.file("no-such-shell").c_str(), 1);
     rvx::PosixShell shell;
     std::string ended = "/kept";
-    EXPECT_FALSE(shell.run(ended));
+    EXPECT_FALSE(shell.run(ended, ""));
     EXPECT_EQ(ended, "/kept");
     ::setenv("SHELL", "  ", 1);
     EXPECT_EQ(rvx::shellProgram(), "/bin/sh");

@@ -270,8 +270,8 @@ int main(int argc, char** argv) {
     // The program's status line, on a console without a terminal.
     rvx::Console console(80, 24, true);
     NoKeyboard keyboard;
-    rvx::Ui ui(console, keyboard, errors, errorTable);
     rvx::SteadyClock clock;
+    rvx::Ui ui(console, keyboard, errors, errorTable, clock);
     rvx::PosixSerialPorts ports(radio.device);
     rvx::LinkContext ctx{&ports, clock, keyboard, errors, image, tables, [&](std::string_view t) {
                              ui.showStatus(t);

@@ -45,7 +45,7 @@ void usage(FILE* to) {
         to,
         "usage: kt4820-radio [--image FILE] [--store FILE] [--link PATH] [--pace]\n"
         "                    [--baud N] [--gap MS] [--once] [--quiet] [--fault NAME[=N]]...\n"
-        "  --image FILE  the clone file the radio holds (default Air_usa.INI beside it)\n"
+        "  --image FILE  the clone file the radio holds (default the program's Air_usa.INI)\n"
         "  --store FILE  where the image a send brings is written when the send ends\n"
         "  --link PATH   a symbolic link to the device, made anew (removed at the end)\n"
         "  --pace        every byte takes its time on the line (10 bits at the baud rate)\n"
@@ -229,31 +229,49 @@ void storeImage(Station& st, const rvx::MemoryImage& stored) {
         st.say("wrote " + st.config.storePath);
 }
 
+// How long --once waits, after its transfer, for the PC to close the line.
+constexpr std::int64_t kOnceLingerNs = 2'000'000'000;
+
+// The poll time-out (ms) until the radio's next event or the end by endBy
+// (each -1 when there is none).
+int pollTimeout(std::int64_t now, std::int64_t next, std::int64_t endBy) {
+    if (endBy >= 0 && (next < 0 || endBy < next)) next = endBy;
+    if (next < 0) return -1;
+    return static_cast<int>(std::max<std::int64_t>(0, (next - now + 999'999) / 1'000'000));
+}
+
 // Plays the radio on the line until a signal, a dropped line or (--once)
-// the end of a transfer; the exit status.
-int serve(Station& st, radiosim::Radio& radio, int master) {
+// the end of a transfer; the exit status. --once ends once the PC has closed
+// the line too, so that it has read every byte (closing the line throws away
+// what the PC has not read yet), or kOnceLingerNs after the transfer.
+int serve(Station& st, radiosim::Radio& radio, Line& line) {
+    const int master = line.master;
+    std::int64_t endBy = -1;
     while (!gStop) {
         const std::int64_t now = nowNs();
         writeAll(master, radio.takeDue(now));
-        for (const std::string& line : radio.takeLog()) st.say(line);
+        for (const std::string& text : radio.takeLog()) st.say(text);
         rvx::MemoryImage stored;
         if (radio.takeStored(stored)) storeImage(st, stored);
         if (radio.dropDue(now)) {
             st.say("line dropped");
             break;
         }
-        if (st.config.once && radio.finished() > 0 && radio.lineIdle()) break;
+        if (endBy < 0 && st.config.once && radio.finished() > 0 && radio.lineIdle()) {
+            // Without the radio's own hold on the line, the line hangs up
+            // when the PC closes it.
+            ::close(line.slave);
+            line.slave = -1;
+            endBy = now + kOnceLingerNs;
+        }
+        if (endBy >= 0 && now >= endBy) break;
 
-        int timeout = -1;
-        const std::int64_t next = radio.nextEventNs();
-        if (next >= 0)
-            timeout =
-                static_cast<int>(std::max<std::int64_t>(0, (next - now + 999'999) / 1'000'000));
         struct pollfd p {
             master, POLLIN, 0
         };
-        const int rc = ::poll(&p, 1, timeout);
+        const int rc = ::poll(&p, 1, pollTimeout(now, radio.nextEventNs(), endBy));
         if (rc < 0 && errno != EINTR) return 1;
+        if (endBy >= 0 && rc > 0 && (p.revents & POLLHUP)) break;
         if (rc > 0 && (p.revents & POLLIN)) {
             char buffer[4096];
             const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -294,8 +312,11 @@ int main(int argc, char** argv) {
     const rvx::ImageTables tables = rvx::readImageTables();
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
-    if (config.imagePath.empty()) config.imagePath = rvx::programDirectory() + "Air_usa.INI";
     rvx::PosixFileSystem files;
+    if (config.imagePath.empty())
+        config.imagePath =
+            rvx::dataFilePath(rvx::programDirectory(), "Air_usa.INI",
+                              [&files](const std::string& p) { return files.exists(p); });
     rvx::ErrorState errors;
     rvx::ErrorTable errorTable;
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
@@ -324,10 +345,10 @@ int main(int argc, char** argv) {
 
     radiosim::Radio radio(config.options, tables, image);
     Station station{config, tables, files, errors, errorTable, say};
-    const int status = serve(station, radio, line.master);
+    const int status = serve(station, radio, line);
     for (const std::string& text : radio.takeLog()) say(text);
     ::close(line.master);
-    ::close(line.slave);
+    if (line.slave >= 0) ::close(line.slave);
     removeLink(config.linkPath, line.device);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "Actions.h"
 #include "Channel.h"
 #include "ChannelList.h"
+#include "ChannelOps.h"
 #include "Settings.h"
 #include "cli/FileCommands.h"
 #include "clonefile/CloneFile.h"
@@ -88,6 +89,20 @@ std::string channelRanges(const std::vector<int>& channels) {
     return out;
 }
 
+radio::SortOrder orderNamed(const std::string& name) {
+    radio::SortOrder order = radio::SortOrder::Frequency;
+    radio::sortOrderNamed(name, order);
+    return order;
+}
+
+bool save(Workspace& w, const std::string& to, std::ostream& err) {
+    rvx::CloneFileContext ctx = w.context();
+    if (rvx::saveCloneFile(ctx, to, w.settings.modelCode, w.settings.modelSubCode) == 0)
+        return true;
+    err << w.failure(to) << "\n";
+    return false;
+}
+
 int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
     const std::string into = cloneFileName(w.files, r.into);
     if (!loadImage(w, into, err)) return 1;
@@ -98,21 +113,45 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
         return 1;
     }
-    const radio::ChannelListReport report =
+    radio::ChannelListReport report =
         tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
                : radio::importChannelList(w.radio, text, {r.airports});
     for (const std::string& warning : report.warnings)
         err << r.importList << ": warning: " << warning << "\n";
     for (const std::string& error : report.errors) err << r.importList << ": " << error << "\n";
     if (!report.ok()) return 1;
-    const std::string to = r.output.empty() ? into : r.output;
-    rvx::CloneFileContext ctx = w.context();
-    if (rvx::saveCloneFile(ctx, to, w.settings.modelCode, w.settings.modelSubCode) != 0) {
-        err << w.failure(to) << "\n";
-        return 1;
+    std::string sorted;
+    if (!r.sortOrder.empty()) {
+        // The channels named are where the sort put them.
+        const radio::SortOrder order = orderNamed(r.sortOrder);
+        const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
+        for (int& n : report.channels) n = places.at(static_cast<std::size_t>(n - 1));
+        std::sort(report.channels.begin(), report.channels.end());
+        sorted = std::string(", sorted by ") + radio::sortOrderName(order);
     }
+    const std::string to = r.output.empty() ? into : r.output;
+    if (!save(w, to, err)) return 1;
+    const std::size_t warnings = report.warnings.size();
     out << report.channels.size() << (report.channels.size() == 1 ? " channel" : " channels")
-        << " imported into " << to << channelRanges(report.channels) << "\n";
+        << " imported into " << to << sorted << channelRanges(report.channels);
+    if (warnings > 0) out << " (" << warnings << (warnings == 1 ? " warning)" : " warnings)");
+    out << "\n";
+    return 0;
+}
+
+int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
+    const std::string from = cloneFileName(w.files, r.sortFile);
+    if (!loadImage(w, from, err)) return 1;
+    const radio::SortOrder order = orderNamed(r.sortOrder);
+    const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
+    int moved = 0;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i] != static_cast<int>(i) + 1 && radio::channelInUse(w.image, places[i]))
+            ++moved;
+    const std::string to = r.output.empty() ? from : r.output;
+    if (!save(w, to, err)) return 1;
+    out << to << ": channels sorted by " << radio::sortOrderName(order) << " (" << moved
+        << " moved)\n";
     return 0;
 }
 
@@ -128,6 +167,12 @@ int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::o
                      std::ostream& err) {
     Workspace w(files, r.vr40);
     return importList(w, r, out, err);
+}
+
+int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
+                   std::ostream& err) {
+    Workspace w(files, r.vr40);
+    return sortFile(w, r, out, err);
 }
 
 }  // namespace kt

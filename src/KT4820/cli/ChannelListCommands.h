@@ -2,13 +2,16 @@
 //
 //   kt4820 --export FILE.RVX [--output OUT.csv]
 //   kt4820 --import LIST.csv --into FILE.RVX [--output OUT.RVX] [--airport IDENT]...
+//          [--sort frequency|comment]
+//   kt4820 --sort frequency|comment FILE.RVX [--output OUT.RVX]
 //
 // with /V30 or /V40 for the model. Export writes
 // the CSV text on standard output, or into OUT. Import loads FILE, imports
-// the list into it (all or nothing, KT4820_R/ChannelList.h) and saves the
-// result safely into FILE, or into OUT leaving FILE as it was. Errors go to
-// standard error, one a line, and no file changes. Exit status: 0 done, 1 an
-// error.
+// the list into it (all or nothing, KT4820_R/ChannelList.h), sorts the
+// channels when asked (as F9 does, KT4820_R/ChannelOps.h) and saves the
+// result safely into FILE, or into OUT leaving FILE as it was; --sort alone
+// sorts FILE's channels and saves them the same way. Errors go to standard
+// error, one a line, and no file changes. Exit status: 0 done, 1 an error.
 #pragma once
 
 #include <ostream>
@@ -25,6 +28,8 @@ struct ChannelListRequest {
     bool vr40 = false;
     std::string exportFrom, importList, into, output;
     std::vector<std::string> airports;
+    std::string sortOrder;  // "frequency" or "comment", any case; "" no sort
+    std::string sortFile;   // --sort alone: the clone file to sort
 };
 
 // --export: exportFrom's channels on out, or into output.
@@ -33,5 +38,9 @@ int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& request, 
 // --import: importList into the clone file into, saved there or into output.
 int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,
                      std::ostream& err);
+
+// --sort: sortFile's channels sorted by sortOrder, saved there or into output.
+int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace kt

@@ -206,10 +206,11 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     const std::string& in = inv.files[0];
     rvx::MemoryImage image;
     std::string damage;
-    if (!loadImage(ctx, in, image, &damage)) return 1;
+    rvx::Address unreadFrom = radio::kAllRead;
+    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return 1;
     // A file that ends early or holds stray characters is no image to put
     // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
     radio::RadioState radio(image);
     radio.vr40 = inv.vr40;

@@ -34,14 +34,13 @@ class StreamSpooler : public rvx::PrintSpooler {
     std::FILE* to_;
 };
 
-// The image as a load leaves it: validated, whatever the answer.
+}  // namespace
+
 void validateLoaded(rvx::MemoryImage& image, bool vr40) {
     radio::RadioState radio(image);
     radio.vr40 = vr40;
     radio::validateImage(radio);
 }
-
-}  // namespace
 
 rvx::MemoryImage emptyImage() {
     const rvx::ImageTables tables = rvx::readImageTables();
@@ -61,7 +60,7 @@ std::string damagedFile(const std::string& path, const rvx::CloneFileReport& rep
 }
 
 bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
-               std::string* damage) {
+               std::string* damage, rvx::Address* unreadFrom) {
     const rvx::ImageTables tables = rvx::readImageTables();
     image.create(tables.first, tables.last);
     rvx::ErrorState errors;
@@ -69,6 +68,9 @@ bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image
     rvx::CloneFileContext files{ctx.files, image, tables, errors, {}, &report};
     const int e = rvx::loadCloneFile(files, path, kModelCode, kModelSubCode);
     if (e == 0) {
+        if (unreadFrom)
+            *unreadFrom =
+                report.complete() ? radio::kAllRead : tables.block(report.blocksRead + 1).start;
         const std::string words = damagedFile(path, report);
         if (damage)
             *damage = words;
@@ -114,7 +116,7 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     rvx::NoKeyboard keyboard;
     rvx::ErrorState errors;
     const rvx::ErrorTable messages;
-    rvx::Ui ui(console, keyboard, errors, messages);
+    rvx::Ui ui(console, keyboard, errors, messages, ctx.clock);
     std::vector<std::string> sheet;
     buildSheet(ui, sheet, table, [&radio, tableCode](int fieldCode, int row, int& width) {
         return radio::formatCell(radio, tableCode, fieldCode, row, width);
@@ -127,8 +129,9 @@ int runShow(CliContext& ctx, const Invocation& inv) {
 int runCheck(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
     std::string damage;
-    if (!loadImage(ctx, inv.files[0], image, &damage)) return 1;
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
+    rvx::Address unreadFrom = radio::kAllRead;
+    if (!loadImage(ctx, inv.files[0], image, &damage, &unreadFrom)) return 1;
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
     for (const std::string& p : problems) std::fprintf(ctx.out, "%s\n", p.c_str());
     return problems.empty() ? 0 : 1;

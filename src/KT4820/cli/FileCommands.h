@@ -26,9 +26,14 @@ std::string damagedFile(const std::string& path, const rvx::CloneFileReport& rep
 // "kt4820: PATH: MESSAGE" (the full screen's message, "Illegal format file")
 // to standard error and answers false. A file that loads but ends early or
 // holds characters that are not hexadecimal digits: its words go to damage
-// when given, else to standard error as a warning.
+// when given, else to standard error as a warning. unreadFrom, when given,
+// is set to the first address the file did not fill (radio::kAllRead for a
+// whole file).
 bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
-               std::string* damage = nullptr);
+               std::string* damage = nullptr, rvx::Address* unreadFrom = nullptr);
+
+// The image as a load leaves it: validated, whatever the answer.
+void validateLoaded(rvx::MemoryImage& image, bool vr40);
 
 // The table as the Print item prints it; 0, or 1 on a bad file.
 int runShow(CliContext& ctx, const Invocation& inv);

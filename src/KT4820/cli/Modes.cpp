@@ -7,7 +7,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "ChannelOps.h"
 #include "CommandLine.h"
+#include "card/CardLayout.h"
+#include "cli/CardCommand.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/FileCommands.h"
@@ -53,17 +56,39 @@ int throughStreams(CliContext& ctx, Run run) {
     return status;
 }
 
+// What the channel-list commands need of the command line.
+ChannelListRequest channelListRequest(const Invocation& inv) {
+    ChannelListRequest r;
+    r.vr40 = inv.vr40;
+    r.output = inv.output;
+    return r;
+}
+
 int runExportMode(CliContext& ctx, const Invocation& inv) {
-    ChannelListRequest r{inv.vr40, inv.files.at(0), {}, {}, inv.output, {}};
+    ChannelListRequest r = channelListRequest(inv);
+    r.exportFrom = inv.files.at(0);
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runExportCommand(ctx.files, r, out, err);
     });
 }
 
 int runImportMode(CliContext& ctx, const Invocation& inv) {
-    ChannelListRequest r{inv.vr40, {}, inv.files.at(0), inv.into, inv.output, inv.airports};
+    ChannelListRequest r = channelListRequest(inv);
+    r.importList = inv.files.at(0);
+    r.into = inv.into;
+    r.airports = inv.airports;
+    r.sortOrder = inv.sort;
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runImportCommand(ctx.files, r, out, err);
+    });
+}
+
+int runSortMode(CliContext& ctx, const Invocation& inv) {
+    ChannelListRequest r = channelListRequest(inv);
+    r.sortOrder = inv.files.at(0);
+    r.sortFile = inv.files.at(1);
+    return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
+        return runSortCommand(ctx.files, r, out, err);
     });
 }
 
@@ -92,9 +117,15 @@ const std::vector<Mode>& modes() {
          runDiff},
         {"export", 1, "FILE.RVX", "--output", "[--output OUT.csv] [/V40]",
          "the MEMORY channels of FILE.RVX as a CSV list", runExportMode},
-        {"import", 1, "LIST.csv", "--into --output --airport",
-         "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]... [/V40]",
-         "import a channel list into FILE.RVX", runImportMode},
+        {"import", 1, "LIST.csv", "--into --output --airport --sort",
+         "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
+         "        [--sort frequency|comment] [/V40]",
+         "import a channel list into FILE.RVX (and sort its channels)", runImportMode},
+        {"sort", 2, "frequency|comment FILE.RVX", "--output", "[--output OUT.RVX] [/V40]",
+         "sort the channels of FILE.RVX as F9 does (by comment: airports together)", runSortMode},
+        {"card", 1, "FILE.RVX", "--output --paper --title",
+         "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
+         "a kneeboard card of the channels as a PDF", runCard},
         {"ports", 0, "", "", "", "the serial devices, and which is Port #1 and #2", runPortsMode},
         {"help", 0, "", "", "", "this usage", runHelp},
         {"version", 0, "", "", "", "the version", runVersion},
@@ -122,7 +153,8 @@ std::string usageText(const std::vector<const Mode*>& of) {
         text += std::string("  ") + kFullScreenUsage + "\n      the full screen\n";
         text +=
             "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
-            "  --force: replace an existing OUT.RVX; --quiet: no progress\n";
+            "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
+            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
     }
     return text;
 }
@@ -133,7 +165,7 @@ namespace {
 struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
-    std::string table;
+    std::string table, paper;
     int force = 0, quiet = 0;
     std::vector<std::string> rest;  // the words no option took
 };
@@ -157,10 +189,16 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.allow_extras(false);
     read.files.assign(modes().size(), {});
     read.counts.assign(modes().size(), 0);
+    // With --import, --sort names the order of the import's sort, not a mode.
+    const bool importing = std::any_of(words.begin(), words.end(), [](const std::string& w) {
+        return w == "--import" || w.rfind("--import=", 0) == 0;
+    });
     for (std::size_t i = 0; i < modes().size(); ++i) {
         const Mode& m = modes()[i];
         const std::string option = std::string("--") + m.name;
-        if (m.fileCount == 0)
+        if (importing && option == "--sort")
+            app.add_option(option, inv.sort);
+        else if (m.fileCount == 0)
             app.add_flag(option, read.counts[i]);
         else
             app.add_option(option, read.files[i])
@@ -173,6 +211,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
     app.add_option("--airport", inv.airports)->take_all();
+    app.add_option("--paper", read.paper);
+    app.add_option("--title", inv.title);
     app.add_flag("--force", read.force);
     app.add_flag("--quiet", read.quiet);
     app.add_option("words", read.rest);
@@ -185,6 +225,7 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
         error = e.what();
         return false;
     }
+    inv.titleGiven = app.count("--title") > 0;
     return true;
 }
 
@@ -215,39 +256,86 @@ const Mode* onlyMode(const ReadLine& read, Parsed& p) {
     return given[0];
 }
 
-// Every further option given must go with the mode, --import needs --into and
-// --table names a table; false with the error in `error`.
-bool checkOptions(const Mode& mode, const std::string& table, Invocation& inv, std::string& error) {
+// The order a --sort names, in small letters; false with the error.
+bool checkSortOrder(std::string& order, std::string& error) {
+    radio::SortOrder o = radio::SortOrder::Frequency;
+    if (!radio::sortOrderNamed(order, o)) {
+        error = "--sort takes frequency or comment, not " + order;
+        return false;
+    }
+    order = radio::sortOrderName(o);
+    return true;
+}
+
+// The values the modes' options take: --table a table, --paper a paper,
+// --sort an order; false with the error in `error`.
+bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
+    if (!read.table.empty()) {
+        inv.table = read.table;
+        for (char& c : inv.table)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
+            error = "--table takes memory, wx or common, not " + read.table;
+            return false;
+        }
+    }
+    if (!read.paper.empty()) {
+        const card::Paper* paper = card::paperNamed(read.paper);
+        if (!paper) {
+            error = "--paper takes a5, a4, letter or kneeboard, not " + read.paper;
+            return false;
+        }
+        inv.paper = paper->name;
+    }
+    // A card written over a clone file would lose the plan it was made of.
+    if (std::string(mode.name) == "card" && inv.output.size() > 4) {
+        const std::string end = rvx::toCapitals(inv.output.substr(inv.output.size() - 4));
+        if (end == ".RVX" || end == ".INI") {
+            error = "--output of --card is a PDF file, not a clone file: " + inv.output;
+            return false;
+        }
+    }
+    if (!inv.sort.empty() && !checkSortOrder(inv.sort, error)) return false;
+    if (std::string(mode.name) == "sort" && !checkSortOrder(inv.files.at(0), error)) return false;
+    return true;
+}
+
+// Every further option given must go with the mode, --import needs --into,
+// --card needs --output, and the values must be known; false with the error
+// in `error`.
+bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
     const struct {
         const char* option;
         bool given;
     } further[] = {{"--port", !inv.port.empty()},
-                   {"--table", !table.empty()},
+                   {"--table", !read.table.empty()},
                    {"--force", inv.force},
                    {"--quiet", inv.quiet},
                    {"--output", !inv.output.empty()},
                    {"--into", !inv.into.empty()},
-                   {"--airport", !inv.airports.empty()}};
+                   {"--airport", !inv.airports.empty()},
+                   {"--sort", !inv.sort.empty()},
+                   {"--paper", !read.paper.empty()},
+                   {"--title", inv.titleGiven}};
     for (const auto& f : further) {
         if (f.given && !takes(mode, f.option)) {
             error = std::string(f.option) + " does not go with --" + mode.name;
             return false;
         }
     }
-    if (std::string(mode.name) == "import" && inv.into.empty()) {
-        error = "--import needs --into FILE.RVX";
-        return false;
-    }
-    if (!table.empty()) {
-        inv.table = table;
-        for (char& c : inv.table)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
-            error = "--table takes memory, wx or common, not " + table;
+    const struct {
+        const char* mode;
+        bool missing;
+        const char* error;
+    } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
+                  {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
+    for (const auto& n : needed) {
+        if (mode.name == std::string(n.mode) && n.missing) {
+            error = n.error;
             return false;
         }
     }
-    return true;
+    return checkValues(mode, read, inv, error);
 }
 
 // The rest are the full screen's switches; a file among them is one too many.
@@ -293,7 +381,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
     inv.force = read.force > 0;
     inv.quiet = read.quiet > 0;
-    if (!checkOptions(*mode, read.table, inv, p.error)) return p;
+    if (!checkOptions(*mode, read, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
     p.mode = mode;
     return p;

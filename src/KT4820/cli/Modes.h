@@ -65,6 +65,10 @@ struct Invocation {
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
+    std::string sort;                   // --sort with --import: the order
+    std::string paper = "a5";           // --paper
+    std::string title;                  // --title
+    bool titleGiven = false;
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -313,6 +314,7 @@ std::string CursesTerminal::readOne() {
             return k;
         }
         tooSmall_ = false;
+        note_.clear();
         console_->resize(COLS, LINES);
         console_->markAllDirty();
         clearok(curscr, TRUE);
@@ -379,8 +381,15 @@ void CursesTerminal::showTooSmall() {
     mvprintw(1, 0, "this one is %d x %d.", COLS, LINES);
     mvprintw(3, 0, "Make the window larger,");
     mvprintw(4, 0, "or press Ctrl+C to quit.");
+    for (std::size_t i = 0; i < note_.size(); ++i)
+        mvaddstr(6 + static_cast<int>(i), 0, note_[i].c_str());
     curs_set(0);
     refresh();
+}
+
+void CursesTerminal::setHiddenNote(std::vector<std::string> note) {
+    note_ = std::move(note);
+    if (tooSmall_) showTooSmall();
 }
 
 bool CursesTerminal::waitForUsableSize() {
@@ -400,6 +409,7 @@ bool CursesTerminal::waitForUsableSize() {
         const int rc = wget_wch(stdscr, &ch);
         if (rc == OK && ch == 3) return false;
     }
+    note_.clear();  // it was about the screen that could not be seen
     if (shown) {
         erase();
         clearok(curscr, TRUE);
@@ -432,6 +442,7 @@ void CursesTerminal::resume() {
         return;
     }
     tooSmall_ = false;
+    note_.clear();
     if (console_) {
         console_->resize(COLS, LINES);
         console_->markAllDirty();

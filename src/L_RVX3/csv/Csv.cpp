@@ -7,36 +7,121 @@
 namespace rvx {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE", kUtf16BigMark = "\xFE\xFF";
+constexpr char kDosEnd = '\x1A';
+constexpr const char* kNeverClosed = ": the quote that opens a field here is never closed";
+constexpr const char* kLineEndInQuotes =
+    ": a quoted field holds a line end (no value of a list takes one)";
 
 bool isBinaryByte(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\r' && c != '\n';
 }
 
-// The separator the first line holds more of outside quotes (a comma when
-// neither).
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+void appendUtf8(std::string& out, unsigned long c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// UTF-16 without its byte-order mark as UTF-8; false for an odd number of
+// bytes or a surrogate without its other half.
+bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+    if (bytes.size() % 2 != 0) return false;
+    out.clear();
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        unsigned long c = static_cast<unsigned long>(unit(i));
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) return false;
+            const auto low = static_cast<unsigned long>(unit(i + 2));
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(out, c);
+    }
+    return true;
+}
+
+// The text as UTF-8 without its byte-order mark or a DOS end-of-file byte
+// after it all, into out; the reason it cannot be read otherwise.
+std::string utf8Text(std::string_view text, std::string& out) {
+    const bool little = text.substr(0, 2) == kUtf16LittleMark;
+    if (little || text.substr(0, 2) == kUtf16BigMark) {
+        if (!utf16ToUtf8(text.substr(2), !little, out))
+            return "the file is not valid UTF-16 text (it begins with a UTF-16 byte-order mark)";
+    } else {
+        if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+        out.assign(text);
+    }
+    if (!out.empty() && out.back() == kDosEnd) out.pop_back();
+    return {};
+}
+
+std::size_t lineCount(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || i + 1 == text.size()) ++lines;
+    return lines;
+}
+
+// The separator of the first line: a tab when it holds one outside quotes,
+// else the comma or semicolon it holds more of (a comma when neither).
 char detectSeparator(std::string_view text) {
-    std::size_t commas = 0, semicolons = 0;
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
     for (char c : text) {
         if (c == '"')
             quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r') && commas + semicolons > 0)
+        else if (!quoted && isLineEnd(c) && commas + semicolons + tabs > 0)
             break;
         else if (!quoted && c == ',')
             ++commas;
         else if (!quoted && c == ';')
             ++semicolons;
+        else if (!quoted && c == '\t')
+            ++tabs;
     }
+    if (tabs > 0) return '\t';
     return semicolons > commas ? ';' : ',';
+}
+
+// No character is a blank to libcsv: fields keep theirs as written.
+int noBlanks(unsigned char) {
+    return 0;
 }
 
 // What the libcsv callbacks build up.
 struct Collector {
     CsvText& out;
     CsvRecord record;
-    int line = 1;
-    bool recordStarted = false;
 };
 
 void fieldEnded(void* s, std::size_t length, void* data) {
@@ -47,10 +132,10 @@ void fieldEnded(void* s, std::size_t length, void* data) {
 void recordEnded(int, void* data) {
     auto& c = *static_cast<Collector*>(data);
     bool empty = true;
-    for (const std::string& f : c.record.fields) empty = empty && f.empty();
+    for (const std::string& f : c.record.fields)
+        empty = empty && f.find_first_not_of(" \t") == std::string::npos;
     if (!empty) c.out.records.push_back(std::move(c.record));
     c.record = CsvRecord{};
-    c.recordStarted = false;
 }
 
 struct ParserFree {
@@ -59,6 +144,109 @@ struct ParserFree {
         delete p;
     }
 };
+
+// Where the text stands between quotes, as the parser reads it, so that a
+// quote is checked before its bytes reach the parser: one that opens a
+// field and is never closed, a line end inside one, text after one that
+// closed a field. Blanks that stand outside the quotes of a field are not
+// passed on.
+class QuoteCheck {
+  public:
+    QuoteCheck(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+    // Whether the byte at i goes to the parser; a problem ends the reading.
+    bool passes(std::size_t i) {
+        if (i < skipTo_) return false;
+        const char c = text_[i];
+        switch (state_) {
+            case kFieldStart:
+                if (c == '"') {
+                    state_ = kQuoted;
+                    openedOn_ = line_;
+                } else if (isBlank(c) && c != separator_ && blanksBefore(i, kQuote)) {
+                    return false;
+                } else if (c != separator_ && !isLineEnd(c)) {
+                    state_ = kUnquoted;
+                }
+                break;
+            case kUnquoted:
+                if (c == separator_ || isLineEnd(c)) state_ = kFieldStart;
+                break;
+            case kQuoted:
+                if (c == '"') state_ = kClosing;
+                if (isLineEnd(c))
+                    problem_ = "line " + std::to_string(openedOn_) +
+                               (closedAfter(i) ? kLineEndInQuotes : kNeverClosed);
+                break;
+            case kClosing:
+                if (c == '"') {
+                    state_ = kQuoted;
+                } else if (c == separator_ || isLineEnd(c)) {
+                    state_ = kFieldStart;
+                } else if (isBlank(c) && blanksBefore(i, kFieldEnd)) {
+                    return false;
+                } else if (problem_.empty()) {
+                    problem_ = "line " + std::to_string(line_) +
+                               ": text after the closing quote of a field (a quote inside a "
+                               "quoted field is written twice: \"\")";
+                }
+                break;
+        }
+        if (c == '\n') ++line_;
+        return true;
+    }
+
+    int line() const { return line_; }
+    bool failed() const { return !problem_.empty(); }
+    // The problem found; at the end of the text, also a quote left open.
+    std::string problem(bool atEnd) const {
+        if (problem_.empty() && atEnd && state_ == kQuoted)
+            return "line " + std::to_string(openedOn_) + kNeverClosed;
+        return problem_;
+    }
+
+  private:
+    // Whether a quote after i closes the quoted field i is in.
+    bool closedAfter(std::size_t i) const {
+        for (std::size_t j = i + 1; j < text_.size(); ++j) {
+            if (text_[j] != '"') continue;
+            if (j + 1 < text_.size() && text_[j + 1] == '"')
+                ++j;
+            else
+                return true;
+        }
+        return false;
+    }
+
+    enum Until { kQuote, kFieldEnd };
+    // Whether the blanks from i on are followed by a quote, or by the
+    // separator, a line end or the end of the text; if so they are skipped.
+    bool blanksBefore(std::size_t i, Until until) {
+        std::size_t end = i;
+        while (end < text_.size() && isBlank(text_[end]) && text_[end] != separator_) ++end;
+        const bool fieldEnd =
+            end == text_.size() || text_[end] == separator_ || isLineEnd(text_[end]);
+        const bool skip = until == kQuote ? end < text_.size() && text_[end] == '"' : fieldEnd;
+        if (skip) skipTo_ = end;
+        return skip;
+    }
+
+    enum State { kFieldStart, kUnquoted, kQuoted, kClosing };
+    std::string_view text_;
+    char separator_;
+    State state_ = kFieldStart;
+    int line_ = 1, openedOn_ = 0;
+    std::size_t skipTo_ = 0;
+    std::string problem_;
+};
+
+// The refusal for a text of this size and line count, or none.
+std::string beyondLimits(std::size_t bytes, std::size_t lines, const CsvLimits& limits) {
+    if (bytes > limits.maxBytes) return csvTooLarge(limits.maxBytes);
+    if (lines > limits.maxLines)
+        return "the file has more than " + std::to_string(limits.maxLines) + " lines";
+    return {};
+}
 
 }  // namespace
 
@@ -69,27 +257,25 @@ std::string csvTooLarge(std::size_t maxBytes) {
                                              : std::to_string(maxBytes / 1024) + " KiB");
 }
 
-std::string csvRefusal(std::string_view text, const CsvLimits& limits) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-    if (text.size() > limits.maxBytes) return csvTooLarge(limits.maxBytes);
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (isBinaryByte(c)) return "the file holds binary data, not text";
-        if (c == '\n' || i + 1 == text.size()) ++lines;
-    }
-    if (lines > limits.maxLines)
-        return "the file has more than " + std::to_string(limits.maxLines) + " lines";
-    return {};
+std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
+    return beyondLimits(csv.bytes, csv.lines, limits);
 }
 
-CsvText readCsv(std::string_view text, const CsvLimits& limits) {
+CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
     CsvText out;
-    out.refusal = csvRefusal(text, limits);
+    std::string decoded;
+    out.refusal = utf8Text(raw, decoded);
     if (!out.refusal.empty()) return out;
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+    const std::string_view text = decoded;
+    out.bytes = text.size();
+    out.lines = lineCount(text);
+    out.refusal = beyondLimits(out.bytes, out.lines, limits);
+    if (!out.refusal.empty()) return out;
+    for (char c : text)
+        if (isBinaryByte(static_cast<unsigned char>(c))) {
+            out.refusal = "the file holds binary data, not text";
+            return out;
+        }
     out.separator = detectSeparator(text);
 
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
@@ -99,21 +285,26 @@ CsvText readCsv(std::string_view text, const CsvLimits& limits) {
         return out;
     }
     csv_set_delim(parser.get(), static_cast<unsigned char>(out.separator));
-    Collector collector{out, {}, 1, false};
-    // One byte at a time, so that each record knows the line it starts on.
-    for (char ch : text) {
-        if (!collector.recordStarted && ch != '\r' && ch != '\n' && ch != ' ' && ch != '\t') {
-            collector.recordStarted = true;
-            collector.record.line = collector.line;
-        }
-        if (csv_parse(parser.get(), &ch, 1, fieldEnded, recordEnded, &collector) != 1) {
-            out.records.clear();
-            out.refusal = std::string("the CSV text cannot be read: ") +
-                          csv_strerror(csv_error(parser.get()));
-            return out;
-        }
-        if (ch == '\n') ++collector.line;
+    csv_set_space_func(parser.get(), noBlanks);
+    Collector collector{out, {}};
+    QuoteCheck quotes(text, out.separator);
+    auto refuse = [&out](std::string why) {
+        out.records.clear();
+        out.refusal = std::move(why);
+        return out;
+    };
+    // One byte at a time, so that each record knows the line it is on.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int line = quotes.line();
+        if (!quotes.passes(i)) continue;
+        if (quotes.failed()) return refuse(quotes.problem(false));
+        if (collector.record.line == 0 && !isLineEnd(text[i])) collector.record.line = line;
+        if (csv_parse(parser.get(), &text[i], 1, fieldEnded, recordEnded, &collector) != 1)
+            return refuse(std::string("the CSV text cannot be read: ") +
+                          csv_strerror(csv_error(parser.get())));
     }
+    if (std::string problem = quotes.problem(true); !problem.empty())
+        return refuse(std::move(problem));
     csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
     return out;
 }
@@ -121,8 +312,7 @@ CsvText readCsv(std::string_view text, const CsvLimits& limits) {
 std::string csvField(std::string_view field, char separator) {
     const bool needsQuotes =
         field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
-        (!field.empty() && (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
-                            field.back() == '\t'));
+        (!field.empty() && (isBlank(field.front()) || isBlank(field.back())));
     if (!needsQuotes) return std::string(field);
     std::string quoted(2 * field.size() + 2, '\0');
     quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
@@ -144,18 +334,11 @@ int readTextFile(FileSystem& files, const std::string& path, std::size_t maxByte
     tooBig = false;
     std::unique_ptr<InputFile> file;
     if (const int e = files.openRead(path, file); e != 0) return e;
-    std::string line;
-    for (;;) {
-        const InputFile::Read r = file->readLine(line, maxBytes);
-        if (r == InputFile::Read::End) return 0;
-        if (r == InputFile::Read::Failed) return file->error();
-        if (r == InputFile::Read::TooLong || text.size() + line.size() + 1 > maxBytes + 1) {
-            tooBig = true;
-            return 0;
-        }
-        text += line;
-        text.push_back('\n');
-    }
+    const InputFile::Read r = file->readRest(text, maxBytes);
+    if (r == InputFile::Read::Failed) return file->error();
+    tooBig = r == InputFile::Read::TooLong;
+    if (tooBig) text.clear();
+    return 0;
 }
 
 }  // namespace rvx

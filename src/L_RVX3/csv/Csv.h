@@ -1,13 +1,23 @@
 // CSV text in and out: RFC 4180 records as spreadsheets write them.
 //
 // Reading goes through libcsv. readCsv() takes the whole text of a file and
-// gives its records with the line each one starts on: a UTF-8 byte-order
-// mark is dropped, CR LF and LF both end a line, quoted fields may hold
-// separators, doubled quotes and line ends, blanks around unquoted fields are
-// trimmed, and lines whose fields are all empty are skipped. The separator is
-// a comma or a semicolon, whichever the first line holds more of outside
-// quotes. Text that is too large, has too many lines, or holds binary data
-// (NUL or other control bytes) is refused as a whole, with a reason in words.
+// gives its records with the line each one is on. The text is UTF-8 (a
+// byte-order mark is dropped) or UTF-16 with a byte-order mark, little or big
+// endian (Excel's "Unicode text"), which is read as UTF-8. CR LF and LF both
+// end a line; a field in quotes may hold separators and doubled quotes, but
+// no line end (no value of a list holds one). Every blank of a field is kept
+// as written: what a blank means is the reader's business. Blanks between a
+// separator and an opening quote, and between a closing quote and the next
+// separator, stand outside the field and go. Lines whose fields are all
+// empty or blank are skipped. The separator is a tab when the first line
+// holds one, else a comma or a semicolon, whichever the first line holds
+// more of outside quotes.
+//
+// Refused as a whole, with a reason in words: text that is too large, has
+// too many lines, holds binary data (NUL or other control bytes) or is not
+// valid UTF-16; a quote that is never closed ("line 4: the quote that opens a
+// field here is never closed"); a quoted field holding a line end; text
+// after the closing quote of a field.
 //
 // Writing: csvField() quotes a field only when it must (a separator, a quote,
 // a line end or blanks at its ends), csvLine() joins fields and ends the
@@ -29,7 +39,7 @@ struct CsvLimits {
 };
 
 struct CsvRecord {
-    int line = 0;  // the line of the text the record starts on, from 1
+    int line = 0;  // the line of the text the record is on, from 1
     std::vector<std::string> fields;
 };
 
@@ -37,21 +47,22 @@ struct CsvText {
     std::string refusal;  // empty: the records were read
     char separator = ',';
     std::vector<CsvRecord> records;
+    std::size_t bytes = 0, lines = 0;  // of the text read, as UTF-8
 };
 
 CsvText readCsv(std::string_view text, const CsvLimits& limits = {});
-// Why readCsv would refuse the text as a whole (too large, too many lines,
-// binary data); empty when it would not.
-std::string csvRefusal(std::string_view text, const CsvLimits& limits);
+// Why a text that readCsv read would be refused under tighter limits (too
+// large, too many lines); empty when it would not.
+std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);
 // "the file is larger than 1 MiB" (or KiB, where the limit is not whole MiB).
 std::string csvTooLarge(std::size_t maxBytes);
 
 std::string csvField(std::string_view field, char separator = ',');
 std::string csvLine(const std::vector<std::string>& fields, char separator = ',');
 
-// The whole of a text file, its lines joined with LF; stops once it holds
-// more than maxBytes (then tooBig is set). The error number of the file
-// system, 0 when read.
+// The whole of a text file, byte for byte; stops once it holds more than
+// maxBytes (then tooBig is set). The error number of the file system, 0 when
+// read.
 int readTextFile(FileSystem& files, const std::string& path, std::size_t maxBytes,
                  std::string& text, bool& tooBig);
 

@@ -80,10 +80,18 @@ int CloneSession::blocksDone() const {
     return blockCounter_ > 0 ? blockCounter_ - 1 : 0;
 }
 
-void CloneSession::keyPressed(std::string_view k) {
+std::string CloneSession::keyPressed(std::string_view k) {
     if (k == keys::Esc && direction_ == kReceive)
         decide(Outcome::Aborted,
                "Esc pressed after " + std::to_string(blocksDone()) + " blocks received");
+    if (!running()) return {};
+    // A write stopped part-way leaves the radio's memory broken; a read can
+    // be stopped, but with Esc, which keeps the program.
+    if (direction_ == kSend && (k == keys::CtrlC || k == keys::Esc))
+        return std::string(k == keys::Esc ? "Esc" : "Ctrl+C") +
+               " refused: a half-written radio has a broken memory";
+    if (k == keys::CtrlC) return "Ctrl+C waits for the read to end; Esc stops it";
+    return {};
 }
 
 void CloneSession::timedOut() {

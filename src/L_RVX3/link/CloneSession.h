@@ -50,9 +50,11 @@ class CloneSession {
     // frame sent from the start.
     const Bytes& firstFrame() const { return firstFrame_; }
 
-    // A key the user pressed: Esc aborts a receive; every other key, and Esc
-    // during a send, is ignored.
-    void keyPressed(std::string_view key);
+    // A key the user pressed: Esc aborts a receive; every other key is
+    // ignored. Gives, for a key that asks for what the transfer will not do
+    // (Ctrl+C, which would end the program, and Esc during a send), why it
+    // goes on, in a line for the status line; otherwise nothing.
+    std::string keyPressed(std::string_view key);
     // No complete frame came in time.
     void timedOut();
     // Anything else that ends the transfer (a port error, a signal); the

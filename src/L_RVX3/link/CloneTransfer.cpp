@@ -37,18 +37,21 @@ int drainLimitMs(const ImageTables& tables, int baudRate) {
     return std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
 }
 
-// A key that came while the line drains, to the session: a termination
-// signal fails it, a resize redraws the screen, any other key is the
-// session's (Esc during a send is noted as ignored).
-void takeDrainKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
+// A key, if one waits, to the transfer: a termination signal fails it, a
+// resize redraws the screen, any other key is the session's (one it refuses
+// is said, and Esc during a send is noted as ignored). Gives the key.
+std::string takeKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
     const std::string k = ctx.keyboard.readKey(0);
-    if (k == keys::Terminate)
+    if (k == keys::Terminate) {
         session.failed("ended by a termination signal");
-    else if (k == keys::Resize && ctx.resized)
-        ctx.resized();
-    else if (!k.empty())
-        session.keyPressed(k);
+    } else if (k == keys::Resize) {
+        if (ctx.resized) ctx.resized();
+    } else if (!k.empty()) {
+        const std::string why = session.keyPressed(k);
+        if (!why.empty() && ctx.refused) ctx.refused(why);
+    }
     if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+    return k;
 }
 
 // The trace's note of a drain that ended after took ms: the line was quiet
@@ -78,7 +81,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
     told = false;
     bool keyboardResting = false;
     for (;;) {
-        takeDrainKey(ctx, trace, session);
+        takeKey(ctx, trace, session);
         if (!session.running()) {
             trace.note("stopped while waiting for the line to be quiet");
             return 0;
@@ -207,16 +210,7 @@ class Transfer {
     // A key, if one waits; true when the keyboard woke the last wait but
     // gave none (it then rests for a moment).
     bool checkKeys() {
-        const std::string k = ctx_.keyboard.readKey(0);
-        if (k == keys::Terminate) {
-            session_.failed("ended by a termination signal");
-        } else if (k == keys::Resize) {
-            if (ctx_.resized) ctx_.resized();
-        } else if (!k.empty()) {
-            session_.keyPressed(k);
-        }
-        if (k == keys::Esc && session_.running())
-            trace_.note("Esc ignored: a send runs to its end");
+        const std::string k = takeKey(ctx_, trace_, session_);
         const bool resting = keyboardWoke_ && k.empty();
         keyboardWoke_ = false;
         return resting;

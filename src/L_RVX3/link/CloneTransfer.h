@@ -6,7 +6,8 @@
 // whole receive takes on the line; said in the trace; Esc stops a receive
 // and a termination signal either transfer meanwhile), sends the receive
 // request (direction 1) or the send announcement (direction 3), and then runs passes until the
-// outcome is decided: each pass checks for a key (Esc aborts a receive), checks the time-out (2 s
+// outcome is decided: each pass checks for a key (Esc aborts a receive; Ctrl+C, and Esc during
+// a send, are refused with the reason, LinkContext::refused), checks the time-out (2 s
 // without a complete frame), reads what is waiting, takes at most one frame
 // and lets the session (CloneSession.h) act on it. Between passes it sleeps
 // in SerialPort::wait() on the port and the keyboard together; while a frame
@@ -50,6 +51,9 @@ struct LinkContext {
     // After each frame that moved a block: the blocks moved so far (of
     // tables.blockCount()).
     std::function<void(int)> progress = {};
+    // A key the transfer will not act on (Ctrl+C; Esc during a send): why
+    // it goes on, to show at once.
+    std::function<void(std::string_view)> refused = {};
     // The wait for a quiet line before the transfer: true when it begins to
     // throw bytes away (the rest of a stopped receive), false when it is
     // over; not called when the line was quiet from the start.

@@ -169,6 +169,23 @@ InputFile::Read LineReader::readLine(std::string& line, std::size_t maxLength) {
     }
 }
 
+InputFile::Read LineReader::readRest(std::string& bytes, std::size_t maxBytes) {
+    bytes.clear();
+    if (ended_) return Read::Line;
+    for (;;) {
+        bytes.append(buffer_ + pos_, len_ - pos_);
+        pos_ = len_;
+        if (bytes.size() > maxBytes) {
+            ended_ = true;
+            return Read::TooLong;
+        }
+        if (!refill()) {
+            ended_ = true;
+            return failed_ ? Read::Failed : Read::Line;
+        }
+    }
+}
+
 bool LineReader::refill() {
     const long n = fill(buffer_, sizeof buffer_);
     if (n > 0) {
@@ -282,9 +299,11 @@ int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFi
     auto out = std::make_unique<PosixOutputFile>(fd, temp, target, mode);
     if (replacing) {
         // The replaced file's owner and group stay where the system lets
-        // the program keep them (the group, when the user is in it).
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        // the program keep them (the group, when the user is in it); what
+        // could not be kept shows in the owner read back below.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        }
         struct stat now {};
         if (::fstat(fd, &now) == 0 && (now.st_uid != st.st_uid || now.st_gid != st.st_gid))
             out->ownerChanged = true;

@@ -41,6 +41,10 @@ class InputFile {
     };
     virtual ~InputFile() = default;
     virtual Read readLine(std::string& line, std::size_t maxLength) = 0;
+    // The rest of the file byte for byte (no line ends removed, 1Ah a byte
+    // like any other): Line with the bytes (none at the end), TooLong once
+    // there are more than maxBytes, Failed.
+    virtual Read readRest(std::string& bytes, std::size_t maxBytes) = 0;
     // The error number of the last Failed read.
     virtual int error() const = 0;
 };
@@ -51,6 +55,7 @@ class InputFile {
 class LineReader : public InputFile {
   public:
     Read readLine(std::string& line, std::size_t maxLength) override;
+    Read readRest(std::string& bytes, std::size_t maxBytes) override;
     int error() const override { return error_; }
 
   protected:

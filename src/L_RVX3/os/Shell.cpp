@@ -152,7 +152,11 @@ std::string shellProgram() {
     return "/bin/sh";
 }
 
-bool PosixShell::run(std::string& endDirectory) {
+bool PosixShell::run(std::string& endDirectory, const std::string& greeting) {
+    if (!greeting.empty()) {
+        const std::string line = greeting + "\n";
+        (void)!::write(STDOUT_FILENO, line.data(), line.size());
+    }
     {
         const ScopedSignal quietInt(SIGINT, SIG_IGN), quietQuit(SIGQUIT, SIG_IGN);
         const ChildSignalBlocked blocked;

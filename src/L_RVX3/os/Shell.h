@@ -26,14 +26,16 @@ namespace rvx {
 class CommandProcessor {
   public:
     virtual ~CommandProcessor() = default;
-    // Runs the shell until it ends. endDirectory: where the shell ended, left
-    // unchanged when that cannot be known. False when no shell could start.
-    virtual bool run(std::string& endDirectory) = 0;
+    // Runs the shell until it ends, with greeting (when not empty) on a line
+    // of its own before the shell's first prompt. endDirectory: where the
+    // shell ended, left unchanged when that cannot be known. False when no
+    // shell could start.
+    virtual bool run(std::string& endDirectory, const std::string& greeting) = 0;
 };
 
 class PosixShell : public CommandProcessor {
   public:
-    bool run(std::string& endDirectory) override;
+    bool run(std::string& endDirectory, const std::string& greeting) override;
     // Looked at about every 20 ms while the shell runs; may be empty.
     std::function<bool()> endRequested;
 };

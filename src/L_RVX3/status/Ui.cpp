@@ -17,11 +17,14 @@ const char kPasteRefused[] = "Pasted text too long for the field: the rest was l
 
 }  // namespace
 
-Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table)
+Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table,
+       Clock& clock)
     : console_(console),
       keyboard_(keyboard),
       errors_(errors),
       table_(table),
+      clock_(clock),
+      answeredAt_(clock.nowMs()),
       wholeWidth_(console.width()),
       wholeHeight_(console.height()) {}
 
@@ -241,8 +244,9 @@ std::string Ui::wait(bool resizeEnds) {
     lastPasted_ = false;
     if (textInputs_ == 0) pasted_.clear();  // the input it was for has closed
     // The rest of a paste comes first, as if typed.
-    if (!pasted_.empty()) return nextPasted();
-    const bool resized = dropTypeAhead();
+    if (!pasted_.empty()) return answered(nextPasted());
+    // Only after work that took a while are the keys waiting typed ahead.
+    const bool resized = clock_.nowMs() - answeredAt_ > kBusyMs && dropTypeAhead();
     std::string key;
     if (errors_.shown() != 0 || noticeShown_) showDetailRow();
     if (resized && resizeEnds) {
@@ -253,6 +257,12 @@ std::string Ui::wait(bool resizeEnds) {
         key = readAnswer(resizeEnds);
     }
     afterAnswer(key);
+    return answered(std::move(key));
+}
+
+// The program works on the key from now on.
+std::string Ui::answered(std::string key) {
+    answeredAt_ = clock_.nowMs();
     return key;
 }
 
@@ -264,8 +274,8 @@ std::string Ui::nextPasted() {
     return key;
 }
 
-// Keys typed while the program was busy are not taken as answers; a paste is
-// kept. True when the terminal was resized meanwhile.
+// Keys typed while the program was busy are not taken as answers (Ctrl+C
+// neither); a paste is kept. True when the terminal was resized meanwhile.
 bool Ui::dropTypeAhead() {
     bool resized = false;
     for (;;) {

@@ -9,8 +9,16 @@
 // line (up to three), which get back what they held at the next key. A notice (what went
 // well: "Saved tower.RVX") takes the file name's place the same way, in the
 // status line's own colours. Every keyboard input of the program goes through waitKey(),
-// which discards keys typed ahead, ends the program on Ctrl+C, and takes a
-// shown error message away with the first key after it.
+// which ends the program on Ctrl+C and takes a shown error message away with
+// the first key after it.
+//
+// Keys typed while the program waits are all taken, in order, however close
+// together they come (a burst in one read: a fast typist, a slow link, a
+// terminal without bracketed paste). Keys that are waiting when the program
+// comes back from work that took longer than kBusyMs since the last key (a
+// load, a save, a print, the shell, a long redraw) were typed ahead of what
+// that work showed: the key wait discards them, Ctrl+C among them, so they
+// are not taken as answers to what comes next.
 //
 // Pasted text (the terminal's bracketed paste) is not typing ahead: while a
 // text input is open (a TextInput lives) the key wait gives its characters
@@ -38,6 +46,7 @@
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
+#include "os/Clock.h"
 #include "text/Text.h"
 
 namespace rvx {
@@ -55,7 +64,12 @@ struct Colours {
 
 class Ui {
   public:
-    Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table);
+    // Work on a key longer than this makes the program busy: keys waiting
+    // after it are discarded.
+    static constexpr std::int64_t kBusyMs = 100;
+
+    Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table,
+       Clock& clock);
 
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& title() const { return title_; }
@@ -151,6 +165,7 @@ class Ui {
     std::string wait(bool resizeEnds);
     std::string nextPasted();
     bool dropTypeAhead();
+    std::string answered(std::string key);
     std::string readAnswer(bool resizeEnds);
     void afterAnswer(const std::string& key);
     void fillGrownScreen();
@@ -163,6 +178,9 @@ class Ui {
     Keyboard& keyboard_;
     ErrorState& errors_;
     const ErrorTable& table_;
+    Clock& clock_;
+    // When the last wait gave its key: the program has worked since then.
+    std::int64_t answeredAt_;
     std::string title_;
     std::string noName_ = "NONAME.RVX";
     std::string noPath_;

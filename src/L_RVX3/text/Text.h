@@ -38,6 +38,12 @@ inline std::string printableCharacters() {
     return set;
 }
 
+// A value from outside (a field of a file) as a message quotes it: at most
+// most characters of it, then "..." when there is more, and each control
+// character written out ("\r", "\n", "\t", "\x1B", "\xC2\x9B"), so
+// that a message stays one short line of plain text whatever it quotes.
+std::string shownValue(std::string_view value, std::size_t most = 40);
+
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
