@@ -1,9 +1,12 @@
 // The changes to the image: undo steps, the unsaved-changes guard, the
 // question before a save replaces another file, and the automatic backups.
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 
 #include "Program.h"
 #include "backup/Backups.h"
+#include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
@@ -46,6 +49,10 @@ void Program::beginHistory(bool asChanged) {
 
 void Program::markClean() {
     history_.markClean(image_);
+}
+
+void Program::imageHolds(const std::string& path) {
+    settings_.imageFile = path;
 }
 
 char Program::askInBox(const std::vector<std::string>& lines) {
@@ -108,13 +115,31 @@ void Program::backUpImage(const char* kind) {
     if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
 }
 
+std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
+    if (backups.empty()) return {};
+    const std::string& newest = backups.back();
+    const std::string load = " (File > Load it to go on with them)";
+    if (backups.size() == 1)
+        return "The changes not saved when kt4820 last ended are in " + newest + load;
+    return std::to_string(backups.size()) +
+           " sets of changes not saved were kept since kt4820 last started; the newest are in " +
+           newest + load;
+}
+
 rvx::BackupResult Program::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
     const std::string text =
         rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
-    return rvx::writeBackup(settings_.backupDirectory,
-                            rvx::backupName(std::time(nullptr), kind, backupModel()), text,
-                            settings_.backupKeep);
+    const rvx::BackupResult r = rvx::writeBackup(
+        settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
+        static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));
+    // Unsaved changes kept when the program could not ask: the next start
+    // names them. (The program is ending; a note that cannot be written only
+    // goes unsaid.)
+    std::string reason;
+    if (std::string_view(kind) == "unsaved" && !r.path.empty())
+        rvx::noteUnsavedBackup(settings_.stateDirectory, r.path, reason);
+    return r;
 }
 
 }  // namespace kt

@@ -93,15 +93,15 @@ void runReceive(CloneActionContext& ctx) {
         return;
     }
     // The image as the radio gave it, then as the program keeps it: a new
-    // history begins with it. A radio that ended early left part of the
-    // image from before: that is not what the radio holds, so it counts as
-    // a change.
+    // history begins with it. It is in no file the user saved (only in the
+    // backup), so it counts as changed, and a save over the file it replaced
+    // asks first.
     ctx.changes.backUpImage("read");
-    radio::validateImage(ctx.radio);
-    const bool partial = moved < ctx.imageTables.blockCount();
-    ctx.changes.beginHistory(partial);
+    validateLoaded(ctx.radio, ctx.ui);
+    ctx.changes.beginHistory(true);
+    ctx.changes.imageHolds("");
     // Blocks the radio did not send are still what they were before.
-    if (!partial) ctx.changes.noteImageOrigin(0);
+    if (moved == ctx.imageTables.blockCount()) ctx.changes.noteImageOrigin(0);
 }
 
 void Program::showPortChoice() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MenuTables.h"
+#include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "os/Paths.h"
@@ -171,9 +172,17 @@ void Program::startUp() {
     errors_.clear();
     ui_.showStatus(settings_.currentFileName);
 
+    // What the configuration file held that was wrong, then what the loads
+    // have to say, on the status line until the first key.
+    ui_.warn(settings_.configurationProblems);
     const bool partial = loadStartImage();
-    validateImage();
+    validateLoaded(radio_, ui_);
     beginHistory(partial);
+    // Changes kept at a hang-up since the last start, where they still are.
+    std::vector<std::string> unsaved;
+    for (const std::string& path : rvx::takeUnsavedBackups(settings_.stateDirectory))
+        if (platform_.files.exists(path)) unsaved.push_back(path);
+    ui_.notifyAlso(unsavedBackupsNotice(unsaved));
     console_.clearAboveStatus();
     settings_.menuPath = "63";
     buildSheet(code::kCommon);
@@ -193,6 +202,7 @@ bool Program::loadStartImage() {
         } else {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
+            imageHolds(fileFromRoot(files, path));
             noteImageOrigin(report.firstDamagedLine());
         }
     }

@@ -43,6 +43,11 @@ namespace kt {
 
 struct KeyBinding;
 
+// What the next start says of the unsaved-changes backups written since the
+// start before (a hang-up, a termination signal): the newest, and how to go
+// on with it; empty for none.
+std::string unsavedBackupsNotice(const std::vector<std::string>& backups);
+
 // Start-up could not load the default image: "FILE ERROR:" and the path.
 struct StartupFailure : std::runtime_error {
     explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
@@ -143,6 +148,7 @@ class Program final : private ImageChanges {
     void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
     void beginHistory(bool asChanged = false) override;
     void markClean() override;
+    void imageHolds(const std::string& path) override;
     void backUpImage(const char* kind) override;
     void noteImageOrigin(int damagedLine) override;
     bool mayWriteToRadio() override;

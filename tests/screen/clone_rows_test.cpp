@@ -4,6 +4,7 @@
 // from a damaged file goes to the radio.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,10 @@ using namespace rvx::keys;
 class CloneRows : public ::testing::Test {
   protected:
     void SetUp() override { start({}); }
-    void start(radiosim::Options options, kt::Settings settings = test::defaultSettings()) {
+    void start(radiosim::Options options, kt::Settings settings = test::defaultSettings(),
+               bool machineDirectories = false) {
         h = std::make_unique<test::Harness>(std::move(settings));
+        h->dirs.machine = machineDirectories;
         ASSERT_TRUE(h->start()) << h->failure;
         h->run();
         radioImage = h->program->image();
@@ -52,10 +55,60 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     EXPECT_TRUE(sawStatus("Receiving ooooooooooooo" + std::string(14, '.') + " "));
     EXPECT_EQ(status().rfind("Read 880 bytes from the radio in ", 0), 0u) << status();
     h->run({Right});  // the next key takes the confirmation away
-    EXPECT_EQ(h->row(25), "NONAME.RVX" + std::string(51, ' ') + title + " ");
+    // The image is the radio's now, in no file the user saved.
+    EXPECT_EQ(h->row(25), "NONAME.RVX [modified]" + std::string(40, ' ') + title + " ");
     EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
     EXPECT_EQ(h->program->settings().menuPath, "63");
     EXPECT_EQ(ports->opened, std::vector<int>{1});
+}
+
+// A user who loads a plan, reads the radio "to see what is on it" and saves
+// is asked before the plan is replaced by the radio's image; once the image
+// is in the file again, a save asks nothing.
+TEST_F(CloneRows, ASaveAfterAReadAsksBeforeItReplacesTheFileLoaded) {
+    test::TempDir dir;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string plan = test::readFile(test::dataFile("Air_othr.INI"));
+    dir.write("plan.RVX", plan);
+    kt::Settings settings = test::defaultSettings();
+    settings.commandLineFile = "plan.RVX";
+    start({}, settings, true);
+    ASSERT_EQ(h->program->settings().currentFileName, "plan.RVX");
+    h->run({Esc, "F", "S", Enter});  // the loaded file itself: no question
+    EXPECT_EQ(status().rfind("Saved plan.RVX", 0), 0u) << status();
+    // A list imported changes the file's own image: saving it asks nothing.
+    dir.write("list.csv", "channel,frequency\r\n2,121.500\r\n");
+    std::vector<std::string> load = {Right, Esc, "F", "L"};
+    load.insert(load.end(), 5, Backspace);
+    for (char c : std::string("list.csv")) load.emplace_back(1, c);
+    load.insert(load.end(), {Enter, Right});
+    h->run(load);
+    ASSERT_TRUE(h->program->imageModified()) << h->screen();
+    h->run({Esc, "F", "S", Enter});
+    EXPECT_EQ(status().rfind("Saved plan.RVX", 0), 0u) << status();
+    const std::string imported = test::readFile(dir.file("plan.RVX"));
+    h->run({Right, Esc, "C", "T", Right});
+    EXPECT_EQ(status().rfind("plan.RVX [modified]", 0), 0u) << status();
+
+    std::string asked;  // the screen when the answer was read
+    h->keys.onKey = [&](const std::string& k) {
+        if (k == "n") asked = h->screen();
+    };
+    h->run({Esc, "F", "S", Enter, "n"});
+    h->keys.onKey = nullptr;
+    EXPECT_NE(asked.find("Replace plan.RVX? (Y/N)"), std::string::npos) << asked;
+    EXPECT_EQ(test::readFile(dir.file("plan.RVX")), imported) << "the plan is kept";
+    EXPECT_TRUE(h->program->imageModified());
+    h->run({Esc, "F", "S", Enter, "y"});
+    EXPECT_EQ(status().rfind("Saved plan.RVX", 0), 0u) << status();
+    EXPECT_NE(test::readFile(dir.file("plan.RVX")), imported);
+    EXPECT_FALSE(h->program->imageModified());
+    // The file holds the image now: saving it again asks nothing.
+    h->run({Right, Esc, "F", "S", Enter});
+    EXPECT_EQ(h->screen().find("Replace"), std::string::npos) << h->screen();
+    EXPECT_EQ(status().rfind("Saved plan.RVX", 0), 0u) << status();
+    std::filesystem::current_path(was);
 }
 
 TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
@@ -82,6 +135,7 @@ TEST_F(CloneRows, AKeyTheTransferRefusesIsSaidOnTheStatusLine) {
         {"T", CtrlC, "Ctrl+C waits for the read to end; Esc stops it", "Receiving "},
     };
     start({.faults = {}, .pace = true});  // bytes at the line rate: a transfer takes its seconds
+    const rvx::MemoryImage written = h->program->image();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         statusRows.clear();
@@ -100,7 +154,8 @@ TEST_F(CloneRows, AKeyTheTransferRefusesIsSaidOnTheStatusLine) {
                   0u)
             << status();
     }
-    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
+    // The radio holds what it was last written: the read gives that back.
+    EXPECT_EQ(h->program->image().bytes(), written.bytes());
 }
 
 TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
@@ -116,23 +171,27 @@ TEST_F(CloneRows, EscDuringAReceiveShowsCloneTerminatedUntilTheNextKey) {
 TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     start({.faults = {.silent = true}});
     const auto before = h->clock.now;
-    const std::string rowAbove = h->row(24);
+    const std::string rowAbove = h->row(24), secondAbove = h->row(23);
     h->run({Esc, "C", "T"});
     // "Receiving" from the first moment, before anything answered.
     ASSERT_FALSE(statusRows.empty());
     EXPECT_EQ(statusRows.front().rfind("Receiving " + std::string(27, '.'), 0), 0u)
         << statusRows.front();
     EXPECT_EQ(status(), "ERROR: CLONE error" + std::string(43, ' ') + title);
-    // The cause does not fit beside the title: it takes the row above.
+    // The cause, with the device it concerns, does not fit beside the
+    // title: it takes the rows above.
     const std::string cause =
-        " no answer from the radio in 2 s: is it in clone mode, is the cable in?";
-    EXPECT_EQ(h->row(24), cause + std::string(79 - cause.size(), ' ') + " ");
+        " no answer from the radio on /dev/simulated1 in 2 s: is it in clone mode, is";
+    const std::string more = " the cable in?";
+    EXPECT_EQ(h->row(23), cause + std::string(79 - cause.size(), ' ') + " ");
+    EXPECT_EQ(h->row(24), more + std::string(79 - more.size(), ' ') + " ");
     EXPECT_EQ(h->cell(24, 2).bg, 15);
     EXPECT_GE(h->clock.now - before, 2000);
     EXPECT_LT(h->clock.now - before, 2600);
     // The next key takes both away; the program goes on: the TOP MENU opens again.
     h->run({"x"});
     EXPECT_EQ(h->row(24), rowAbove);
+    EXPECT_EQ(h->row(23), secondAbove);
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     h->run({Esc});
     EXPECT_EQ(h->program->settings().menuPath, "6300");
@@ -250,9 +309,10 @@ TEST_F(CloneRows, AnImageFromADamagedFileGoesToTheRadioOnlyOnceTheUserSaysSo) {
     EXPECT_NE(seen.find(question), std::string::npos);
     EXPECT_FALSE(radio->takeStored(stored));
     seen.clear();
+    const rvx::MemoryImage onTheRadio = radio->image();
     h->run({Esc, "C", "T", "D", Esc, "C", "P"});  // D: its changes discarded
-    EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
     EXPECT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), onTheRadio.bytes());  // the image read went back unasked
     EXPECT_EQ(seen, "");
 }
 

@@ -452,7 +452,8 @@ TEST_F(FilesTest, EachFileOutcomeSaysWhatHappenedUntilTheNextKey) {
 // the row above until the next key.
 TEST_F(FilesTest, ALongNoticeFitsBesideTheTitleOrGoesOnTheRowAbove) {
     const std::string name = "club-field-day-tower";  // 24 characters with .RVX
-    make(name + ".RVX", cloneFile("D4").substr(0, 10 + 10 * 40));
+    // The first 10 blocks of an image whose channels need no repair.
+    make(name + ".RVX", test::readFile(test::dataFile("Air_usa.INI")).substr(0, 10 + 10 * 40));
     const std::string above = h.row(24);
     h.run(Keys{Esc, "F", "L", Home, Del, Del, Del, Del, Del} + typed(name) + Keys{Enter});
     EXPECT_EQ(test::rtrim(h.row(24)),

@@ -1,5 +1,7 @@
 #include "cli/CloneCommands.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <optional>
 
@@ -32,6 +34,7 @@ struct Transfer {
     int signal = 0;     // the termination signal that ended it
     int blocks = 0;     // the blocks that went over the line
     int blockCount = 0;
+    std::string device;  // the device it used
 };
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
@@ -70,6 +73,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     Transfer t;
     t.blockCount = tables.blockCount();
+    t.device = ports ? ports->deviceName(port.number) : std::string();
     link.quietLineWait = [&](bool waiting) {
         if (!waiting)
             start = ctx.clock.nowMs();
@@ -114,7 +118,7 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
         rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
         ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
-        text, ctx.backupKeep);
+        text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
     if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 
@@ -199,6 +203,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
                      ": the image read is not saved");
         return 1;
     }
+    if (!inv.quiet) say(ctx, "saved " + out);
     return 0;
 }
 
@@ -222,6 +227,7 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
     if (t.result != 0) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", inv.vr40);
+    if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }
 

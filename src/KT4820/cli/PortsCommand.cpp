@@ -66,11 +66,17 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
     return 0;
 }
 
-int runPortsCommand(std::ostream& out) {
+int runPortsCommand(std::ostream& out, const std::string& configured1,
+                    const std::string& configured2) {
     rvx::SystemSerialEnumerator system;
     const char* lockVariable = std::getenv("KT4820_LOCK_DIR");
     const std::string lockDirectory = lockVariable ? lockVariable : "/var/lock";
-    PortsContext context{system, env("KT4820_COM1"), env("KT4820_COM2"),
+    auto named = [](const char* variable, const std::string& configured) {
+        const std::string set = env(variable);
+        return set.empty() ? configured : set;
+    };
+    PortsContext context{system, named("KT4820_COM1", configured1),
+                         named("KT4820_COM2", configured2),
                          [lockDirectory](const std::string& device) {
                              return rvx::probeSerialDevice(device, lockDirectory);
                          }};

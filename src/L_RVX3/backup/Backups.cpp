@@ -16,31 +16,6 @@
 namespace rvx {
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Makes dir and its missing parents, each new one with mode 0700.
-bool makeDirectories(const std::string& dir, std::string& reason) {
-    std::size_t at = 0;
-    while (at != std::string::npos) {
-        at = dir.find('/', at + 1);
-        const std::string part = dir.substr(0, at);
-        if (part.empty() || exists(part)) continue;
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            reason = part + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        reason = dir + ": not a directory";
-        return false;
-    }
-    return true;
-}
-
 // Gives the written temporary file its name in dir: name, or the first of
 // name-2, name-3 ... that no file has, never replacing one (another process
 // may take a name at any moment). The path, or empty with errno set.
@@ -162,7 +137,7 @@ BackupResult writeBackup(const std::string& dir, const std::string& name, std::s
         result.reason = "backups are off";
         return result;
     }
-    if (!makeDirectories(dir, result.reason)) return result;
+    if (!makePrivateDirectories(dir, result.reason)) return result;
     std::string temp = dir + "/.kt4820-backup.XXXXXX";
     const int fd = ::mkstemp(temp.data());  // mode 0600
     if (fd < 0) {

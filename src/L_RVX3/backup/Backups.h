@@ -25,10 +25,9 @@
 #include <string>
 #include <string_view>
 
-namespace rvx {
+#include "os/UserDirectories.h"
 
-// Reads one environment variable; null when it is not set.
-using EnvironmentLookup = std::function<const char*(const char*)>;
+namespace rvx {
 
 // The backup directory; empty when backups are off (or no home is known).
 std::string backupDirectory(const EnvironmentLookup& getenv);

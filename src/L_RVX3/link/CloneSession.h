@@ -25,6 +25,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "image/MemoryImage.h"
 #include "link/Frames.h"
@@ -45,6 +46,14 @@ class CloneSession {
     // direction: kReceive or kSend; identity: the four radio-identity bytes.
     CloneSession(Direction direction, std::string_view identity, const ImageTables& tables,
                  MemoryImage& image);
+
+    // The device the transfer uses, named in every cause for the user, and
+    // what to do when nothing answers there (where the program chose the
+    // device itself: "set KT4820_COM1 if the cable is on another device").
+    void useDevice(std::string device, std::string otherDeviceAdvice) {
+        device_ = std::move(device);
+        otherDeviceAdvice_ = std::move(otherDeviceAdvice);
+    }
 
     // The request or announcement that opens the transfer; it is the last
     // frame sent from the start.
@@ -82,6 +91,12 @@ class CloneSession {
     bool readRecord(std::string_view cut, Bytes& record);
     bool recordFitsBlock(const Bytes& record);
     int blocksDone() const;
+    // " on /dev/ttyUSB0", or nothing while no device is known.
+    std::string onDevice() const { return device_.empty() ? std::string() : " on " + device_; }
+    std::string damaged(const char* what) const;
+    std::string garbledEcho() const;
+    std::string noEcho() const;
+    std::string wrongDirection() const;
 
     Direction direction_;
     const ImageTables& tables_;
@@ -92,6 +107,7 @@ class CloneSession {
     Outcome outcome_ = Outcome::Running;
     std::string cause_;
     std::string userCause_;
+    std::string device_, otherDeviceAdvice_;
 };
 
 }  // namespace rvx::link

@@ -19,9 +19,9 @@ namespace {
 constexpr int kKeyboardRestMs = 30;
 
 // Why the open port failed, for the user.
-std::string portCause(int e, const SerialPort& port) {
-    if (e == err::kDeviceIo) return "the cable was unplugged";
-    if (e == err::kDeviceTimeout) return "the port took no data for a second: check the cable";
+std::string portCause(int e, const SerialPort& port, const std::string& device) {
+    if (e == err::kDeviceIo) return device + ": the cable was unplugged";
+    if (e == err::kDeviceTimeout) return device + " took no data for a second: check the cable";
     return port.failure();
 }
 
@@ -162,9 +162,11 @@ class Transfer {
     // The trace, the port, the quiet line and the first frame.
     void start() {
         if (!trace_.refusal().empty() && ctx_.showStatus) ctx_.showStatus(trace_.refusal());
-        if (trace_.active())
-            trace_.begin(direction_, portNumber_,
-                         ctx_.ports ? ctx_.ports->deviceName(portNumber_) : "", baudRate_);
+        if (ctx_.ports) {
+            device_ = ctx_.ports->deviceName(portNumber_);
+            session_.useDevice(device_, ctx_.ports->otherDeviceAdvice(portNumber_));
+        }
+        if (trace_.active()) trace_.begin(direction_, portNumber_, device_, baudRate_);
         std::string reason;
         if (!ctx_.ports) {
             ctx_.errors.trap(err::kDeviceUnavailable);
@@ -188,7 +190,7 @@ class Transfer {
             reference_ = ctx_.clock.nowMs();
             if (e != 0) reason = port_->failure();
             ctx_.errors.trap(e);
-            if (e != 0) session_.failed("port error: " + reason, portCause(e, *port_));
+            if (e != 0) session_.failed("port error: " + reason, portCause(e, *port_, device_));
         }
         if (ctx_.errors.number() != 0 && session_.running())
             session_.failed(
@@ -241,7 +243,7 @@ class Transfer {
         }
         if (e != 0) {
             ctx_.errors.trap(e);
-            session_.failed("port error: " + port_->failure(), portCause(e, *port_));
+            session_.failed("port error: " + port_->failure(), portCause(e, *port_, device_));
         }
     }
 
@@ -283,8 +285,17 @@ class Transfer {
         ctx_.cause = session_.cause();
         ctx_.traceRefusal = trace_.refusal();
         ctx_.errors.set(result);
-        if (result == err::kCloneError) ctx_.errors.setDetail(session_.userCause());
+        if (result == err::kCloneError) ctx_.errors.setDetail(userCause());
         return result;
+    }
+
+    // Why the transfer failed, for the user; it always names the device it
+    // used, so that a wrong one is seen at once.
+    std::string userCause() const {
+        std::string cause = session_.userCause();
+        if (!device_.empty() && cause.find(device_) == std::string::npos)
+            cause += (cause.empty() ? "" : " ") + std::string("(") + device_ + ")";
+        return cause;
     }
 
     LinkContext& ctx_;
@@ -296,6 +307,7 @@ class Transfer {
     link::CloneSession session_;
     link::FrameAssembler buffer_;
     link::LinkTrace trace_;
+    std::string device_;  // the device of the port, once known
     std::unique_ptr<SerialPort> port_;
     std::int64_t reference_;  // the last good frame (or the first one sent)
     const double byteMs_;

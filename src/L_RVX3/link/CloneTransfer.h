@@ -14,7 +14,10 @@
 // is coming in it sleeps through the time the frame's remaining bytes need on
 // the line, so it wakes a few times a frame rather than for every byte and a
 // transfer takes next to no processor time. It closes the port and answers, and
-// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else).
+// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else);
+// with 77 the error's detail is the cause in words, naming the device used
+// (and, where the program chose the device and nothing answered, how to
+// name another).
 //
 // A receive stores the accepted blocks in a copy of the image, and only a
 // completed receive (result 0) puts the copy in the image's place: Esc, a

@@ -72,13 +72,20 @@ void Ui::showStatus(std::string_view text) {
         errors_.setShown(errors_.number());
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
-        if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
+        if (!notice_.empty()) {
+            statusNotice_ = cp437::fromUtf8(notice_);
+            statusNoticeWarns_ = noticeWarns_;
+        }
         notice_.clear();
+        noticeWarns_ = false;
         noticeShown_ = true;
         // Beside the title; one too long for that goes whole on the rows
         // above, as an error's detail does, and the status line keeps the name.
         if (static_cast<int>(statusNotice_.size()) <= statusRoom()) {
-            writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
+            if (statusNoticeWarns_)
+                writeStatusLine(colour::kBlack, colour::kBrightWhite, statusNotice_);
+            else
+                writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
         } else {
             writeFileName(text);
             if (detailRow_ == 0) detail_ = statusNotice_;

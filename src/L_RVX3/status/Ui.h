@@ -8,7 +8,8 @@
 // it fits beside the title, and otherwise takes the rows above the status
 // line (up to three), which get back what they held at the next key. A notice (what went
 // well: "Saved tower.RVX") takes the file name's place the same way, in the
-// status line's own colours. Every keyboard input of the program goes through waitKey(),
+// status line's own colours (a warning, something that went wrong without
+// an error number, in an error's). Every keyboard input of the program goes through waitKey(),
 // which ends the program on Ctrl+C and takes a shown error message away with
 // the first key after it.
 //
@@ -109,6 +110,18 @@ class Ui {
     // Shows text in place of the file name until the next key (after a
     // pending error, if there is one).
     void notify(std::string text) { notice_ = std::move(text); }
+    // Adds text to the notice waiting to be shown (after a ". "), or makes
+    // it the notice; nothing for an empty text.
+    void notifyAlso(const std::string& text) {
+        if (!text.empty()) notice_ = notice_.empty() ? text : notice_ + ". " + text;
+    }
+    // The same for something that went wrong without an error number (a
+    // wrong line of the configuration file): the notice shows in the
+    // colours of an error.
+    void warn(const std::string& text) {
+        notifyAlso(text);
+        noticeWarns_ = noticeWarns_ || !text.empty();
+    }
     // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
     // The status line again as it stands (a shown error stays), and the
@@ -198,6 +211,7 @@ class Ui {
     // The notice to show, and whether it is on the status line now.
     std::string notice_, statusNotice_;
     bool noticeShown_ = false;
+    bool noticeWarns_ = false, statusNoticeWarns_ = false;  // in an error's colours
     // The detail of the shown error that did not fit on the status line,
     // and what its rows held before it (from detailRow_; 0: not drawn).
     std::string detail_;
