@@ -273,11 +273,11 @@ TEST_F(CloneRows, AnImageFromADamagedFileGoesToTheRadioOnlyOnceTheUserSaysSo) {
         "The image came from a damaged file (line 6). Write it anyway? (Y/N)";
     const auto asked = [&] { return h->screen().find(question) != std::string::npos; };
     rvx::MemoryImage stored;
-    // Asked at PC -> TR; N (or any key but Y) sends nothing. What the screen
-    // showed when the answer was read:
+    // Asked at PC -> TR; N (or any key but Y) sends nothing. The screen as
+    // a key was read while it asked (empty: it never asked):
     std::string seen;
-    h->keys.onKey = [&](const std::string& k) {
-        if (k == "N" || k == "Y") seen = h->screen();
+    h->keys.onKey = [&](const std::string&) {
+        if (asked()) seen = h->screen();
     };
     h->run({Esc, "C", "P", "N"});
     EXPECT_NE(seen.find(question), std::string::npos) << seen;
