@@ -192,6 +192,7 @@ void Program::startUp() {
 bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
+    noteImageOrigin(0);
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
@@ -202,6 +203,7 @@ bool Program::loadStartImage() {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
             imageHolds(fileFromRoot(files, path));
+            noteImageOrigin(report.firstDamagedLine());
         }
     }
     if (settings_.commandLineFile.empty()) {

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "ChannelOps.h"
@@ -401,6 +403,24 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     return p;
 }
 
+namespace {
+
+// Whether all that was written to standard output reached it; when not, says
+// why. A pipe its reader closed is not said (the program ends quietly, as
+// cat does).
+bool outputReached(CliContext& ctx) {
+    errno = 0;
+    const bool flushed = std::fflush(ctx.out) == 0;
+    const int e = errno;
+    if (flushed && !std::ferror(ctx.out)) return true;
+    if (e != EPIPE)
+        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
+                     e != 0 ? std::strerror(e) : "write error");
+    return false;
+}
+
+}  // namespace
+
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
     if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
@@ -408,11 +428,15 @@ int runMode(CliContext& ctx, const std::vector<std::string>& words) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;
     }
-    if (std::string(p.mode->name) == "help") {
+    int status = 0;
+    if (std::string(p.mode->name) == "help")
         std::fputs(usageText(p.usageOf).c_str(), ctx.out);
-        return 0;
-    }
-    return p.mode->run(ctx, p.invocation);
+    else
+        status = p.mode->run(ctx, p.invocation);
+    // Output that did not all arrive is a failure (for --diff, trouble, as
+    // diff has it: 1 would say that the files differ).
+    if (!outputReached(ctx)) return std::string(p.mode->name) == "diff" ? kDiffTroubleStatus : 1;
+    return status;
 }
 
 int runHelp(CliContext& ctx, const Invocation&) {
