@@ -31,8 +31,9 @@ unit: build
 e2e: build
 	cd $(BUILD) && ctest --output-on-failure -L e2e
 
+# The program starts in the directory make was called from, with ARGS.
 demo: build
-	./tools/demo.sh $(BUILD)
+	./tools/demo.sh $(BUILD) "$(or $(PWD),$(CURDIR))" $(ARGS)
 
 # The figures of the benchmarks, each with its unit; fails when a target is missed.
 bench: build

@@ -52,9 +52,22 @@ class ImageChanges {
     virtual void beginHistory(bool asChanged = false) = 0;
     // The image as it is now is the saved one (a save, a send).
     virtual void markClean() = 0;
+    // The image now holds what the file at path (from the root) holds, as a
+    // load or a save left it, or is in no file ("": a read from the radio).
+    // A save over any other existing file asks first.
+    virtual void imageHolds(const std::string& path) = 0;
     // A backup of the image ("read", "written", "unsaved"); a failure is
     // shown on the status line, never an error.
     virtual void backUpImage(const char* kind) = 0;
+    // Where the image came from: a damaged clone file (line: its first
+    // damaged line, CloneFileReport::firstDamagedLine) or, with 0, a whole
+    // file or the radio. Said when an image is loaded or read; an edit, an
+    // undo or a save does not mend bytes the file did not give.
+    virtual void noteImageOrigin(int damagedLine) = 0;
+    // Whether the image may go to the radio: it came whole, or the user
+    // answered Y to "The image came from a damaged file (line 6). Write it
+    // anyway? (Y/N)".
+    virtual bool mayWriteToRadio() = 0;
 
   protected:
     ~ImageChanges() = default;
@@ -76,6 +89,9 @@ struct FileActionContext {
     // The table built anew from the image and drawn (an import's warnings
     // are shown over it).
     std::function<void(int tableCode)> showTable;
+    // F1 in the file name box: its help over the screen, which is then put
+    // back as it was.
+    std::function<void()> fileBoxHelp = {};
 };
 
 // Loads a clone file into the image; the error number (the image may be
@@ -87,13 +103,22 @@ int loadImageFile(FileActionContext& ctx, const std::string& path,
 // A path ending in ".RVX" that does not exist, where the same name with
 // ".rvx" does: that name; otherwise the path as it is.
 std::string existingRvxCase(rvx::FileSystem& files, const std::string& path);
+// The file a name leads to from the current directory, as a path from the
+// root.
+std::string fileFromRoot(FileActionContext& ctx, const std::string& name);
+
+// Validates an image just loaded or read (radio::validateImage), and says on
+// the status line what that repaired, once: the tables drawn afterwards
+// change nothing. The validation's answer.
+int validateLoaded(radio::RadioState& radio, rvx::Ui& ui);
 
 // File > Load: the dialog offers "*.RVX"; a file that fails part-way leaves
 // the image as it was before. Unsaved changes are asked about before a
 // clone file replaces the image; a channel list goes in as one undo step.
 void runLoad(FileActionContext& ctx);
-// File > Save: the dialog offers the current file name; another file that
-// exists is replaced only when the user says so.
+// File > Save: the dialog offers the current file name; an existing file
+// whose contents the image did not come from (another file, or the loaded
+// one after a read from the radio) is replaced only when the user says so.
 void runSave(FileActionContext& ctx);
 
 // File > Dos: the user's shell in the last working directory.
@@ -131,10 +156,13 @@ struct CloneActionContext {
     radio::RadioState& radio;  // checked again after a receive
     ImageChanges& changes;
 };
-// A good send backs the image up and counts as saved.
+// An image from a damaged file is sent only once the user confirms; a good
+// send backs the image up and counts as saved.
 void runSend(CloneActionContext& ctx);
 // Unsaved changes are asked about first; a receive that fails part-way puts
-// the image back as it was; a good one is backed up and begins a new history.
+// the image back as it was; a good one is backed up and begins a new history
+// in which the image, in no file yet, counts as changed (and, when the radio
+// sent every block, the image counts as whole).
 void runReceive(CloneActionContext& ctx);
 
 // The table editor on one table screen, until Esc or a key it leaves to the

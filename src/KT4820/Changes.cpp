@@ -1,9 +1,12 @@
 // The changes to the image: undo steps, the unsaved-changes guard, the
 // question before a save replaces another file, and the automatic backups.
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 
 #include "Program.h"
 #include "backup/Backups.h"
+#include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
@@ -11,41 +14,6 @@
 
 namespace kt {
 namespace {
-
-// The screen as it was, put back when the scope ends.
-class KeptScreen {
-  public:
-    explicit KeptScreen(rvx::Console& console)
-        : console_(console),
-          row_(console.cursorRow()),
-          col_(console.cursorCol()),
-          visible_(console.cursorVisible()),
-          fg_(console.foreground()),
-          bg_(console.background()) {
-        for (int r = 1; r <= console.height(); ++r)
-            for (int c = 1; c <= console.width(); ++c) cells_.push_back(*console.cellAt(r, c));
-        height_ = console.height();
-        width_ = console.width();
-    }
-    ~KeptScreen() {
-        std::size_t i = 0;
-        for (int r = 1; r <= height_; ++r)
-            for (int c = 1; c <= width_; ++c, ++i)
-                if (r <= console_.height() && c <= console_.width())
-                    console_.putCell(r, c, cells_[i]);
-        console_.setColours(fg_, bg_);
-        console_.moveCursor(row_, col_, visible_);
-    }
-    KeptScreen(const KeptScreen&) = delete;
-    KeptScreen& operator=(const KeptScreen&) = delete;
-
-  private:
-    rvx::Console& console_;
-    std::vector<rvx::Cell> cells_;
-    int height_ = 0, width_ = 0, row_, col_;
-    bool visible_;
-    int fg_, bg_;
-};
 
 const std::vector<std::string> kGuardLines = {
     "The image has changes that are not saved.",
@@ -83,6 +51,10 @@ void Program::markClean() {
     history_.markClean(image_);
 }
 
+void Program::imageHolds(const std::string& path) {
+    settings_.imageFile = path;
+}
+
 char Program::askInBox(const std::vector<std::string>& lines) {
     std::size_t width = 0;
     for (const std::string& l : lines) width = std::max(width, l.size());
@@ -108,13 +80,13 @@ bool Program::changesMayGo() {
     if (!imageModified()) return true;
     char answer = 0;
     {
-        KeptScreen kept(console_);
+        rvx::KeptScreen kept(console_);
         answer = askInBox(kGuardLines);
     }
     if (answer == 'D') return true;
     if (answer != 'S') return false;
     {
-        KeptScreen kept(console_);
+        rvx::KeptScreen kept(console_);
         const Raised open(guardOpen_);  // no second guard from within the Save dialog
         FileActionContext files = fileContext();
         runSave(files);
@@ -123,18 +95,51 @@ bool Program::changesMayGo() {
 }
 
 bool Program::confirmReplace(const std::string& name) {
-    KeptScreen kept(console_);
+    rvx::KeptScreen kept(console_);
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
+void Program::noteImageOrigin(int damagedLine) {
+    damagedLine_ = damagedLine;
+}
+
+bool Program::mayWriteToRadio() {
+    if (damagedLine_ == 0) return true;
+    rvx::KeptScreen kept(console_);
+    return askInBox({"The image came from a damaged file (line " + std::to_string(damagedLine_) +
+                     "). Write it anyway? (Y/N)"}) == 'Y';
+}
+
 void Program::backUpImage(const char* kind) {
-    if (settings_.backupDirectory.empty()) return;
+    const rvx::BackupResult r = writeImageBackup(kind);
+    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+}
+
+std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
+    if (backups.empty()) return {};
+    const std::string& newest = backups.back();
+    const std::string load = " (File > Load it to go on with them)";
+    if (backups.size() == 1)
+        return "The changes not saved when kt4820 last ended are in " + newest + load;
+    return std::to_string(backups.size()) +
+           " sets of changes not saved were kept since kt4820 last started; the newest are in " +
+           newest + load;
+}
+
+rvx::BackupResult Program::writeImageBackup(const char* kind) {
+    if (settings_.backupDirectory.empty()) return {};
     const std::string text =
         rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
-        settings_.backupDirectory,
-        rvx::backupName(std::time(nullptr), kind, settings_.vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
+        settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
+        static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));
+    // Unsaved changes kept when the program could not ask: the next start
+    // names them. (The program is ending; a note that cannot be written only
+    // goes unsaid.)
+    std::string reason;
+    if (std::string_view(kind) == "unsaved" && !r.path.empty())
+        rvx::noteUnsavedBackup(settings_.stateDirectory, r.path, reason);
+    return r;
 }
 
 }  // namespace kt

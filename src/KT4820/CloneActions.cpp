@@ -20,26 +20,38 @@ std::string seconds(std::int64_t ms) {
     return text;
 }
 
+// A key the transfer refuses is said on the status line for this long; the
+// progress comes back after it.
+constexpr std::int64_t kRefusalShownMs = 3000;
+
 // The transfer; on success the time it took is noted on the status line.
 // The blocks that went over the line (a radio may end its data early).
 int runLink(CloneActionContext& p, rvx::link::Direction direction) {
     const std::int64_t started = p.clock.nowMs();
     int moved = 0;
+    std::int64_t refusalUntil = 0;
+    const auto show = [&p](std::string_view text) {
+        p.ui.showStatus(text);
+        p.console.present();
+    };
     rvx::LinkContext ctx{p.serial,
                          p.clock,
                          p.ui.keyboard(),
                          p.errors,
                          p.image,
                          p.imageTables,
-                         [&p](std::string_view text) {
-                             p.ui.showStatus(text);
-                             p.console.present();
+                         [&](std::string_view text) {
+                             if (p.clock.nowMs() >= refusalUntil) show(text);
                          },
                          [&p] {
                              p.ui.terminalResized();
                              p.console.present();
                          },
-                         [&moved](int blocks) { moved = blocks; }};
+                         [&moved](int blocks) { moved = blocks; },
+                         [&](std::string_view why) {
+                             refusalUntil = p.clock.nowMs() + kRefusalShownMs;
+                             show(why);
+                         }};
     const int result =
         rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
                               p.settings.baudRate, p.settings.portNumber);
@@ -63,6 +75,7 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
 }  // namespace
 
 void runSend(CloneActionContext& ctx) {
+    if (!ctx.changes.mayWriteToRadio()) return;
     runLink(ctx, rvx::link::kSend);
     if (ctx.errors.number() != 0) return;
     ctx.changes.backUpImage("written");
@@ -80,12 +93,15 @@ void runReceive(CloneActionContext& ctx) {
         return;
     }
     // The image as the radio gave it, then as the program keeps it: a new
-    // history begins with it. A radio that ended early left part of the
-    // image from before: that is not what the radio holds, so it counts as
-    // a change.
+    // history begins with it. It is in no file the user saved (only in the
+    // backup), so it counts as changed, and a save over the file it replaced
+    // asks first.
     ctx.changes.backUpImage("read");
-    radio::validateImage(ctx.radio);
-    ctx.changes.beginHistory(moved < ctx.imageTables.blockCount());
+    validateLoaded(ctx.radio, ctx.ui);
+    ctx.changes.beginHistory(true);
+    ctx.changes.imageHolds("");
+    // Blocks the radio did not send are still what they were before.
+    if (moved == ctx.imageTables.blockCount()) ctx.changes.noteImageOrigin(0);
 }
 
 void Program::showPortChoice() {

@@ -28,18 +28,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
             continue;
         }
         const std::string sw = rvx::toCapitals(word.substr(1));
-        if (sw == "V30") {
-            cl.vr40 = false;
-            --counter;
-        } else if (sw == "V40") {
-            cl.vr40 = true;
+        if (sw == "V30" || sw == "V40") {
+            cl.vr40 = sw == "V40";
+            cl.modelGiven = true;
             --counter;
         } else if (sw == "EXPERT") {
             cl.expert = true;
-        } else if (sw == "USA") {
-            cl.defaultImageName = "Air_usa.INI";
-        } else if (sw == "OTHER") {
-            cl.defaultImageName = "Air_othr.INI";
+        } else if (sw == "USA" || sw == "OTHER") {
+            cl.defaultImageName = sw == "USA" ? "Air_usa.INI" : "Air_othr.INI";
+            cl.regionGiven = true;
         } else {
             counter = -1;
         }

@@ -23,9 +23,11 @@ inline constexpr const char* kUsageLine = " usage: kt4820 /EXPERT /OTHER [/USA] 
 struct CommandLine {
     bool ok = true;  // false: print the usage line and end
     bool vr40 = false;
+    bool modelGiven = false;  // /V30 or /V40 was given
     bool expert = false;
     std::string defaultImageName = "Air_usa.INI";
-    std::string file;  // empty when none was named
+    bool regionGiven = false;  // /USA or /OTHER was given
+    std::string file;          // empty when none was named
 };
 
 struct PathTests {

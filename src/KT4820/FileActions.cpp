@@ -5,6 +5,7 @@
 #include "clonefile/CloneFile.h"
 #include "console/Keys.h"
 #include "filedialog/FileDialog.h"
+#include "os/Paths.h"
 #include "os/Shell.h"
 #include "printing/PrintSheet.h"
 #include "text/Text.h"
@@ -13,7 +14,8 @@ namespace kt {
 namespace {
 
 int fileDialog(FileActionContext& ctx, std::string& name) {
-    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, ctx.settings.printableSet};
+    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, ctx.settings.printableSet,
+                                  ctx.fileBoxHelp};
     return rvx::fileDialog(dialog, name);
 }
 
@@ -39,7 +41,7 @@ int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFil
     const int e = rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
-    if (e == 0) ctx.ui.notify(rvx::loadNotice(path, report));
+    if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, report));
     if (kept) *kept = report;
     return e;
 }
@@ -50,6 +52,19 @@ std::string existingRvxCase(rvx::FileSystem& files, const std::string& path) {
         if (files.exists(lower)) return lower;
     }
     return path;
+}
+
+int validateLoaded(radio::RadioState& radio, rvx::Ui& ui) {
+    radio::Repairs repairs;
+    const int e = radio::validateImage(radio, &repairs);
+    ui.notifyAlso(repairs.text());
+    return e;
+}
+
+std::string fileFromRoot(FileActionContext& ctx, const std::string& name) {
+    std::string current;
+    if (ctx.directories.currentDirectory(current) != 0) current.clear();
+    return rvx::absolutePath(current, name);
 }
 
 void runLoad(FileActionContext& ctx) {
@@ -70,8 +85,10 @@ void runLoad(FileActionContext& ctx) {
     rvx::CloneFileReport report;
     if (loadImageFile(ctx, name, &report) == 0) {
         ctx.settings.currentFileName = name;
-        radio::validateImage(ctx.radio);
+        validateLoaded(ctx.radio, ctx.ui);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
+        ctx.changes.imageHolds(fileFromRoot(ctx, name));
+        ctx.changes.noteImageOrigin(report.firstDamagedLine());
     } else {
         ctx.image = before;
         ctx.errors.setDetail(name);
@@ -81,7 +98,11 @@ void runLoad(FileActionContext& ctx) {
 void runSave(FileActionContext& ctx) {
     std::string name = ctx.settings.currentFileName;
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
-    if (name != ctx.settings.currentFileName && ctx.files.exists(name) &&
+    // Whatever the name, a file whose contents the image did not come from
+    // (another one, the loaded one after a read) is replaced only when the
+    // user says so.
+    const std::string target = fileFromRoot(ctx, name);
+    if (target != ctx.settings.imageFile && ctx.files.exists(name) &&
         !ctx.changes.confirmReplace(name))
         return;
     if (isChannelListName(name)) {
@@ -94,6 +115,7 @@ void runSave(FileActionContext& ctx) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.markClean();
+        ctx.changes.imageHolds(target);
         // Where it went, as the status line names the current file, beside
         // the title.
         rvx::Ui& ui = ctx.ui;
@@ -123,7 +145,7 @@ void runShell(ShellActionContext& ctx) {
     console.present();
     if (platform.suspendTerminal) platform.suspendTerminal();
     std::string ended = ctx.workingDirectory;
-    platform.shell->run(ended);
+    platform.shell->run(ended, "Type exit to come back to kt4820.");
     if (platform.resumeTerminal) platform.resumeTerminal();
     console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console.clearScreen();

@@ -94,13 +94,24 @@ std::vector<std::string> helpText(int number) {
         case 4:
             return with({"Print: print the table on the screen."}, topKeys);
         case 10:
-            return with({"Load: read a clone file.  Save: write one.",
-                         "Dos: a shell (exit comes back).  Quit: end.",
-                         "A name ending in .CSV loads or saves the channels",
-                         "as a list; a bad line changes nothing. list.csv:",
-                         "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L",
-                         "  2,WX 7,,", "An airport-frequencies.csv asks for the airports."},
-                        pullKeys);
+            return with(
+                {"Load: read a clone file.  Save: write one.",
+                 "Dos: a shell (exit comes back).  Quit: end.",
+                 "A name ending in .CSV loads or saves the channels",
+                 "as a list; a bad line changes nothing. list.csv:",
+                 "  channel,frequency,comment,lockout", "  1,121.500,TWR-ONE,L", "  2,WX 7,,"},
+                pullKeys);
+        case kFileBoxHelp:
+            return {"FILE: the clone file (.RVX) or channel list (.CSV)",
+                    "to load or save. Typing adds to the name offered",
+                    "(the first key replaces NONAME.RVX). Enter takes",
+                    "it, Esc cancels; a pattern (*.RVX, an empty name,",
+                    "a directory ending in /) lists the files.",
+                    "",
+                    "Left/Right, Home, Del, Backspace; Ins: overwrite",
+                    "Ctrl+A / Ctrl+E  to the start / to the end",
+                    "Ctrl+U / Ctrl+K  clear to the start / to the end",
+                    "Ctrl+W           remove the word before the cursor"};
         case 20:
             return with({"Common: settings.  Memory ch: channels 1-50.",
                          "WX ch: the lock-outs of the WX channels."},

@@ -11,8 +11,12 @@ namespace kt {
 // Screen, Clone, Print, Port.
 const std::vector<std::string_view>& menuDefinitions();
 
+// The help of the file name box of Load and Save (F1 in the box).
+inline constexpr int kFileBoxHelp = 11;
+
 // The lines of help for a help number of the key scripts (00 to 04 the TOP
-// MENU and its items, 10 to 40 the pull-downs); empty for an unknown number.
+// MENU and its items, 10 to 40 the pull-downs), for a table (61 to 63) or
+// for the file name box (kFileBoxHelp); empty for an unknown number.
 std::vector<std::string> helpText(int number);
 
 }  // namespace kt

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MenuTables.h"
+#include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "os/Paths.h"
@@ -31,14 +32,17 @@ rvx::Menu* Menus::byCode(int pathCode) {
 Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platform& plat)
     : settings_(std::move(s)),
       console_(con),
-      ui_(con, keyboard, errors_, errorTable_),
+      ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
       menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
       radio_(image_) {
     ui_.setTitle(settings_.title());
     ui_.bind(settings_.currentFileName, settings_.menuPath);
     ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] { return changesMayGo(); };
+    ui_.confirmQuit = [this] {
+        if (console_.hidden() && imageModified()) return quitUnseen();
+        return changesMayGo();
+    };
     ui_.terminating = [this] {
         if (imageModified()) backUpImage("unsaved");
     };
@@ -54,6 +58,35 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     menuEngine_.help = [this](int number) { showHelp(number); };
     radio_.vr40 = settings_.vr40;
     radio_.expert = settings_.expert;
+}
+
+bool Program::quitUnseen() {
+    // No question can be seen: the first Ctrl+C says so, the second ends the
+    // program with the changes in a backup, and when that cannot be written
+    // a third ends it without them.
+    std::vector<std::string> first = {"The image has changes that are not saved.",
+                                      "Make the window larger to save them,"};
+    if (settings_.backupDirectory.empty())
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit without", "them (backups are off)."});
+    else
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit: they are",
+                      "then kept as ..._unsaved_" + std::string(backupModel()) + ".RVX in",
+                      settings_.backupDirectory});
+    const std::vector<std::string> shown = console_.hiddenNote();
+    if (shown.empty()) {
+        console_.setHiddenNote(first);
+        return false;
+    }
+    if (shown != first || settings_.backupDirectory.empty()) return true;
+    const rvx::BackupResult r = writeImageBackup("unsaved");
+    if (r.reason.empty()) return true;
+    console_.setHiddenNote({"The image has changes that are not saved,",
+                            "and their backup could not be written:", r.reason,
+                            "Make the window larger to save them, or",
+                            "press Ctrl+C again to quit without them."});
+    return false;
 }
 
 void Program::printBanner() {
@@ -90,6 +123,10 @@ FileActionContext Program::fileContext() {
                 drawTable(tableCode);
                 ui_.refreshStatus();
                 ui_.showStatusAgain();
+            },
+            [this] {
+                const rvx::KeptScreen kept(console_);
+                showHelp(kFileBoxHelp);
             }};
 }
 
@@ -135,9 +172,17 @@ void Program::startUp() {
     errors_.clear();
     ui_.showStatus(settings_.currentFileName);
 
+    // What the configuration file held that was wrong, then what the loads
+    // have to say, on the status line until the first key.
+    ui_.warn(settings_.configurationProblems);
     const bool partial = loadStartImage();
-    validateImage();
+    validateLoaded(radio_, ui_);
     beginHistory(partial);
+    // Changes kept at a hang-up since the last start, where they still are.
+    std::vector<std::string> unsaved;
+    for (const std::string& path : rvx::takeUnsavedBackups(settings_.stateDirectory))
+        if (platform_.files.exists(path)) unsaved.push_back(path);
+    ui_.notifyAlso(unsavedBackupsNotice(unsaved));
     console_.clearAboveStatus();
     settings_.menuPath = "63";
     buildSheet(code::kCommon);
@@ -147,6 +192,7 @@ void Program::startUp() {
 bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
+    noteImageOrigin(0);
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
@@ -156,6 +202,8 @@ bool Program::loadStartImage() {
         } else {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
+            imageHolds(fileFromRoot(files, path));
+            noteImageOrigin(report.firstDamagedLine());
         }
     }
     if (settings_.commandLineFile.empty()) {

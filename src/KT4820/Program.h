@@ -29,6 +29,7 @@
 #include "Settings.h"
 #include "TableEditor.h"
 #include "Tables.h"
+#include "backup/Backups.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
@@ -41,6 +42,11 @@
 namespace kt {
 
 struct KeyBinding;
+
+// What the next start says of the unsaved-changes backups written since the
+// start before (a hang-up, a termination signal): the newest, and how to go
+// on with it; empty for none.
+std::string unsavedBackupsNotice(const std::vector<std::string>& backups);
 
 // Start-up could not load the default image: "FILE ERROR:" and the path.
 struct StartupFailure : std::runtime_error {
@@ -142,7 +148,16 @@ class Program final : private ImageChanges {
     void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
     void beginHistory(bool asChanged = false) override;
     void markClean() override;
+    void imageHolds(const std::string& path) override;
     void backUpImage(const char* kind) override;
+    void noteImageOrigin(int damagedLine) override;
+    bool mayWriteToRadio() override;
+    rvx::BackupResult writeImageBackup(const char* kind);
+    // The model as backup names have it.
+    const char* backupModel() const { return settings_.vr40 ? "VR40" : "VR30"; }
+    // Ctrl+C while the terminal is too small to show the screen: true when
+    // the program may end.
+    bool quitUnseen();
     char askInBox(const std::vector<std::string>& lines);
     // The keys the table editor binds on a table (TableKeys.cpp).
     std::vector<KeyBinding> tableKeys(int tableCode);
@@ -173,6 +188,7 @@ class Program final : private ImageChanges {
     rvx::Bytes copiedChannel_;  // F5 on MEMORY
     int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
 };
 
 }  // namespace kt

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Configuration.h"
 #include "Program.h"
 #include "backup/Backups.h"
 #include "cli/ModeProgram.h"
@@ -22,24 +23,36 @@
 
 namespace {
 
-// The program's settings from the command line and the platform.
-kt::Settings startSettings(const kt::CommandLine& cl, rvx::FileSystem& files) {
+const char* environment(const char* name) {
+    return std::getenv(name);
+}
+
+// The program's settings from the command line, the configuration file and
+// the platform: a switch goes before the file.
+kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& config,
+                           rvx::FileSystem& files) {
     kt::Settings settings;
-    settings.vr40 = cl.vr40;
-    settings.expert = cl.expert;
+    settings.vr40 = cl.modelGiven ? cl.vr40 : config.vr40.value_or(false);
+    settings.expert = cl.expert || config.expert.value_or(false);
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
-    settings.backupDirectory =
-        rvx::backupDirectory([](const char* name) { return std::getenv(name); });
+    settings.backupDirectory = rvx::backupDirectory(environment);
+    settings.backupKeep = config.backupKeep;
+    settings.stateDirectory = kt::stateDirectory(environment);
+    settings.configurationProblems = kt::problemSummary(config);
+    const std::string image = cl.regionGiven
+                                  ? cl.defaultImageName
+                                  : config.defaultImageName.value_or(cl.defaultImageName);
     settings.defaultImagePath =
-        rvx::dataFilePath(settings.programDirectory, cl.defaultImageName,
+        rvx::dataFilePath(settings.programDirectory, image,
                           [&files](const std::string& p) { return files.exists(p); });
     return settings;
 }
 
 // The full screen on the terminal, with the system's directories, clock,
 // printer, shell and serial ports, until it ends; the exit status.
-int runFullScreen(kt::Settings settings, rvx::PosixFileSystem& files) {
+int runFullScreen(kt::Settings settings, const kt::Configuration& config,
+                  rvx::PosixFileSystem& files) {
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);
     if (!terminal) {
@@ -65,6 +78,7 @@ int runFullScreen(kt::Settings settings, rvx::PosixFileSystem& files) {
         return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp();
     };
     rvx::PosixSerialPorts serial;
+    kt::configurePorts(serial, config);
     if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR"))
         serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
@@ -99,6 +113,8 @@ int main(int argc, char** argv) {
     rvx::PosixFileSystem files;
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
+    const kt::Configuration config =
+        kt::readConfiguration(files, kt::configurationPath(environment));
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};
@@ -108,5 +124,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    return runFullScreen(startSettings(cl, files), files);
+    return runFullScreen(startSettings(cl, config, files), config, files);
 }

@@ -33,8 +33,7 @@ struct CellInputSpec {
     bool typedValueStores = false;
 };
 
-// tableCode: 61, 62 or 63; fieldCode and row as for formatCell. Like
-// locateCell, it may repair a channel's duplex frequency in the image.
+// tableCode: 61, 62 or 63; fieldCode and row as for formatCell.
 CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row);
 
 // What storeCellText did: stored, or nothing changed and why in words ("not

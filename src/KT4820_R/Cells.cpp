@@ -199,7 +199,9 @@ std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row,
             return commentText(r.comment, r.separator);
         case fieldcode::kDupFrequency:
             decodeChannel(radio, at.address, r);
-            if (r.dupFrequency > 0 && !r.duplex) return "SIMPLEX";
+            // A simplex channel does not use it (validation repairs one
+            // that does not decode).
+            if (!r.duplex && r.dupFrequency != field::kEdgeUnusable) return "SIMPLEX";
             return formatFrequency(r.dupFrequency);
         default:
             // A code the memory table does not know has no value.

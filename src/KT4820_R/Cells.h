@@ -4,8 +4,8 @@
 // A cell is named by the table it belongs to (61 MEMORY ch, 62 WX ch, 63
 // COMMON), its field code (the number under its column in the layout) and its
 // row index from 0. Cells that do not apply to a row or a model are disabled
-// and show dashes. Decoding a memory channel can repair its duplex frequency
-// in the image, so both operations may write into it.
+// and show dashes. Neither changes the image: what the radio would not take
+// is repaired when the image is validated (Channel.h), not when it is shown.
 #pragma once
 
 #include <array>

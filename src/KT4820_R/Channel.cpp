@@ -27,11 +27,25 @@ bool decodeChannel(RadioState& radio, rvx::Address a, ChannelRecord& r) {
     r.dupFrequency =
         decodeBcdValue(image.read(a + map::ch::kDupFrequency, 3), e.txEdgeLow, e.txEdgeHigh, 25);
 
-    const unsigned faults = channelFaults(radio, r);
-    if (r.dupFrequency < 0 && r.dupFrequency != field::kEdgeUnusable && !(faults & kDupFault))
-        image.write(a + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
-    return faults == 0;
+    return channelFaults(radio, r) == 0;
 }
+
+namespace {
+
+// The duplex frequency of the channel at address, when it does not decode
+// and the channel does not depend on it, set to the transmit lower edge;
+// true when it was.
+bool repairDuplexFrequency(RadioState& radio, rvx::Address a) {
+    ChannelRecord r;
+    decodeChannel(radio, a, r);
+    if (r.dupFrequency >= 0 || r.dupFrequency == field::kEdgeUnusable ||
+        (channelFaults(radio, r) & kDupFault))
+        return false;
+    radio.image.write(a + map::ch::kDupFrequency, frequencyBytes(radio.edges.txEdgeLow));
+    return true;
+}
+
+}  // namespace
 
 unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
     unsigned faults = 0;
@@ -53,9 +67,18 @@ bool prepareForValidation(RadioState& radio) {
     return deriveBandEdges(radio);
 }
 
-int validateImage(RadioState& radio) {
+int validateImage(RadioState& radio, Repairs* repairs) {
     rvx::MemoryImage& image = radio.image;
+    const rvx::Address first = map::channel(1) + map::ch::kFlags;
+    const bool firstUnused = image.getBit(map::ch::kInhibitBit, first) != 0;
     bool ok = prepareForValidation(radio);
+    Repairs made;
+    made.firstChannelTaken = firstUnused;
+    for (int n = 1; n <= map::kChannelCount; ++n)
+        if (repairDuplexFrequency(radio, map::channel(n))) made.duplexFrequencies.push_back(n);
+    made.duplexFrequency = radio.edges.txEdgeLow;
+    made.vr40 = radio.vr40;
+    if (repairs) *repairs = made;
     for (int n = 1; ok && n <= map::kChannelCount; ++n) {
         ChannelRecord record;
         ok = decodeChannel(radio, map::channel(n), record);
@@ -70,6 +93,31 @@ int validateImage(RadioState& radio) {
     image.write(map::kChannel0 + map::ch::kRxFrequency, frequencyBytes(rx));
     image.write(map::kChannel0 + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
     return 0;
+}
+
+}  // namespace radio
+
+namespace radio {
+
+std::string Repairs::text() const {
+    const std::size_t n = duplexFrequencies.size() + (firstChannelTaken ? 1 : 0);
+    if (n == 0) return {};
+    std::string said = std::to_string(n) + (n == 1 ? " channel" : " channels") + " repaired:";
+    if (firstChannelTaken) said += " channel 1 is in use again (the radio needs it)";
+    if (!duplexFrequencies.empty()) {
+        if (firstChannelTaken) said += ";";
+        std::string list;
+        for (std::size_t i = 0; i < duplexFrequencies.size(); ++i)
+            list += (i == 0                              ? ""
+                     : i + 1 == duplexFrequencies.size() ? " and "
+                                                         : ", ") +
+                    std::to_string(duplexFrequencies[i]);
+        said += std::string(" the DUP FREQ. of ") +
+                (duplexFrequencies.size() == 1 ? "channel " : "channels ") + list +
+                (vr40 ? "" : " (not used by the VR-30)") + " did not decode and is now " +
+                formatFrequency(duplexFrequency);
+    }
+    return said;
 }
 
 }  // namespace radio

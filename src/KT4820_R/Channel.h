@@ -2,13 +2,17 @@
 // judging whether it is valid, and the validation of the whole image that
 // runs after a load or a receive and before a send.
 //
-// Decoding can write into the image: a duplex frequency that does not decode
-// is repaired to the transmit lower edge unless the channel depends on it (a
-// VR-40 duplex channel with the DUPLEX function enabled). Both need the band
-// edges of the state to be current (deriveBandEdges).
+// Decoding only reads the image (a table drawn changes nothing); validation
+// repairs what the radio would not take: channel 1 unused, and a duplex
+// frequency that does not decode where the channel does not depend on it (a
+// VR-40 duplex channel with the DUPLEX function enabled), which is set to
+// the transmit lower edge. Both need the band edges of the state to be
+// current (deriveBandEdges).
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "RadioState.h"
 #include "image/MemoryImage.h"
@@ -44,10 +48,23 @@ unsigned channelFaults(const RadioState& radio, const ChannelRecord& record);
 // when both pairs of edges are usable.
 bool prepareForValidation(RadioState& radio);
 
+// The repairs validation made to the channels, for the user.
+struct Repairs {
+    bool firstChannelTaken = false;      // channel 1 was unused
+    std::vector<int> duplexFrequencies;  // the channels whose DUP FREQ. was set
+    int duplexFrequency = 0;             // to this (kHz)
+    bool vr40 = false;                   // the model: the VR-30 does not use the DUP FREQ.
+    // "2 channels repaired: the DUP FREQ. of channels 3 and 7 did not decode
+    // and is now 118.000"; empty when there were none.
+    std::string text() const;
+};
+
 // Fixes E330h to E332h, keeps channel 1 from being inhibited, derives the
-// band edges and the DUPLEX switch, decodes channels 1 to 50 (stopping at the
-// first invalid one) and, when all is well, rewrites channel 0. Gives 0, or
-// 79 ("Illegal data EDGE or FRQ.") when an edge or a channel is illegal.
-int validateImage(RadioState& radio);
+// band edges and the DUPLEX switch, repairs the duplex frequencies of
+// channels 1 to 50, decodes them (stopping at the first invalid one) and,
+// when all is well, rewrites channel 0. Gives 0, or 79 ("Illegal data EDGE
+// or FRQ.") when an edge or a channel is illegal; repairs, when given, says
+// what was repaired.
+int validateImage(RadioState& radio, Repairs* repairs = nullptr);
 
 }  // namespace radio

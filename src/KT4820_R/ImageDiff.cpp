@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kCount = map::kChannelCount;
 
-// Every cell's text as the tables show the image (on a copy: decoding may
-// repair a duplex frequency).
+// Every cell's text as the tables show the image.
 std::vector<std::string> cellTexts(const rvx::MemoryImage& image, bool vr40,
                                    const std::vector<NamedCell>& cells) {
     rvx::MemoryImage copy = image;

@@ -5,7 +5,8 @@
 #   start_radio NAME [OPTIONS...]   # kt4820-radio with --link $WORK/NAME
 #   stop_radio NAME
 #   start_linked_program            # build/kt4820 on $WORK/line and $WORK/line2
-#   clone KEY                       # Esc, C, KEY: t PC <- TR, p PC -> TR
+#   clone KEY                       # Esc, C, KEY: t PC <- TR (unsaved changes
+#                                   # discarded), p PC -> TR
 #   wait_ends N                     # until the trace holds N end lines
 #   last_end                        # the trace's last end line
 #   end_ms                          # how long the last transfer took (ms)
@@ -55,11 +56,14 @@ start_linked_program() {
 }
 
 # A transfer's end is traced before the program has drawn its outcome (and
-# written its backup); keys sent meanwhile would be dropped. So the next
+# written its backup); keys sent meanwhile may be dropped. So the next
 # transfer starts once the status line no longer shows the progress bar, and
 # each menu key once its menu is on the screen.
 clone() {
-    until_settled && step Escape "TOP MENU" && step c " RS-232C   " && press "$1"
+    until_settled && step Escape "TOP MENU" && step c " RS-232C   " && press "$1" || return 1
+    # The image of an earlier read is in no file, so it counts as changed and
+    # a read asks first: these tests let it go.
+    if [ "$1" = t ] && pane | grep -qF "The image has changes that are not saved."; then press d; fi
 }
 until_settled() {
     local i=0

@@ -23,6 +23,11 @@ FAILED=0
 # into the real home.
 BACKUPS="$WORK/backups"
 export KT4820_BACKUP_DIR="$BACKUPS"
+# So are its configuration file and what it keeps between runs: a
+# developer's own kt4820.conf never changes a test.
+CONFIG_DIR="$WORK/config/kt4820"
+STATE_DIR="$WORK/state/kt4820"
+export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -42,7 +47,7 @@ start_session() {
         tmx -u new-session -d -s keeper -x 20 -y 5 "sleep 100000"
     tmx kill-session -t main >/dev/null 2>&1
     tmx -u new-session -d -s main -x "$w" -y "$h" \
-        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS bash --norc --noprofile -c '$*'"
+        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME bash --norc --noprofile -c '$*'"
     tmx set-option -t main remain-on-exit on >/dev/null
 }
 
@@ -74,9 +79,9 @@ wait_changed() { # wait_changed BEFORE [SECONDS]
     return 1
 }
 
-# The program drops keys typed before it waits, and it draws a key's result
-# only once it waits for the next one: so each key goes once the screen
-# shows what the key before it did. A key that changes nothing on the screen
+# The program drops keys that arrive while it is busy with a long action, and
+# it draws a key's result only once it waits for the next one: so each key
+# goes once the screen shows what the key before it did. A key that changes nothing on the screen
 # (a refused one) is given PRESS_WAIT seconds.
 press() {
     local k before

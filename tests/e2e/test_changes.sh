@@ -2,7 +2,7 @@
 # Arranging channels and keeping edits: Ins between two channels, Save and
 # reload; Ctrl+C asks about unsaved changes; SIGTERM leaves a backup that
 # loads to the same image; a read from the radio leaves a backup equal to
-# the radio's image.
+# the radio's image, and the image read counts as changed.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clone_lib.sh"
 
@@ -95,7 +95,12 @@ check "the read ends" wait_ends 1
 check "a backup of the read appears" eventually bash -c "ls $BACKUPS/*_read_VR30.RVX >/dev/null 2>&1"
 check "... equal to the radio's image" cmp -s "$(ls "$BACKUPS"/*_read_VR30.RVX | head -1)" "$IMAGE_V"
 check "the status line confirms the read" status_starts "Read 880 bytes from the radio in "
+# The radio's image is in no file the user saved: it counts as changed.
+press Right
+check "after the read the image counts as changed" status_starts "NONAME.RVX [modified]"
 press C-c
+check "... so Ctrl+C asks first" wait_for "The image has changes that are not saved."
+press d
 expect_screen "EXIT=0"
 stop_all_radios
 finish

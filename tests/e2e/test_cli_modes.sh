@@ -33,6 +33,8 @@ check "--diff of the image read and the radio's: exit 0, no line" \
 run --read "$WORK/read2.RVX"
 steps=$(sed -n 's/^kt4820: reading: \([0-9]*\)% .*/\1/p' "$WORK/err" | tr '\n' ' ')
 check "--read: progress lines at 10% steps ($steps)" test "$steps" = "10 20 30 40 50 60 70 80 90 100 "
+check "--read: ends with one line saying where the image went" \
+    test "$(tail -1 "$WORK/err")" = "kt4820: saved $WORK/read2.RVX"
 run --read "$WORK/read3.RVX" --quiet
 check "--read --quiet: nothing on standard error" test ! -s "$WORK/err"
 
@@ -54,7 +56,11 @@ check "--diff of the edit: exit 1 and the cell" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && [ \"\$(cat '$WORK/out')\" = 'channel 3 FREQUENCY: 118.075 -> 121.500' ]"
 run --write "$WORK/edited.RVX" --port "$WORK/line"
 check "--write: exit 0" rc_is 0
+check "--write: ends with one line naming the device" \
+    test "$(tail -1 "$WORK/err")" = "kt4820: written to $WORK/line"
 check "--write: the radio holds the file byte for byte" cmp -s "$WORK/edited.RVX" "$WORK/stored.RVX"
+run --read "$WORK/check.RVX"
+check "--read after the --write gives the written image back" cmp -s "$WORK/edited.RVX" "$WORK/check.RVX"
 
 # --write of an invalid image: nothing on the line, every bad cell named.
 with_frequency "$WORK/edited.RVX" 7 FF8000 "$WORK/bad1.RVX"
@@ -107,8 +113,10 @@ run --read "$WORK/silent.RVX"
 took=$((($(date +%s%N) - t0) / 1000000))
 check "silent radio: exit 1" rc_is 1
 check "silent radio: within 3 s ($took ms)" test "$took" -le 3000
-check "silent radio: the cause in the full screen's words" \
-    err_has "no answer from the radio in 2 s: is it in clone mode, is the cable in?"
+check "silent radio: the cause in the full screen's words, with the device" \
+    err_has "no answer from the radio on $WORK/line in 2 s: is it in clone mode, is the cable in?"
+check "silent radio: no advice to set the variable that named the device" \
+    bash -c "! grep -qF 'set KT4820_COM1' '$WORK/err'"
 check "silent radio: no file" test ! -e "$WORK/silent.RVX"
 stop_radio line
 
@@ -124,6 +132,8 @@ stop_radio line
 run --read "$WORK/none.RVX" --port "$WORK/nothing-here"
 check "missing device: exit 1 and the device named" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 1 ] && grep -qF 'nothing-here' '$WORK/err'"
+check "missing device: what to check is --port, which named it" \
+    err_has "$WORK/nothing-here: no such device: plug in the cable or check --port"
 
 # Bad usage: exit 2 with the mode's usage on standard error.
 run --read

@@ -19,7 +19,10 @@ check "status line after the send confirms it" wait_for "Written to the radio in
 press Right
 check "... and shows the file name after the next key" wait_for "NONAME.RVX" 3
 
-# PC <- TR: the progress bar during, the file name after.
+# PC <- TR: the progress bar during, the file name after. The radio holds
+# what it was last sent, so a radio with the variant image takes its place.
+stop_radio line
+start_radio line --image "$IMAGE_V" --store "$WORK/stored.RVX" --gap 25
 clone t
 check "receiving shows on the status line" wait_for "Receiving o" 3
 during=$(status_row)

@@ -2,13 +2,15 @@
 # PC <- TR against a simulated radio with each fault: the outcome, within
 # 3 s, and the blocks of the image afterwards. Each case starts from the
 # default image (received from a clean radio) and ends by sending the image
-# back to the clean radio to read it: a receive that fails leaves the image
-# byte for byte as it was; one that completes has blocks 1..K from the faulty
-# radio, the rest as they were.
+# to another radio to read it: a receive that fails leaves the image byte for
+# byte as it was; one that completes has blocks 1..K from the faulty radio,
+# the rest as they were. (A radio holds what it was last sent: the clean one
+# is only read from.)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clone_lib.sh"
 
-start_radio clean --image "$IMAGE_A" --store "$WORK/back.RVX"
+start_radio clean --image "$IMAGE_A"
+start_radio sink --image "$IMAGE_A" --store "$WORK/back.RVX"
 relink line clean
 start_linked_program
 
@@ -40,13 +42,13 @@ while read -r fault status blocks cause; do
     check "$fault: the trace names the cause ($cause)" bash -c "grep ' end ' '$TRACE' | tail -1 | grep -q -- '$cause'"
     stop_radio line
 
-    # Read the image back through a clean radio.
-    relink line clean
+    # Read the image back through another radio.
+    relink line sink
     rm -f "$WORK/back.RVX"
     clone p
     n=$((n + 1))
     check "$fault: the send-back ends" wait_ends "$n" 8
-    check "$fault: the clean radio wrote what it stored" wait_stored clean "$WORK/back.RVX"
+    check "$fault: the other radio wrote what it stored" wait_stored sink "$WORK/back.RVX"
     # A read that fails leaves the image the user had (after $blocks blocks):
     # nothing half the radio's is left to be taken for a whole read.
     if [ "$status" = ok ]; then

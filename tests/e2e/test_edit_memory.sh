@@ -9,8 +9,7 @@ expect_screen "NONAME.RVX"
 press Escape s m
 expect_screen "[MEMORY ch]"
 
-# Channel 2: 118.5 MHz, then the comment ABC-DEF, typed key by key (a key
-# wait drops keys typed ahead).
+# Channel 2: 118.5 MHz, then the comment ABC-DEF, typed key by key.
 press Down
 press 1 1 8 . 5
 check "the typed text shows in the cell" wait_for "║  2 ║ 118.5   │"

@@ -110,7 +110,9 @@ clone t
 check "a missing device: the cause is on the screen" wait_for "$WORK/nosuch: no such device:" 3
 joined=$(pane | tail -3 | tr -s ' \n' '  ')
 check "... all of it, on the next row where one is too short" \
-    bash -c 'grep -qF "no such device: plug in the cable or set KT4820_COM1" <<<"$1"' _ "$joined"
+    bash -c 'grep -qF "no such device: plug in the cable or check KT4820_COM1" <<<"$1"' _ "$joined"
+check "... and no advice to set the variable that named it" \
+    bash -c '! grep -qF "set KT4820_COM1" <<<"$1"' _ "$joined"
 press C-c
 expect_screen "EXIT=0"
 stop_all_radios

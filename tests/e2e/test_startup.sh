@@ -20,7 +20,7 @@ for size in "80 25" "80 24"; do
 done
 
 # The usage line prints on standard error with status 2, terminal or not.
-for args in "/V40 /V30" "/HELP" "/" "-h" "-help" "/V40/EXPERT"; do
+for args in "/V40 /V30" "/HELP" "/" "-help" "/V40/EXPERT"; do
     out=$("$BIN" $args 2>&1 </dev/null)
     code=$?
     check "usage for '$args'" test "$code" = 2 -a "$out" = " usage: kt4820 /EXPERT /OTHER [/USA] [userfile[.RVX]]"
@@ -31,6 +31,10 @@ out=$("$BIN" --help 2>/dev/null </dev/null)
 code=$?
 check "--help: status 0, every mode and the full screen" \
     bash -c "[ $code = 0 ] && grep -q -- '--diff A.RVX B.RVX' <<<'$out' && grep -qF '[/V30|/V40]' <<<'$out'"
+# -h, as most programs take it, is --help.
+short=$("$BIN" -h 2>&1 </dev/null)
+code=$?
+check "-h: status 0 and the --help usage" test "$code" = 0 -a "$short" = "$out"
 
 # Without a terminal: one line on standard error and status 1.
 out=$("$BIN" 2>&1 </dev/null | cat)

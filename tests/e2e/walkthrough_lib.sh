@@ -1,6 +1,6 @@
 # Helpers for the walk-through tests: the README's first use, step by step,
-# one key at a time. The program drops keys typed ahead of a key wait, so
-# every key waits for the screen to show its result before the next one.
+# one key at a time, as a user who watches the screen types: every key waits
+# for the screen to show its result before the next one.
 #
 #   terminal TERM LOCALE             # the terminal and locale of the next start_program
 #   key KEY TEXT [SECONDS]           # press KEY, wait until the pane shows TEXT

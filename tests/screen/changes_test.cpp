@@ -10,6 +10,7 @@
 #include "Harness.h"
 #include "TempDir.h"
 #include "console/Keys.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -209,6 +210,172 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
     // D lets the changes go: Ctrl+C ends the program.
     h.run({CtrlC, "d"});
     EXPECT_TRUE(h.ended);
+}
+
+// A terminal too small to show the screen: what it shows is its own message
+// with the program's note under it.
+struct TooSmallTerminal : rvx::ConsoleBackend {
+    bool tooSmall = true;
+    std::vector<std::string> note;
+    void present(rvx::Console&) override {}
+    bool hidden() const override { return tooSmall; }
+    void setHiddenNote(std::vector<std::string> lines) override { note = std::move(lines); }
+    const std::vector<std::string>& hiddenNote() const override { return note; }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    return files;
+}
+
+// Ctrl+C on the too-small screen with unsaved changes: the guard cannot be
+// seen, so the note says why nothing is asked and what a second Ctrl+C
+// does; that one ends the program with the changes in an unsaved backup.
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallSaysWhyAndTheSecondQuitsWithABackup) {
+    const std::filesystem::path backups = tmp.path() + "/backups";
+    h.program->settings().backupDirectory = backups.string();
+    h.run({Ins});
+    ASSERT_TRUE(h.program->imageModified());
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_FALSE(h.ended);
+    EXPECT_NE(joined(terminal.note)
+                  .find("Make the window larger to save them,\n"
+                        "or press Ctrl+C again to quit: they are\n"
+                        "then kept as ..._unsaved_VR40.RVX in\n" +
+                        backups.string() + "\n"),
+              std::string::npos)
+        << joined(terminal.note);
+    EXPECT_TRUE(filesIn(backups).empty());
+
+    // Grown meanwhile: the note has gone with the message, and Ctrl+C asks.
+    terminal.tooSmall = false;
+    terminal.note.clear();
+    EXPECT_NE(screenAtKey({CtrlC, Esc}, 1).find("The image has changes that are not saved."),
+              std::string::npos);
+    EXPECT_FALSE(h.ended);
+
+    terminal.tooSmall = true;
+    h.run({CtrlC, CtrlC});
+    EXPECT_TRUE(h.ended);
+    const auto written = filesIn(backups);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].filename().string().ends_with("_unsaved_VR40.RVX")) << written[0];
+    h.console.attach(nullptr);
+}
+
+TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
+    // Backups off: the note says the changes go.
+    h.run({Ins});
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC});
+    EXPECT_NE(joined(terminal.note)
+                  .find("or press Ctrl+C again to quit without\n"
+                        "them (backups are off)."),
+              std::string::npos)
+        << joined(terminal.note);
+    h.run({CtrlC});
+    EXPECT_TRUE(h.ended);
+
+    // A backup that cannot be written: said, and only a third Ctrl+C ends.
+    test::Harness again(test::defaultSettings(true));
+    ASSERT_TRUE(again.start());
+    again.program->settings().backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
+    again.run({Esc, "s", "m", Ins});
+    TooSmallTerminal small;
+    again.console.attach(&small);
+    again.run({CtrlC, CtrlC});
+    EXPECT_FALSE(again.ended);
+    EXPECT_NE(joined(small.note).find("and their backup could not be written:"), std::string::npos)
+        << joined(small.note);
+    again.run({CtrlC});
+    EXPECT_TRUE(again.ended);
+    again.console.attach(nullptr);
+    h.console.attach(nullptr);
+}
+
+// The unsaved backup that a second Ctrl+C on a screen too small leaves is
+// noted for the next start, which names it, once.
+TEST_F(Changes, TheUnsavedBackupOfATooSmallScreenIsNamedAtTheNextStart) {
+    const std::string state = tmp.path() + "/state/kt4820";
+    h.program->settings().backupDirectory = tmp.path() + "/backups";
+    h.program->settings().stateDirectory = state;
+    h.run({Ins});
+    TooSmallTerminal terminal;
+    h.console.attach(&terminal);
+    h.run({CtrlC, CtrlC});
+    h.console.attach(nullptr);
+    ASSERT_TRUE(h.ended);
+    const std::vector<std::filesystem::path> backups = filesIn(tmp.path() + "/backups");
+    ASSERT_EQ(backups.size(), 1u);
+
+    kt::Settings settings = test::defaultSettings(true);
+    settings.stateDirectory = state;
+    test::Harness next(settings);
+    ASSERT_TRUE(next.start());
+    next.run();
+    std::string shown;
+    for (int r = 21; r <= 25; ++r) shown += std::string(rvx::trimBlanks(next.row(r))) + " ";
+    EXPECT_NE(shown.find("The changes not saved when kt4820 last ended are in " +
+                         backups[0].string() + " (File > Load it to go on with them)"),
+              std::string::npos)
+        << next.screen();
+    test::Harness after(settings);
+    ASSERT_TRUE(after.start());
+    after.run();
+    EXPECT_EQ(after.screen().find("not saved"), std::string::npos) << "named once";
+}
+
+// A VR-40 file whose duplex channel 2 and simplex channels 3 and 7 hold
+// duplex frequencies that do not decode (channel 2 makes the image invalid,
+// so validation stops there): the program repairs 3 and 7 once, at the
+// load, and says so; only looking at MEMORY afterwards changes nothing, so
+// nothing counts as modified and Quit asks nothing.
+TEST(Repairs, AreMadeAndSaidAtTheLoadNotWhenATableIsDrawn) {
+    test::TempDir dir;
+    std::string text = test::readFile(test::fixture("radio_variant.RVX"));
+    // Channel n is on line n + 2, its data from column 7: the mode is byte 1,
+    // the duplex frequency bytes 5 to 7.
+    auto channel = [&text](int n) {
+        std::size_t at = 0;
+        for (int line = 1; line < n + 2; ++line) at = text.find('\n', at) + 1;
+        return at + 6;
+    };
+    text.replace(channel(2) + 2, 2, "01");
+    for (int n : {2, 3, 7}) text.replace(channel(n) + 10, 6, "999999");
+    kt::Settings settings = test::defaultSettings(true);
+    settings.commandLineFile = dir.write("damaged.RVX", text);
+    test::Harness h(settings);
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.run();
+    const std::string said =
+        "2 channels repaired: the DUP FREQ. of channels 3 and 7 did not decode and is now "
+        "118.000";
+    std::string shown;
+    for (int r = 21; r <= 24; ++r) shown += std::string(rvx::trimBlanks(h.row(r))) + " ";
+    EXPECT_NE(shown.find(said), std::string::npos) << h.screen();
+    EXPECT_FALSE(h.program->imageModified());
+    h.run({Right, Esc, "s", "m"});
+    ASSERT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_NE(h.row(10).find("118.075"), std::string::npos) << h.screen();
+    EXPECT_NE(h.row(10).find("SIMPLEX"), std::string::npos) << h.screen();
+    EXPECT_NE(h.row(9).find("> limit"), std::string::npos) << "channel 2 depends on it";
+    h.run({PgDn, PgDn, PgDn, PgUp});
+    EXPECT_EQ(h.screen().find("repaired"), std::string::npos) << "said once, at the load";
+    EXPECT_EQ(test::rtrim(h.row(25)).find("[modified]"), std::string::npos) << h.row(25);
+    EXPECT_FALSE(h.program->imageModified());
+    h.run({Esc, "f", "q"});
+    EXPECT_TRUE(h.ended) << "Quit asks nothing";
 }
 
 }  // namespace

@@ -153,6 +153,22 @@ TEST_F(MemoryTable, TypedFrequencyIsStoredAndTheRowReadAgain) {
     EXPECT_EQ(h.program->image().read(0xE028, 6), std::string(6, '\0'));
 }
 
+// Keys that arrive together (one read: typing over a slow link, a terminal
+// without bracketed paste) are all typed, into the cell inputs and the
+// table's moves alike.
+TEST_F(MemoryTable, KeysArrivingTogetherAreAllTyped) {
+    std::vector<std::string> burst = {Down};
+    for (char c : std::string("122.8")) burst.emplace_back(1, c);
+    burst.insert(burst.end(), {Enter, Right, Right});
+    for (char c : std::string("TWR-ONE")) burst.emplace_back(1, c);
+    burst.push_back(Enter);
+    h.keys.addTogether(burst);
+    h.runScript();
+    EXPECT_EQ(h.text(9, kFrequencyColumn, 7), "122.800");
+    EXPECT_EQ(h.text(9, kCommentColumn, 7), "TWR-ONE");
+    EXPECT_EQ(h.program->image().read(0xE022, 2), std::string("\x12\x28", 2));
+}
+
 // The terminal's bracketed paste: what is pasted on a cell goes into its
 // input as if typed, not thrown away as keys typed ahead.
 TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "Harness.h"
 #include "KeyScript.h"
@@ -281,6 +282,45 @@ TEST_F(FilesTest, SaveReplacesTheDefaultNameAtTheFirstCharacter) {
     EXPECT_EQ(fileName(), "a.RVXb");
 }
 
+// A name that arrives in one read (typed over a slow link) goes in whole.
+TEST_F(FilesTest, ANameArrivingInOneBurstIsTakenWhole) {
+    const std::string name = "approach-and-tower-frequencies-2024a.RVX";  // 40 characters
+    ASSERT_EQ(name.size(), 40u);
+    h.run({Esc, "F", "S"});
+    h.keys.addTogether(typed(name) + Keys{Enter});
+    h.runScript();
+    EXPECT_EQ(fileName(), name);
+    EXPECT_TRUE(fs::exists(root + "/" + name));
+}
+
+// Typing adds to the offered name; the keys of a shell's line editor
+// change it, and F1 names them.
+TEST_F(FilesTest, TheNameBoxTakesTheShellsLineEditingKeysAndF1NamesThem) {
+    using rvx::keys::ctrl;
+    h.run({Esc, "F", "S", "a", Enter});
+    ASSERT_EQ(fileName(), "a.RVX");
+    // The screen as each key is read.
+    std::map<std::string, std::string> seen;
+    h.keys.onKey = [&](const std::string& k) { seen[k] = h.screen(); };
+    h.run(Keys{Esc, "F", "S", ctrl('U'), "!"} + typed("chan.RVX") +
+          Keys{ctrl('A'), "x", ctrl('E'), "y", Enter});
+    EXPECT_NE(seen["!"].find("FILE:" + std::string(37, ' ')), std::string::npos);
+    EXPECT_EQ(fileName(), "x!chan.RVXy");
+
+    h.run({Esc, "F", "S", Left, Left, ctrl('K'), "?", ctrl('W'), "b", Enter});
+    EXPECT_NE(seen["?"].find("FILE: x!chan.RV "), std::string::npos);
+    EXPECT_EQ(fileName(), "b.RVX");
+
+    h.run({Esc, "F", "S", Left, F(1), Space, "2", Enter});
+    for (const char* line : {"Ctrl+A / Ctrl+E  to the start / to the end",
+                             "Ctrl+U / Ctrl+K  clear to the start / to the end",
+                             "Ctrl+W           remove the word before the cursor"})
+        EXPECT_NE(seen[Space].find(line), std::string::npos) << line;
+    // The help goes with its key; the box is back with the cursor where it was.
+    EXPECT_EQ(seen["2"], seen[F(1)]);
+    EXPECT_EQ(fileName(), "b.RV2X");
+}
+
 TEST_F(FilesTest, EnterOnTheDefaultNameSavesIt) {
     h.run({Esc, "F", "S", Enter});
     EXPECT_EQ(fileName(), "NONAME.RVX");
@@ -405,7 +445,8 @@ TEST_F(FilesTest, EachFileOutcomeSaysWhatHappenedUntilTheNextKey) {
 // the row above until the next key.
 TEST_F(FilesTest, ALongNoticeFitsBesideTheTitleOrGoesOnTheRowAbove) {
     const std::string name = "club-field-day-tower";  // 24 characters with .RVX
-    make(name + ".RVX", cloneFile("D4").substr(0, 10 + 10 * 40));
+    // The first 10 blocks of an image whose channels need no repair.
+    make(name + ".RVX", test::readFile(test::dataFile("Air_usa.INI")).substr(0, 10 + 10 * 40));
     const std::string above = h.row(24);
     h.run(Keys{Esc, "F", "L", Home, Del, Del, Del, Del, Del} + typed(name) + Keys{Enter});
     EXPECT_EQ(test::rtrim(h.row(24)),

@@ -88,7 +88,7 @@ class NullPrinter : public rvx::PrintSpooler {
 
 class NullShell : public rvx::CommandProcessor {
   public:
-    bool run(std::string&) override { return true; }
+    bool run(std::string&, const std::string&) override { return true; }
 };
 
 struct Storm {

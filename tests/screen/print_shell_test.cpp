@@ -25,13 +25,16 @@ class RecordingPrinter : public rvx::PrintSpooler {
 class FakeShell : public rvx::CommandProcessor {
   public:
     std::vector<std::string> startedIn;
-    std::string endIn;
+    std::string endIn, greeting;
     test::FakeDirectories* dirs = nullptr;
     std::vector<std::string>* events = nullptr;
-    bool run(std::string& ended) override {
+    test::ManualClock* clock = nullptr;  // the user stays in the shell a while
+    bool run(std::string& ended, const std::string& greet) override {
         startedIn.push_back(dirs->cwd);
+        greeting = greet;
         if (events) events->push_back("shell");
         if (!endIn.empty()) ended = endIn;
+        if (clock) clock->now += 5000;
         return true;
     }
 };
@@ -94,6 +97,7 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
 
     h.run({Esc, "F", "D"});
     EXPECT_EQ(events, (std::vector<std::string>{"suspend", "shell", "resume"}));
+    EXPECT_EQ(shell.greeting, "Type exit to come back to kt4820.");
     EXPECT_EQ(shell.startedIn, std::vector<std::string>{"/home/pilot/radio"});
     EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");
     EXPECT_EQ(h.program->settings().workingDirectory, "/tmp");
@@ -109,6 +113,24 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
     EXPECT_EQ(shell.startedIn.back(), "/tmp");
     EXPECT_EQ(h.program->settings().workingDirectory, "/tmp");
     EXPECT_EQ(h.program->image().bytes().size(), 880u);
+}
+
+// Keys waiting when the program is back from the shell were typed while it
+// was away: they are not answers, and a Ctrl+C among them ends nothing.
+TEST(DosRow, KeysWaitingAfterTheShellAreDropped) {
+    test::Harness h;
+    FakeShell shell;
+    shell.dirs = &h.dirs;
+    shell.clock = &h.clock;
+    h.platform.shell = &shell;
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.keys.add({Esc, "F"});
+    h.keys.addTogether({"D", Esc, "F", CtrlC});
+    h.runScript();
+    EXPECT_FALSE(h.ended);
+    EXPECT_EQ(h.program->settings().menuPath, "63");
+    h.run({Esc, "F"});  // typed once the program waits again: taken
+    EXPECT_EQ(h.program->settings().menuPath, "630010");
 }
 
 TEST(DosRow, ALongFileNameSurvivesTheResizeAfterTheShell) {

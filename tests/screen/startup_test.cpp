@@ -82,13 +82,18 @@ TEST(StartUp, CtrlCEndsAndRestoresTheStartDirectory) {
     EXPECT_EQ(test::rtrim(h.row(25)), "");
 }
 
-TEST(StartUp, KeysTypedAheadAreDiscarded) {
+// Keys that arrive together (a burst in one read, as over a slow link) are
+// all taken, in order; Ctrl+C among them ends the program.
+TEST(StartUp, KeysThatArriveTogetherAreAllTaken) {
     test::Harness h;
     ASSERT_TRUE(h.start());
-    h.keys.addTogether({Esc, "f", CtrlC});  // f and Ctrl+C arrive while the program is busy
+    h.keys.addTogether({Esc, "s", "m"});
     h.runScript();
-    EXPECT_FALSE(h.ended);
-    EXPECT_EQ(h.program->settings().menuPath, "6300");
+    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.text(4, 2, 12), "╔[MEMORY ch]");
+    h.keys.addTogether({Esc, "f", CtrlC});
+    h.runScript();
+    EXPECT_TRUE(h.ended);
 }
 
 }  // namespace

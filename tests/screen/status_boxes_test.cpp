@@ -90,19 +90,44 @@ TEST_F(UiTest, InvertCellsAndLengthZeroRepeats) {
     EXPECT_EQ(c.fg, 7);
 }
 
-TEST_F(UiTest, KeyWaitDiscardsKeysTypedAheadAndCtrlCEnds) {
-    keys.addTogether({"a", "b", rvx::keys::CtrlC});
-    keys.add("c");
-    EXPECT_EQ(ui.waitKey(), "a");
-    EXPECT_EQ(ui.waitKey(), "c");  // b and the Ctrl+C typed ahead are gone
-    keys.add(rvx::keys::CtrlC);
+// Keys that arrive together (one read: a burst over a slow link) are all
+// answers, in order, a Ctrl+C among them too; waiting keys are dropped only
+// after work that took longer than a moment.
+TEST_F(UiTest, KeysThatArriveTogetherAreAllTakenInOrderCtrlCEnds) {
     bool quit = false;
     ui.quit = [&] {
         quit = true;
         throw rvx::ProgramEnd{0};
     };
+    keys.addTogether({"a", "b", "c", rvx::keys::CtrlC});
+    EXPECT_EQ(ui.waitKey(), "a");
+    EXPECT_EQ(ui.waitKey(), "b");
+    clock.now += rvx::Ui::kBusyMs;  // work as long as a moment is not busy
+    EXPECT_EQ(ui.waitKey(), "c");
     EXPECT_THROW(ui.waitKey(), rvx::ProgramEnd);
     EXPECT_TRUE(quit);
+}
+
+TEST_F(UiTest, KeysWaitingAfterLongWorkAreDiscardedCtrlCToo) {
+    keys.addTogether({"a", "b", rvx::keys::CtrlC});
+    keys.add("c");
+    keys.addTogether({"d", "e"});
+    EXPECT_EQ(ui.waitKey(), "a");
+    clock.now += rvx::Ui::kBusyMs + 1;  // "a" started something long
+    EXPECT_EQ(ui.waitKey(), "c") << "b and the Ctrl+C typed ahead are gone";
+    EXPECT_EQ(ui.waitKey(), "d") << "the wait itself is no work";
+    clock.now += 5000;
+    EXPECT_THROW(ui.waitKey(), rvx::KeysExhausted);
+}
+
+TEST_F(UiTest, APasteWaitingAfterLongWorkStillGoesIntoTheInput) {
+    const rvx::Ui::TextInput input(ui);
+    keys.addTogether({"a", "b", rvx::keys::PasteBegin, "x", "y", rvx::keys::PasteEnd});
+    EXPECT_EQ(ui.waitKey(), "a");
+    clock.now += 2000;
+    EXPECT_EQ(ui.waitKey(), "x");
+    EXPECT_TRUE(ui.keyWasPasted());
+    EXPECT_EQ(ui.waitKey(), "y");
 }
 
 TEST(Boxes, TopMenuFrameAndItsInsideUntouched) {
@@ -154,7 +179,7 @@ namespace {
 
 TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
     test::UiRig rig;
-    auto& [console, keys, errors, table, ui] = rig;
+    auto& [console, keys, errors, table, clock, ui] = rig;
     std::string name = "/home/pilot/café.RVX", path = "63";
     ui.bind(name, path);
     ui.showStatus(name);

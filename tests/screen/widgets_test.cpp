@@ -80,8 +80,10 @@ class WidgetTest : public ::testing::Test, protected test::UiRig {
 
 TEST_F(WidgetTest, LineEditFirstKeysThatReturnAtOnceTouchNothing) {
     const std::vector<std::string> firstKeys = {
-        k::Enter, k::Tab,   k::Esc, k::Home,      k::Ins,       k::Del,  k::Backspace,
-        k::Left,  k::Right, k::Up,  k::ctrl('S'), k::ctrl('D'), k::F(1), "#"};
+        k::Enter, k::Tab, k::Esc, k::Home, k::Ins, k::Del, k::Backspace, k::Left, k::Right, k::Up,
+        k::ctrl('S'), k::ctrl('D'), k::F(1), "#",
+        // The line-editing keys too: a table keeps them as its own keys.
+        k::ctrl('A'), k::ctrl('E'), k::ctrl('U'), k::ctrl('K'), k::ctrl('W')};
     console.writeAt(3, 18, "old screen text");
     console.moveCursor(3, 18, true);
     const auto before = screen();
@@ -142,6 +144,45 @@ TEST_F(WidgetTest, LineEditKeysOnTheText) {
          "ABC",
          4},
         {"Home goes to 1", "ABC", 3, 3, true, {k::Home, "q"}, "qBC", 2},
+        // The line-editing keys of a shell.
+        {"Ctrl+A goes to 1", "ABC", 5, 3, false, {k::ctrl('A'), "q"}, "qABC ", 2},
+        {"Ctrl+E goes after the last character",
+         "AB",
+         5,
+         1,
+         false,
+         {k::ctrl('E'), "q"},
+         "ABq  ",
+         4},
+        {"Ctrl+E on a full text goes past the end",
+         "ABCDE",
+         5,
+         1,
+         false,
+         {k::ctrl('E')},
+         "ABCDE",
+         6},
+        {"Ctrl+U clears to the start", "ABCDE", 5, 4, false, {k::ctrl('U')}, "DE   ", 1},
+        {"Ctrl+K clears to the end", "ABCDE", 5, 3, false, {k::ctrl('K')}, "AB   ", 3},
+        {"Ctrl+K after the end does nothing", "ABCDE", 5, 6, false, {k::ctrl('K')}, "ABCDE", 6},
+        {"Ctrl+W removes the word before the cursor with the blank after it",
+         "AB CD EF",
+         8,
+         7,
+         false,
+         {k::ctrl('W')},
+         "AB EF   ",
+         4},
+        {"Ctrl+W inside a word removes its start",
+         "AB CD",
+         5,
+         5,
+         false,
+         {k::ctrl('W')},
+         "AB D ",
+         4},
+        {"Ctrl+W twice", "AB CD", 5, 6, false, {k::ctrl('W'), k::ctrl('W')}, "     ", 1},
+        {"Ctrl+W at 1 does nothing", "AB", 2, 1, false, {k::ctrl('W')}, "AB", 1},
         {"ignored keys",
          "ABC",
          3,
@@ -244,11 +285,49 @@ TEST_F(WidgetTest, LineEditLongTextScrollsOneColumnPerKeyAndHomeShowsTheStart) {
     EXPECT_EQ(cells(3, 18, 36), full.substr(0, 36));
     EXPECT_EQ(console.cursorCol(), 18);
 
+    // Ctrl+E and Ctrl+A jump, and the window with them.
+    run({k::ctrl('E')});
+    EXPECT_EQ(cursor, 81);
+    EXPECT_EQ(origin, 45);
+    EXPECT_EQ(console.cursorCol(), 18 + 36);
+    run({k::ctrl('A')});
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(origin, 1);
+    text = full.substr(0, 60) + std::string(20, ' ');
+    run({k::ctrl('E')});  // after the last character: its column is the window's last
+    EXPECT_EQ(cursor, 61);
+    EXPECT_EQ(origin, 26);
+    EXPECT_EQ(console.cursorCol(), 18 + 35);
+    EXPECT_EQ(cells(3, 18, 36), full.substr(25, 35) + " ");
+    run({k::ctrl('W')});  // the one word goes whole: the start is shown
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(origin, 1);
+    EXPECT_EQ(cells(3, 18, 36), std::string(36, ' '));
+    text = full;
+
     // Entered with a cursor beyond the window: the window is brought to it.
     cursor = 60;
     run({});
     EXPECT_EQ(origin, 24);
     EXPECT_EQ(cells(3, 18, 36), full.substr(23, 36));
+}
+
+// F1 ends the edit so that the caller can show help; called again with the
+// same cursor and origin, the edit goes on where it was.
+TEST_F(WidgetTest, LineEditEndsOnF1AndGoesOnWhereItWas) {
+    std::string text = "abc";
+    int cursor = 4, origin = 1;
+    std::string key;
+    keys.add({k::Left, k::F(1)});
+    console.moveCursor(2, 5);
+    EXPECT_EQ(rvx::lineEdit(ui, text, 6, 6, cursor, origin, key, kPrintable), k::F(1));
+    EXPECT_EQ(cursor, 3);
+    EXPECT_FALSE(console.cursorVisible());
+    keys.add({"x", k::Enter});
+    key.clear();
+    console.moveCursor(2, 5);
+    EXPECT_EQ(rvx::lineEdit(ui, text, 6, 6, cursor, origin, key, kPrintable), k::Enter);
+    EXPECT_EQ(text, "abxc  ");
 }
 
 TEST_F(WidgetTest, LineEditStoresSmallLettersAsTyped) {

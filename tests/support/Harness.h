@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FaultyFiles.h"
+#include "ManualClock.h"
 #include "Program.h"
 #include "ScriptedKeyboard.h"
 #include "console/Console.h"
@@ -54,14 +55,6 @@ class FakeDirectories : public rvx::Directories {
 
   private:
     rvx::PosixDirectories real_;
-};
-
-// A clock that moves only when the program sleeps, or when a test says so.
-class ManualClock : public rvx::Clock {
-  public:
-    std::int64_t now = 1000;
-    std::int64_t nowMs() override { return now; }
-    void sleepMs(int ms) override { now += ms; }
 };
 
 inline std::string dataFile(const std::string& name) {

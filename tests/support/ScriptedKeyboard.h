@@ -20,9 +20,12 @@ struct KeysExhausted : std::runtime_error {
 };
 
 // Keys for tests, in batches. Each wait for a key lets the next batch arrive;
-// the keys of a batch after its first one count as typed ahead (a key wait
-// discards them). A wait with a time-out when no batch is left gives no key; a
-// wait without one throws KeysExhausted.
+// the keys of a batch after its first one arrived with it (a burst in one
+// read) and are waiting: the next key wait takes them in order, unless the
+// program worked longer than a moment since (by the Ui's clock), which makes
+// them keys typed ahead, discarded. A quick look at the keyboard (time-out 0)
+// sees only keys that arrived. A wait with a time-out when no batch is left
+// gives no key; a wait without one throws KeysExhausted.
 class ScriptedKeyboard : public Keyboard {
   public:
     ScriptedKeyboard() = default;

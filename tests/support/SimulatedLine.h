@@ -31,6 +31,9 @@ class SimulatedPorts : public rvx::SerialPorts {
     std::string written;
     // Called on every wait, to look at the screen during a transfer.
     std::function<void()> onWait;
+    // What to do when the radio is on another device: empty as for a device
+    // the user named.
+    std::string advice;
 
     int open(int portNumber, int, std::unique_ptr<rvx::SerialPort>& port,
              std::string& reason) override {
@@ -45,6 +48,7 @@ class SimulatedPorts : public rvx::SerialPorts {
     std::string deviceName(int portNumber) override {
         return "/dev/simulated" + std::to_string(portNumber);
     }
+    std::string otherDeviceAdvice(int) override { return advice; }
 
   private:
     class Port : public rvx::SerialPort {

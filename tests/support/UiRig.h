@@ -1,11 +1,12 @@
 // A Ui over an 80 x 25 colour console and a scripted keyboard, for tests of
 // what draws and reads keys through it. Fixtures derive from it to get
-// console, keys, errors, table and ui by those names.
+// console, keys, errors, table, clock and ui by those names.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ManualClock.h"
 #include "ScriptedKeyboard.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
@@ -24,7 +25,8 @@ struct UiRig {
     rvx::ScriptedKeyboard keys;
     rvx::ErrorState errors;
     rvx::ErrorTable table;
-    rvx::Ui ui{console, keys, errors, table};
+    ManualClock clock;
+    rvx::Ui ui{console, keys, errors, table, clock};
 };
 
 }  // namespace test

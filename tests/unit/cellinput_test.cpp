@@ -142,7 +142,7 @@ TEST(EditCell, Cases) {
         const std::vector<std::uint8_t> expected = test::bytesAfter(image, c.after);
 
         test::UiRig rig(std::vector<std::string>(c.keys.begin() + 1, c.keys.end()));
-        auto& [console, keys, errors, table, ui] = rig;
+        auto& [console, keys, errors, table, clock, ui] = rig;
         int w = width(c.table, c.code);
         std::string text = radio::formatCell(radio, c.table, c.code, c.row, w);
         std::string key = c.keys.front();

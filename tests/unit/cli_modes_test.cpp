@@ -3,6 +3,7 @@
 // files in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,24 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.table, "common");
     EXPECT_FALSE(p.invocation.vr40);
 
+    // The "/" switches count wherever they stand, also after an option that
+    // takes every word up to the next option.
+    for (const Words& words :
+         {Words{"--import", "l.csv", "--into", "f.RVX", "--airport", "KSFO", "/V40"},
+          Words{"--import", "l.csv", "--airport", "KSFO", "-v40", "--into", "f.RVX"},
+          Words{"--airport", "KSFO", "/v40", "KOAK", "--import", "l.csv", "--into", "f.RVX"}}) {
+        p = parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "import");
+        EXPECT_TRUE(p.invocation.vr40);
+        EXPECT_EQ(p.invocation.into, "f.RVX");
+        EXPECT_EQ(p.invocation.airports.front(), "KSFO");
+        EXPECT_EQ(
+            std::count(p.invocation.airports.begin(), p.invocation.airports.end(), "/V40") +
+                std::count(p.invocation.airports.begin(), p.invocation.airports.end(), "/v40"),
+            0);
+    }
+
     // --sort: a mode of its own, and the order of an import's sort.
     p = parseModeLine({"--sort", "Comment", "a.RVX", "/V40", "--output", "b.RVX"});
     ASSERT_NE(p.mode, nullptr) << p.error;
@@ -169,6 +188,14 @@ TEST(ModeLine, OnlyDoubleDashWordsLeaveTheFullScreen) {
     EXPECT_TRUE(kt::cli::wantsMode({"/V40", "--check", "a.RVX"}));
     EXPECT_FALSE(kt::cli::wantsMode({"/V40", "-EXPERT", "file.RVX"}));
     EXPECT_FALSE(kt::cli::wantsMode({"--"}));
+    // -h is --help, as most programs have it; -help stays a bad switch.
+    EXPECT_FALSE(kt::cli::wantsMode({"-help"}));
+    for (const Words& words : {Words{"-h"}, Words{"/V40", "-H"}, Words{"--read", "-h"}}) {
+        EXPECT_TRUE(kt::cli::wantsMode(words));
+        const kt::cli::Parsed p = kt::cli::parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "help");
+    }
 }
 
 TEST(ModeLine, PortOptionPicksPortOrDevice) {

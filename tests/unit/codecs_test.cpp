@@ -147,11 +147,14 @@ TEST_F(CodecTest, DupFrequencyTexts) {
         EXPECT_EQ(cell(kMemory, 92, 3), c.text);
         EXPECT_EQ(image.read(0xE045, 3), c.dup);
     }
-    // Simplex on the VR-40: the bad duplex frequency is repaired as the row is drawn.
+    // Simplex on the VR-40 with a duplex frequency that does not decode: a
+    // row drawn changes nothing in the image (validation repairs it).
     image.write(0xE041, b({0x00}));
     image.write(0xE045, b({0x99, 0x99, 0x99}));
+    const auto before = image.bytes();
     EXPECT_EQ(cell(kMemory, 92, 3), "SIMPLEX");
-    EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
+    EXPECT_EQ(cell(kMemory, 90, 3), "118.000");
+    EXPECT_EQ(image.bytes(), before);
     // DUPLEX function off: the column does not apply.
     image.setByte(0xE360, 0x01);
     radio::readDuplexFunction(radio);
@@ -224,12 +227,31 @@ TEST_F(CodecTest, BadUserEdgesMakeEveryFrequencyAnEdgeError) {
     for (int row : {0, 25, 49}) EXPECT_EQ(cell(kMemory, 90, row), "Er:edge");
 }
 
-TEST_F(CodecTest, ValidationStopsAtTheFirstBadChannel) {
+// Validation repairs every channel, also past the first bad one, and says
+// which; its answer still comes from the first bad channel.
+TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
     radio.vr40 = false;
     channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));  // invalid
     image.write(0xE065, b({0x99, 0x99, 0x99}));     // channel 6: a bad duplex frequency
-    EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
-    EXPECT_EQ(image.read(0xE065, 3), b({0x99, 0x99, 0x99}));  // not reached, not repaired
+    image.write(0xE0A5, b({0x99, 0x99, 0x99}));     // channel 10 too
+    radio::Repairs repairs;
+    EXPECT_EQ(radio::validateImage(radio, &repairs), rvx::err::kIllegalData);
+    EXPECT_EQ(image.read(0xE065, 3), b({0x11, 0x80, 0x00}));
+    EXPECT_EQ(image.read(0xE0A5, 3), b({0x11, 0x80, 0x00}));
+    EXPECT_EQ(repairs.duplexFrequencies, (std::vector<int>{6, 10}));
+    EXPECT_EQ(repairs.text(),
+              "2 channels repaired: the DUP FREQ. of channels 6 and 10 (not used by the VR-30) did "
+              "not decode and is now 118.000");
+    // Done once: a second validation has nothing left to repair.
+    EXPECT_EQ(radio::validateImage(radio, &repairs), rvx::err::kIllegalData);
+    EXPECT_EQ(repairs.text(), "");
+
+    image.putBit(6, 0xE010, 1);  // channel 1 unused
+    image.write(0xE0B5, b({0x99, 0x99, 0x99}));
+    radio::validateImage(radio, &repairs);
+    EXPECT_EQ(repairs.text(),
+              "2 channels repaired: channel 1 is in use again (the radio needs it); the DUP FREQ. "
+              "of channel 11 (not used by the VR-30) did not decode and is now 118.000");
 }
 
 TEST_F(CodecTest, CommonCells) {

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "Harness.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
+#include "cli/PortsCommand.h"
 #include "console/Keys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
@@ -67,6 +69,10 @@ class Transfer : public ::testing::Test {
         ports->readError = readError;
         ports->readErrorAfterMs = readErrorAfterMs;
         ports->openError = openError;
+        return runAgain(direction, keyboard);
+    }
+    // One more transfer with the same radio.
+    int runAgain(link::Direction direction, Keyboard* keyboard = nullptr) {
         LinkContext ctx{ports.get(),
                         clock,
                         keyboard ? *keyboard : keys,
@@ -121,6 +127,20 @@ TEST_F(Transfer, ReceiveGivesTheRadiosImageByteForByte) {
               std::string::npos);
     EXPECT_NE(t.find("PC>TR FE FE EE EF E2 15 41 00 01 FD"), std::string::npos);
     EXPECT_NE(t.find("end completed (0)"), std::string::npos);
+}
+
+// Like a real radio, the simulated one holds what it was last sent: a read
+// after a write gives the written image back.
+TEST_F(Transfer, TheRadioHoldsWhatItWasLastSent) {
+    pc = patterned(tables);
+    for (std::size_t i = 0; i < pc.size(); i += 5)
+        pc.setByte(static_cast<Address>(tables.first + i), 0xA5);
+    const MemoryImage written = pc;
+    ASSERT_EQ(run(link::kSend), 0);
+    EXPECT_EQ(radio->image().bytes(), written.bytes());
+    pc.create(tables.first, tables.last);
+    ASSERT_EQ(runAgain(link::kReceive), 0);
+    EXPECT_EQ(pc.bytes(), written.bytes());
 }
 
 TEST_F(Transfer, SendGivesTheRadioThePcsImageWithItsPauses) {
@@ -182,29 +202,32 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheI
         const char* cause;  // in the trace's end line
         const char* said;   // the cause on the screen (ErrorState's detail)
     };
+    // Every cause names the device the transfer used.
     const char* const noAnswer =
-        "no answer from the radio in 2 s: is it in clone mode, is the cable in?";
+        "no answer from the radio on /dev/simulated1 in 2 s: is it in clone mode, is the cable "
+        "in?";
     const char* const stopped =
-        "the radio stopped answering in the middle of the transfer: is the cable in?";
+        "the radio on /dev/simulated1 stopped answering in the middle of the transfer: is the "
+        "cable in?";
     // clang-format off
     const Case cases[] = {
         {"silent", 77, 0, true, "time-out", noAnswer},
         {"no-echo", 77, 0, false, "before the echo of the receive request",
-         "the PC's own bytes did not come back: is the cable the radio's clone cable?"},
-        {"bad-checksum=5", 77, 0, false, "checksum", "the radio sent a damaged frame (checksum)"},
-        {"bad-checksum=20", 77, 0, false, "checksum", "the radio sent a damaged frame (checksum)"},
-        {"out-of-order=1", 77, 0, false, "wrong block", "the radio sent a damaged frame (wrong block)"},
-        {"wrong-length=3", 77, 0, false, "wrong length", "the radio sent a damaged frame (wrong length)"},
+         "the PC's own bytes did not come back on /dev/simulated1: is the cable the radio's clone cable?"},
+        {"bad-checksum=5", 77, 0, false, "checksum", "the radio on /dev/simulated1 sent a damaged frame (checksum)"},
+        {"bad-checksum=20", 77, 0, false, "checksum", "the radio on /dev/simulated1 sent a damaged frame (checksum)"},
+        {"out-of-order=1", 77, 0, false, "wrong block", "the radio on /dev/simulated1 sent a damaged frame (wrong block)"},
+        {"wrong-length=3", 77, 0, false, "wrong length", "the radio on /dev/simulated1 sent a damaged frame (wrong length)"},
         {"lower-case", 0, 55, false, "end of data after 55 blocks", ""},
         {"early-end=10", 0, 10, false, "end of data after 10 blocks", ""},
         {"split=7", 0, 55, false, "completed", ""},
         {"together", 0, 55, false, "completed", ""},
         {"noise", 0, 55, false, "completed", ""},
-        {"drop=20", 77, 0, false, "hang-up", "the cable was unplugged"},
+        {"drop=20", 77, 0, false, "hang-up", "/dev/simulated1: the cable was unplugged"},
         {"stall=10", 77, 0, true, "waiting for block 11", stopped},
         {"stall=30", 77, 0, true, "waiting for block 31", stopped},
-        {"bad-echo=0", 77, 0, false, "echo mismatch", "the PC's own bytes came back changed: check the cable and its plugs"},
-        {"bad-digit=3", 77, 0, false, "no hexadecimal digit", "the radio sent a damaged frame (not hexadecimal)"},
+        {"bad-echo=0", 77, 0, false, "echo mismatch", "the PC's own bytes came back changed on /dev/simulated1: check the cable and its plugs"},
+        {"bad-digit=3", 77, 0, false, "no hexadecimal digit", "the radio on /dev/simulated1 sent a damaged frame (not hexadecimal)"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -236,6 +259,29 @@ TEST_F(Transfer, RadioFaultsGiveTheirOutcomesAndOnlyACompletedReceiveChangesTheI
             EXPECT_LT(elapsedMs, 1600) << c.fault;
         }
     }
+}
+
+// Where the program chose the device itself, a radio that does not answer
+// may be on another one: the cause says how to name it, and only then.
+TEST_F(Transfer, NoAnswerOnADeviceTheProgramChoseSaysHowToNameAnother) {
+    radiosim::Options silent;
+    silent.faults.silent = true;
+    run(link::kReceive, silent);
+    EXPECT_EQ(errors.detail().find("KT4820_COM1"), std::string::npos) << errors.detail();
+    ports->advice = "set KT4820_COM1 if the cable is on another device";
+    EXPECT_EQ(runAgain(link::kReceive), 77);
+    EXPECT_EQ(errors.detail(),
+              "no answer from the radio on /dev/simulated1 in 2 s: is it in clone mode, is the "
+              "cable in? (set KT4820_COM1 if the cable is on another device)");
+    // A device that answers is the right one, whoever chose it.
+    radiosim::Options damaged;
+    damaged.faults.badChecksum = 3;
+    ports.reset();
+    radio = std::make_unique<radiosim::Radio>(damaged, tables, patterned(tables));
+    ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
+    ports->advice = "set KT4820_COM1 if the cable is on another device";
+    EXPECT_EQ(runAgain(link::kReceive), 77);
+    EXPECT_EQ(errors.detail(), "the radio on /dev/simulated1 sent a damaged frame (checksum)");
 }
 
 TEST_F(Transfer, SendFaults) {
@@ -348,7 +394,7 @@ TEST_F(Transfer, PortFailures) {
     EXPECT_EQ(run(link::kReceive, slow), 77);
     EXPECT_LT(elapsedMs, 300);
     EXPECT_NE(trace().find("port error: the test's line failed"), std::string::npos);
-    EXPECT_EQ(errors.detail(), "the cable was unplugged");
+    EXPECT_EQ(errors.detail(), "/dev/simulated1: the cable was unplugged");
 }
 
 TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
@@ -501,7 +547,7 @@ TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
     EXPECT_EQ(missing.open(1, 2400, port, reason), err::kDeviceUnavailable);
     EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
     EXPECT_EQ(missing.openCause(),
-              dir.file("no-such-tty") + ": no such device: plug in the cable or set KT4820_COM1");
+              dir.file("no-such-tty") + ": no such device: plug in the cable or check --port");
 
     PosixSerialPorts notTty(dir.write("plain", "x"));
     EXPECT_NE(notTty.open(1, 2400, port, reason), 0);
@@ -628,6 +674,56 @@ TEST(PortChoice, ThePortsNameTheirDevicesAndWhatTheyAre) {
     EXPECT_EQ(usbIds(usbAdapter("/dev/ttyUSB0", "")), "0403:6001");
 }
 
+// The device of a port: --port, else the variable, else the configuration
+// file, else the program's own choice; only that last gets the advice to set
+// the variable, and a missing device names what named it.
+TEST(PortChoice, WhatNamedTheDeviceDecidesTheAdvice) {
+    ::unsetenv("KT4820_COM1");
+    ::unsetenv("KT4820_COM2");
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", "");
+    FakeEnumerator fake;
+    fake.list = {usbAdapter(usb, "usb-FTDI", "FT232R USB UART")};
+    struct Case {
+        const char* what;
+        std::string given, variable, configured;
+        std::string namedBy;
+    };
+    const std::string gone = dir.file("ttyGone");
+    const Case cases[] = {
+        {"the program's choice", "", "", "", ""},
+        {"the configuration file", "", "", gone, "port1 in kt4820.conf"},
+        {"the variable", "", gone, dir.file("other"), "KT4820_COM1"},
+        {"--port", gone, dir.file("other"), dir.file("other"), "--port"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.variable.empty())
+            ::unsetenv("KT4820_COM1");
+        else
+            ::setenv("KT4820_COM1", c.variable.c_str(), 1);
+        PosixSerialPorts p(c.given);
+        p.enumerator = &fake;
+        p.lockDirectory.clear();
+        p.configured[0] = c.configured;
+        p.configuredBy[0] = "port1 in kt4820.conf";
+        EXPECT_EQ(p.deviceNamedBy(1), c.namedBy);
+        if (c.namedBy.empty()) {
+            EXPECT_EQ(p.deviceName(1), usb);
+            EXPECT_EQ(p.otherDeviceAdvice(1), "set KT4820_COM1 if the cable is on another device");
+            continue;
+        }
+        EXPECT_EQ(p.deviceName(1), gone);
+        EXPECT_EQ(p.otherDeviceAdvice(1), "");
+        std::unique_ptr<SerialPort> port;
+        std::string reason;
+        EXPECT_NE(p.open(1, 2400, port, reason), 0);
+        EXPECT_EQ(p.openCause(),
+                  gone + ": no such device: plug in the cable or check " + c.namedBy);
+    }
+    ::unsetenv("KT4820_COM1");
+}
+
 // KT4820_COM1 set to the adapter's by-id link: Port #2 is another device,
 // and Port #1 keeps the adapter's description.
 TEST(PortChoice, AByIdLinkIsTheDeviceItLeadsTo) {
@@ -646,6 +742,48 @@ TEST(PortChoice, AByIdLinkIsTheDeviceItLeadsTo) {
     EXPECT_EQ(p.deviceName(2), builtInPort);
     EXPECT_EQ(p.deviceLabel(1), link + " (FT232R USB UART)");
     ::unsetenv("KT4820_COM1");
+}
+
+// Two paths of one device: a link and its device, two device files of one
+// device, two spellings of one missing path. --ports lists each once.
+TEST(PortChoice, ADeviceTwoPathsNameIsListedOnce) {
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", ""), link = dir.file("by-id-link");
+    ASSERT_EQ(::symlink(usb.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(sameDeviceFile(link, usb));
+    EXPECT_TRUE(sameDeviceFile(dir.path() + "//./gone", dir.file("gone")));
+    EXPECT_FALSE(sameDeviceFile(dir.file("gone"), dir.file("gone2")));
+    EXPECT_FALSE(sameDeviceFile(dir.file("gone"), usb));
+    // A second device file of /dev/null (where the system lets us make one).
+    const std::string copy = dir.file("null-too");
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    if (::mknod(copy.c_str(), S_IFCHR | 0600, null.st_rdev) == 0) {
+        EXPECT_TRUE(sameDeviceFile(copy, "/dev/null"));
+        EXPECT_FALSE(sameDeviceFile(copy, "/dev/zero"));
+    }
+
+    const auto rowsOf = [](const std::string& text) {
+        std::vector<std::string> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            rows.push_back(line.substr(0, line.find(' ')));
+        return rows;
+    };
+    FakeEnumerator fake;
+    fake.list = {usbAdapter(usb, "usb-FTDI"), usbAdapter(link, "usb-FTDI")};
+    kt::PortsContext listed{fake, "", "", {}};
+    std::ostringstream out;
+    EXPECT_EQ(kt::runPortsCommand(out, listed), 0);
+    EXPECT_EQ(rowsOf(out.str()), (std::vector<std::string>{"DEVICE", usb})) << out.str();
+
+    fake.list.clear();
+    kt::PortsContext missing{fake, dir.path() + "/./gone", dir.file("gone"), {}};
+    std::ostringstream out2;
+    EXPECT_EQ(kt::runPortsCommand(out2, missing), 0);
+    EXPECT_EQ(rowsOf(out2.str()), (std::vector<std::string>{"DEVICE", dir.path() + "/./gone"}))
+        << out2.str();
+    EXPECT_NE(out2.str().find("Port #1,#2"), std::string::npos) << out2.str();
 }
 
 TEST(PortAccess, EachStateInWords) {
@@ -673,7 +811,7 @@ TEST(PortAccess, EachStateInWords) {
     // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(accessText(c.access), c.listed);
-        EXPECT_EQ(accessCause("/dev/ttyUSB0", c.access, "KT4820_COM1"), c.cause);
+        EXPECT_EQ(accessCause("/dev/ttyUSB0", c.access, "set KT4820_COM1"), c.cause);
     }
 }
 

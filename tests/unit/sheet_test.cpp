@@ -107,7 +107,7 @@ TEST_F(SheetTest, DrawingFillsToTheRightEdgeAndClearsBelowTheTable) {
 TEST_F(SheetTest, MemoryBodyStopsAboveTheStatusLine) {
     for (int height : {25, 24}) {
         rvx::Console small(80, height, true);
-        rvx::Ui smallUi(small, keys, errors, table);
+        rvx::Ui smallUi(small, keys, errors, table, clock);
         read(t, kt::memoryLayout(true), kt::memoryRowLabels());
         small.writeAt(height, 1, "status");
         kt::buildSheet(smallUi, sheet, t, codes);

@@ -168,7 +168,10 @@ void Radio::handlePcFrame(const Bytes& frame, std::int64_t atNs) {
             break;
         case link::kEndOfData:
             if (!storing_) break;
+            // Like the radio, it holds what it stored from now on: the next
+            // read gives it back.
             storing_ = false;
+            image_ = stored_;
             storedReady_ = true;
             ++finished_;
             log("send complete: " + std::to_string(blocksStored_) + " blocks stored");

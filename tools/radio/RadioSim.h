@@ -5,7 +5,8 @@
 // sends comes back to it (the echo). On a receive request the radio sends
 // the 55 data frames of its image and the end of data; on a send
 // announcement it stores the data frames that follow and, at the PC's end of
-// data, has a complete image to hand over. With pacing, every byte takes its
+// data, holds them as its image (a read then gives them back) and has the
+// image to hand over. With pacing, every byte takes its
 // time on the line (10 bits at the baud rate) and nothing overtakes.
 //
 // The driver (main.cpp, or a test) passes what the PC wrote to fromPc(),

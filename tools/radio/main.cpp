@@ -4,8 +4,9 @@
 // It opens a pseudo-terminal, prints the device path for KT4820_COM1 (and
 // makes --link point to it), echoes every byte the PC sends as the clone
 // cable does, answers a receive request with the blocks of its image, and
-// stores what a send brings, writing it to the --store file when the send
-// ends. --pace sends every byte at the line rate; --fault injects faults.
+// stores what a send brings: it holds that as its image from then on (as a
+// radio does) and writes it to the --store file when the send ends. --pace sends every byte at the
+// line rate; --fault injects faults.
 #include <fcntl.h>
 #include <getopt.h>
 #include <poll.h>
@@ -45,7 +46,8 @@ void usage(FILE* to) {
         to,
         "usage: kt4820-radio [--image FILE] [--store FILE] [--link PATH] [--pace]\n"
         "                    [--baud N] [--gap MS] [--once] [--quiet] [--fault NAME[=N]]...\n"
-        "  --image FILE  the clone file the radio holds (default the program's Air_usa.INI)\n"
+        "  --image FILE  the clone file the radio holds at first (default the program's\n"
+        "                Air_usa.INI)\n"
         "  --store FILE  where the image a send brings is written when the send ends\n"
         "  --link PATH   a symbolic link to the device, made anew (removed at the end)\n"
         "  --pace        every byte takes its time on the line (10 bits at the baud rate)\n"

@@ -1,5 +1,7 @@
 #include "cli/CloneCommands.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <optional>
 
@@ -32,6 +34,7 @@ struct Transfer {
     int signal = 0;     // the termination signal that ended it
     int blocks = 0;     // the blocks that went over the line
     int blockCount = 0;
+    std::string device;  // the device it used
 };
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
@@ -46,7 +49,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     Progress progress(
         inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
         std::string("kt4820: ") + verb, bytesAfter.back());
-    const std::int64_t start = ctx.clock.nowMs();
+    // The time left counts from when the line was quiet.
+    std::int64_t start = ctx.clock.nowMs();
     auto write = [&ctx](const std::string& text) {
         if (text.empty()) return;
         std::fputs(text.c_str(), ctx.err);
@@ -69,6 +73,13 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     Transfer t;
     t.blockCount = tables.blockCount();
+    t.device = ports ? ports->deviceName(port.number) : std::string();
+    link.quietLineWait = [&](bool waiting) {
+        if (!waiting)
+            start = ctx.clock.nowMs();
+        else if (!inv.quiet)
+            say(ctx, "waiting for the line to be quiet");
+    };
     link.progress = [&](int blocks) {
         t.blocks = blocks;
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
@@ -105,10 +116,10 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
     if (ctx.backupDirectory.empty()) return;
     const std::string text =
         rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
-    const rvx::BackupResult r =
-        rvx::writeBackup(ctx.backupDirectory,
-                         rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"), text);
-    if (!r.reason.empty()) say(ctx, "backup not saved: " + r.reason);
+    const rvx::BackupResult r = rvx::writeBackup(
+        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
+        text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+    if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 
 }  // namespace
@@ -140,6 +151,14 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
     if (!ctx.files.isDirectory(dir)) {
         say(ctx, dir + " is not a directory: nothing read");
+        return true;
+    }
+    // The file must be one that can be written (a directory this user may
+    // not write in, a read-only disk), or the whole read would be for
+    // nothing; the trial leaves nothing behind.
+    std::unique_ptr<rvx::OutputFile> trial;
+    if (const int e = ctx.files.openWrite(out, trial); e != 0) {
+        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) + ": nothing read");
         return true;
     }
     return false;
@@ -184,6 +203,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
                      ": the image read is not saved");
         return 1;
     }
+    if (!inv.quiet) say(ctx, "saved " + out);
     return 0;
 }
 
@@ -207,6 +227,7 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
     if (t.result != 0) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", inv.vr40);
+    if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }
 

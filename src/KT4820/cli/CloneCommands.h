@@ -10,6 +10,9 @@
 // --write loads IN.RVX, refuses it with every problem (as --check lists them)
 // before the port is opened, validates it as PC -> TR does, and sends it.
 // Ctrl+C during the write is refused with a message: a write runs to its end.
+//
+// Each ends with one line on standard error unless --quiet: "saved OUT.RVX",
+// "written to /dev/ttyUSB0".
 #pragma once
 
 #include "cli/Modes.h"

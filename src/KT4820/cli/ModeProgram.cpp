@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "Configuration.h"
 #include "backup/Backups.h"
 #include "cli/Modes.h"
 #include "link/PosixSerialPort.h"
@@ -12,15 +14,35 @@
 #include "os/Files.h"
 
 namespace kt::cli {
+namespace {
+
+// Standard output is held whole until the mode ends (no mode writes more),
+// so that a failure to write it is seen with its cause when it is flushed.
+char gOutputBuffer[1 << 18];
+
+const char* environment(const char* name) {
+    return std::getenv(name);
+}
+
+}  // namespace
 
 int runModeProgram(const std::vector<std::string>& words) {
+    std::setvbuf(stdout, gOutputBuffer, _IOFBF, sizeof gOutputBuffer);
     rvx::installFatalSignalCleanup();
+    // Past the file size limit a write fails with EFBIG, which is said with
+    // the file's name, and the temporary files go.
+    rvx::ignoreFileSizeSignal();
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
+    // The configuration file's settings, after what was wrong in it.
+    const Configuration config = readConfiguration(files, configurationPath(environment));
+    for (const std::string& problem : problemLines(config))
+        std::fprintf(stderr, "kt4820: %s\n", problem.c_str());
     CliContext ctx{files,
                    clock,
-                   [](const std::string& device) {
+                   [&config](const std::string& device) {
                        auto ports = std::make_unique<rvx::PosixSerialPorts>(device);
+                       configurePorts(*ports, config);
                        if (const char* trace = std::getenv("KT4820_TRACE"))
                            ports->tracePath = trace;
                        if (const char* locks = std::getenv("KT4820_LOCK_DIR"))
@@ -34,7 +56,11 @@ int runModeProgram(const std::vector<std::string>& words) {
                    {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
-    ctx.backupDirectory = rvx::backupDirectory([](const char* name) { return std::getenv(name); });
+    ctx.backupDirectory = rvx::backupDirectory(environment);
+    ctx.backupKeep = config.backupKeep;
+    ctx.vr40 = config.vr40.value_or(false);
+    ctx.port1 = config.port1;
+    ctx.port2 = config.port2;
     const int status = runMode(ctx, words);
     std::fflush(stdout);
     return status;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "ChannelOps.h"
@@ -24,14 +26,15 @@ namespace {
 
 constexpr const char* kFullScreenUsage = "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]";
 
-// The "/" switches may also be written with one "-"; CLI11 would read those
-// as short options, so they go to it in their "/" form.
-std::string asSwitch(const std::string& word) {
-    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return word;
+// One of the full screen's switches (/V40, or -v40 written with one "-"):
+// those are read wherever they stand, so they never reach CLI11, which would
+// take one after --airport KSFO as another airport.
+bool isScreenSwitch(const std::string& word) {
+    if (word.size() < 2 || (word[0] != '/' && word[0] != '-') || word[1] == '-') return false;
     const std::string sw = rvx::toCapitals(word.substr(1));
     for (const char* known : {"V30", "V40", "EXPERT", "USA", "OTHER"})
-        if (sw == known) return "/" + word.substr(1);
-    return word;
+        if (sw == known) return true;
+    return false;
 }
 
 // The modes a word names ("--read", "--read=X").
@@ -93,8 +96,9 @@ int runSortMode(CliContext& ctx, const Invocation& inv) {
 }
 
 int runPortsMode(CliContext& ctx, const Invocation&) {
-    return throughStreams(ctx,
-                          [](std::ostream& out, std::ostream&) { return runPortsCommand(out); });
+    return throughStreams(ctx, [&ctx](std::ostream& out, std::ostream&) {
+        return runPortsCommand(out, ctx.port1, ctx.port2);
+    });
 }
 
 bool takes(const Mode& m, const char* option) {
@@ -133,9 +137,19 @@ const std::vector<Mode>& modes() {
     return table;
 }
 
+namespace {
+
+// --help, or -h as most programs take it.
+bool asksForHelp(const std::string& word) {
+    return word == "--help" || word == "-h" || word == "-H";
+}
+
+}  // namespace
+
 bool wantsMode(const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [](const std::string& w) { return w.size() > 2 && w.rfind("--", 0) == 0; });
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) {
+        return (w.size() > 2 && w.rfind("--", 0) == 0) || asksForHelp(w);
+    });
 }
 
 std::string usageText(const std::vector<const Mode*>& of) {
@@ -221,14 +235,16 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_flag("--quiet", read.quiet);
     app.add_option("words", read.rest);
 
-    std::vector<std::string> args;
-    for (auto it = words.rbegin(); it != words.rend(); ++it) args.push_back(asSwitch(*it));
+    std::vector<std::string> args, switches;
+    for (auto it = words.rbegin(); it != words.rend(); ++it)
+        (isScreenSwitch(*it) ? switches : args).push_back(*it);
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
         error = e.what();
         return false;
     }
+    read.rest.insert(read.rest.end(), switches.rbegin(), switches.rend());
     inv.titleGiven = app.count("--title") > 0;
     return true;
 }
@@ -361,7 +377,9 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
             return false;
         }
     }
-    inv.vr40 = parseCommandLine(rest, noPaths).vr40;
+    const CommandLine switches = parseCommandLine(rest, noPaths);
+    inv.vr40 = switches.vr40;
+    inv.modelGiven = switches.modelGiven;
     return true;
 }
 
@@ -371,9 +389,9 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     Parsed p;
     p.usageOf = modesNamedIn(words);
 
-    // --help anywhere is the usage of the other modes named (of all when none
-    // is), whatever else the line holds.
-    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+    // --help (or -h) anywhere is the usage of the other modes named (of all
+    // when none is), whatever else the line holds.
+    if (std::any_of(words.begin(), words.end(), asksForHelp)) {
         const Mode* help = modeNamed("--help");
         p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
         p.mode = help;
@@ -396,17 +414,40 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     return p;
 }
 
+namespace {
+
+// Whether all that was written to standard output reached it; when not, says
+// why. A pipe its reader closed is not said (the program ends quietly, as
+// cat does).
+bool outputReached(CliContext& ctx) {
+    errno = 0;
+    const bool flushed = std::fflush(ctx.out) == 0;
+    const int e = errno;
+    if (flushed && !std::ferror(ctx.out)) return true;
+    if (e != EPIPE)
+        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
+                     e != 0 ? std::strerror(e) : "write error");
+    return false;
+}
+
+}  // namespace
+
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
-    const Parsed p = parseModeLine(words);
+    Parsed p = parseModeLine(words);
+    if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
     if (!p.mode) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;
     }
-    if (std::string(p.mode->name) == "help") {
+    int status = 0;
+    if (std::string(p.mode->name) == "help")
         std::fputs(usageText(p.usageOf).c_str(), ctx.out);
-        return 0;
-    }
-    return p.mode->run(ctx, p.invocation);
+    else
+        status = p.mode->run(ctx, p.invocation);
+    // Output that did not all arrive is a failure (for --diff, trouble, as
+    // diff has it: 1 would say that the files differ).
+    if (!outputReached(ctx)) return std::string(p.mode->name) == "diff" ? kDiffTroubleStatus : 1;
+    return status;
 }
 
 int runHelp(CliContext& ctx, const Invocation&) {

@@ -1,18 +1,21 @@
 // The command-line modes: one job per command, for scripts ("kt4820 --read
-// OUT.RVX"). A command line holding a word that begins with "--" runs a
-// mode; any other runs the full screen with its "/" switches as before.
+// OUT.RVX"). A command line holding a word that begins with "--" (or -h, the
+// usage as most programs give it) runs a mode; any other runs the full
+// screen with its "/" switches as before.
 //
 // The modes are a table: the option that names the mode, the file
 // arguments it takes, the further options it accepts, its usage and its
-// handler. Parsing (CLI11) takes the mode's option, its files, the further
-// options and leaves the other words to the full screen's own parser, which
-// reads the "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER) from them; a
-// file name there is an argument too many.
+// handler. The full screen's "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER,
+// also with one "-") are taken out first, wherever they stand; CLI11 then
+// takes the mode's option, its files and the further options, and the words
+// left go to the full screen's own parser with the switches; a file name
+// there is an argument too many.
 //
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
 // option the mode does not take), after the usage of the mode on standard
-// error.
+// error; 1 (2 for --diff) when standard output could not take all that was
+// written to it (a full disk, the file size limit), after saying why.
 #pragma once
 
 #include <cstdio>
@@ -29,6 +32,8 @@ namespace kt::cli {
 
 inline constexpr int kUsageStatus = 2;
 inline constexpr int kInterruptedStatus = 130;
+// --diff: a file that could not be read, or output that could not be written.
+inline constexpr int kDiffTroubleStatus = 2;
 
 // What the handlers work with.
 struct CliContext {
@@ -45,6 +50,13 @@ struct CliContext {
     // Where every image read from or written to the radio is also kept
     // (backup/Backups.h); empty: no backups.
     std::string backupDirectory;
+    // How many of the newest backups to keep there; 0 keeps them all.
+    int backupKeep = 500;
+    // The model when the command line names none (the configuration file's).
+    bool vr40 = false;
+    // The devices the configuration file gives Port #1 and Port #2, for
+    // --ports (the transfers' ports have them from openPorts).
+    std::string port1 = {}, port2 = {};
 };
 
 // One command line, parsed.
@@ -54,7 +66,8 @@ struct Invocation {
     std::string table = "memory";       // --table
     bool force = false;                 // --force
     bool quiet = false;                 // --quiet
-    bool vr40 = false;                  // /V40
+    bool vr40 = false;                  // /V40 (or the configuration file's model)
+    bool modelGiven = false;            // /V30 or /V40 was given
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
@@ -95,7 +108,8 @@ Parsed parseModeLine(const std::vector<std::string>& words);
 // The usage lines of the modes (all of them when the list is empty).
 std::string usageText(const std::vector<const Mode*>& of);
 
-// Parses and runs; the exit status.
+// Parses and runs; the exit status. Without /V30 or /V40 the model is the
+// context's.
 int runMode(CliContext& ctx, const std::vector<std::string>& words);
 
 // The handlers of --help and --version.

@@ -16,7 +16,13 @@ const char* env(const char* name) {
 }  // namespace
 
 int runPortsCommand(std::ostream& out, PortsContext& context) {
-    std::vector<rvx::SerialDeviceInfo> devices = context.enumerator.devices();
+    // Each device once, under the first path that names it.
+    std::vector<rvx::SerialDeviceInfo> devices;
+    for (rvx::SerialDeviceInfo& d : context.enumerator.devices())
+        if (std::none_of(devices.begin(), devices.end(), [&](const rvx::SerialDeviceInfo& e) {
+                return context.same(e.path, d.path);
+            }))
+            devices.push_back(std::move(d));
     const std::array<std::string, 2> ports =
         rvx::assignPorts(context.com1, context.com2, devices, context.same);
     // A device set by a variable is shown even when the listing lacks it (a
@@ -60,11 +66,17 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
     return 0;
 }
 
-int runPortsCommand(std::ostream& out) {
+int runPortsCommand(std::ostream& out, const std::string& configured1,
+                    const std::string& configured2) {
     rvx::SystemSerialEnumerator system;
     const char* lockVariable = std::getenv("KT4820_LOCK_DIR");
     const std::string lockDirectory = lockVariable ? lockVariable : "/var/lock";
-    PortsContext context{system, env("KT4820_COM1"), env("KT4820_COM2"),
+    auto named = [](const char* variable, const std::string& configured) {
+        const std::string set = env(variable);
+        return set.empty() ? configured : set;
+    };
+    PortsContext context{system, named("KT4820_COM1", configured1),
+                         named("KT4820_COM2", configured2),
                          [lockDirectory](const std::string& device) {
                              return rvx::probeSerialDevice(device, lockDirectory);
                          }};

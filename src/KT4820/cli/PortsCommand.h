@@ -5,8 +5,9 @@
 //   /dev/ttyUSB0  usb-FTDI_FT232R_...   FT232R USB UART  0403:6001  Port #1  ok
 //
 // The devices are those the enumerator lists and those KT4820_COM1 and
-// KT4820_COM2 name; nothing is opened. The answer is the exit status: 0 with
-// at least one device, 1 with none.
+// KT4820_COM2 (else the configuration file) name, each device once however
+// many paths name it; nothing is opened. The answer is the exit status: 0
+// with at least one device, 1 with none.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,7 @@ namespace kt {
 
 struct PortsContext {
     rvx::SerialEnumerator& enumerator;
-    std::string com1, com2;  // KT4820_COM1 and KT4820_COM2; empty when unset
+    std::string com1, com2;  // the devices named for the ports; empty where none is
     // Whether this user may open a device now (probeSerialDevice by default).
     std::function<rvx::DeviceAccess(const std::string&)> probe;
     rvx::SameDevice same = rvx::sameDeviceFile;
@@ -28,7 +29,9 @@ struct PortsContext {
 
 int runPortsCommand(std::ostream& out, PortsContext& context);
 
-// The same on the system's devices, with the variables of the environment.
-int runPortsCommand(std::ostream& out);
+// The same on the system's devices, with the variables of the environment
+// and, where they are not set, the devices of the configuration file.
+int runPortsCommand(std::ostream& out, const std::string& configured1 = {},
+                    const std::string& configured2 = {});
 
 }  // namespace kt

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rvx {
@@ -46,6 +47,16 @@ class ConsoleBackend {
     virtual ~ConsoleBackend() = default;
     // Brings the terminal up to date with the grid's changed rows and cursor.
     virtual void present(Console& console) = 0;
+    // True while the terminal cannot show the grid (it is smaller than the
+    // program can draw in) and shows its own message instead.
+    virtual bool hidden() const { return false; }
+    // Lines the message shows below its own while the grid is hidden, until
+    // the terminal can show the grid again; empty: none.
+    virtual void setHiddenNote(std::vector<std::string> note) { (void)note; }
+    virtual const std::vector<std::string>& hiddenNote() const {
+        static const std::vector<std::string> kNone;
+        return kNone;
+    }
 };
 
 class Console {
@@ -101,6 +112,15 @@ class Console {
     // The mirror.
     void attach(ConsoleBackend* backend) { backend_ = backend; }
     void present();
+    // Whether what is drawn cannot be seen now (ConsoleBackend::hidden), and
+    // the note shown meanwhile.
+    bool hidden() const { return backend_ && backend_->hidden(); }
+    void setHiddenNote(std::vector<std::string> note) {
+        if (backend_) backend_->setHiddenNote(std::move(note));
+    }
+    std::vector<std::string> hiddenNote() const {
+        return backend_ ? backend_->hiddenNote() : std::vector<std::string>{};
+    }
     bool rowDirty(int row) const;
     void markClean();
     void markAllDirty();
@@ -166,6 +186,35 @@ class KeptDrawingState {
     int row_, col_;
     bool visible_;
     int firstLine_, lastLine_;
+};
+
+// The whole screen (every cell), the colours and the cursor as they are now,
+// put back when it goes out of scope: what a box drawn over the screen for a
+// question or a help text leaves behind. Cells outside a grid that shrank
+// meanwhile are left out.
+class KeptScreen {
+  public:
+    explicit KeptScreen(Console& console)
+        : console_(console), state_(console), width_(console.width()), height_(console.height()) {
+        cells_.reserve(static_cast<std::size_t>(width_ * height_));
+        for (int r = 1; r <= height_; ++r)
+            for (int c = 1; c <= width_; ++c) cells_.push_back(*console.cellAt(r, c));
+    }
+    ~KeptScreen() {
+        std::size_t i = 0;
+        for (int r = 1; r <= height_; ++r)
+            for (int c = 1; c <= width_; ++c, ++i)
+                if (r <= console_.height() && c <= console_.width())
+                    console_.putCell(r, c, cells_[i]);
+    }
+    KeptScreen(const KeptScreen&) = delete;
+    KeptScreen& operator=(const KeptScreen&) = delete;
+
+  private:
+    Console& console_;
+    KeptDrawingState state_;  // put back after the cells
+    std::vector<Cell> cells_;
+    int width_, height_;
 };
 
 }  // namespace rvx

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -128,23 +129,14 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 }  // namespace
 
 void installTerminalSignalHandlers() {
-    struct sigaction sa {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: poll() returns so the key wait sees the request
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    // Every other signal that ends the program by default and can be
-    // caught gives the terminal back first and then ends it as it would
-    // have.
-    installFatalSignalHandler(onCrash);
-    // A file larger than the process may write (ulimit -f) then fails with
-    // EFBIG, which a save reports, instead of killing the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    // Every signal that asks the program to end is only noted: the key wait
+    // sees it (no SA_RESTART: poll() returns), and the program ends as on
+    // SIGTERM, keeping unsaved changes first.
+    installSignalHandler(terminationSignals(), onTerminate, false);
+    // A crash gives the terminal back first and then ends the program as it
+    // would have.
+    installSignalHandler(crashSignals(), onCrash, true);
+    ignoreFileSizeSignal();
 }
 
 int terminationSignal() {
@@ -322,6 +314,7 @@ std::string CursesTerminal::readOne() {
             return k;
         }
         tooSmall_ = false;
+        note_.clear();
         console_->resize(COLS, LINES);
         console_->markAllDirty();
         clearok(curscr, TRUE);
@@ -388,8 +381,15 @@ void CursesTerminal::showTooSmall() {
     mvprintw(1, 0, "this one is %d x %d.", COLS, LINES);
     mvprintw(3, 0, "Make the window larger,");
     mvprintw(4, 0, "or press Ctrl+C to quit.");
+    for (std::size_t i = 0; i < note_.size(); ++i)
+        mvaddstr(6 + static_cast<int>(i), 0, note_[i].c_str());
     curs_set(0);
     refresh();
+}
+
+void CursesTerminal::setHiddenNote(std::vector<std::string> note) {
+    note_ = std::move(note);
+    if (tooSmall_) showTooSmall();
 }
 
 bool CursesTerminal::waitForUsableSize() {
@@ -409,6 +409,7 @@ bool CursesTerminal::waitForUsableSize() {
         const int rc = wget_wch(stdscr, &ch);
         if (rc == OK && ch == 3) return false;
     }
+    note_.clear();  // it was about the screen that could not be seen
     if (shown) {
         erase();
         clearok(curscr, TRUE);
@@ -441,6 +442,7 @@ void CursesTerminal::resume() {
         return;
     }
     tooSmall_ = false;
+    note_.clear();
     if (console_) {
         console_->resize(COLS, LINES);
         console_->markAllDirty();

@@ -9,9 +9,11 @@
 //
 // A resize re-reads the terminal size and resizes the attached grid, and
 // readKey() gives keys::Resize; while the terminal is smaller than the
-// program can draw in, a message says so, nothing else is drawn, and the next
-// readKey() that may wait (a key wait) waits for it to grow.
-// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate, and so
+// program can draw in, a message says so (with the program's note under it,
+// setHiddenNote), nothing else is drawn, and the next readKey() that may
+// wait (a key wait) waits for it to grow.
+// SIGTERM, SIGHUP, SIGINT and the other signals that ask the program to end
+// (terminationSignals) make readKey() give keys::Terminate, and so
 // does a terminal that has gone (poll reports a hang-up or an error, or the
 // input has ended), in every wait, a quick look at the keyboard included.
 // The destructor (and close()) give the terminal back as it was.
@@ -21,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/Keyboard.h"
@@ -53,6 +56,9 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
     void attachConsole(Console* console) { console_ = console; }
 
     void present(Console& console) override;
+    bool hidden() const override { return tooSmall_; }
+    void setHiddenNote(std::vector<std::string> note) override;
+    const std::vector<std::string>& hiddenNote() const override { return note_; }
     std::string readKey(int timeoutMs) override;
     int pollFd() const override;
     bool hasBufferedKey() override;
@@ -78,16 +84,18 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
 
     bool open_ = false;
     bool colourDisplay_ = false;
-    bool tooSmall_ = false;  // the terminal is smaller than the program can draw in
-    int colourMode_ = 0;     // 16, 8 or 0 (monochrome)
+    bool tooSmall_ = false;          // the terminal is smaller than the program can draw in
+    std::vector<std::string> note_;  // shown under the too-small message
+    int colourMode_ = 0;             // 16, 8 or 0 (monochrome)
     Console* console_ = nullptr;
 };
 
-// Installs the handlers for SIGTERM, SIGHUP and SIGINT (the key wait sees them)
-// and for crashes and every other signal whose default ends the program and
-// that can be caught (the terminal's modes are put back, then the signal
-// ends the program as it would have); SIGXFSZ is ignored, so that writing
-// past the file size limit fails with EFBIG.
+// Installs the handlers: SIGTERM, SIGHUP, SIGINT and every other signal that
+// ends the program by default and can be caught, the crashes aside (SIGQUIT,
+// SIGUSR1, SIGALRM, ...), are noted and make the key wait give
+// keys::Terminate; a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) puts the
+// terminal's modes back and then ends the program as it would have; SIGXFSZ
+// is ignored, so that writing past the file size limit fails with EFBIG.
 void installTerminalSignalHandlers();
 // The termination signal that arrived, or 0.
 int terminationSignal();

@@ -2,9 +2,10 @@
 //
 // The terminal's keyboard and the scripted keyboard of the tests
 // (tests/support/ScriptedKeyboard.h) both give keys through this interface.
-// A key that was pressed while the program was busy is "waiting"; the key
-// wait discards those before it waits, so a keyboard must tell a waiting key
-// (readKey with time-out 0) from one that arrives during a wait.
+// A key that arrived before the program asks for one is "waiting"; after the
+// program was busy for a while, the key wait discards those (Ui.h), so a
+// keyboard must give a waiting key to a quick look (readKey with time-out 0)
+// and keep a key that has not arrived for a wait.
 #pragma once
 
 #include <string>

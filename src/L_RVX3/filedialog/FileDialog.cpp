@@ -61,10 +61,15 @@ bool replaceDefaultName(FileDialogContext& ctx, std::string& text, std::string& 
     else
         console.setCursorShape(6, 15);
     console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
-    const std::string key = [&ctx] {
-        const Ui::TextInput pasteGoesHere(ctx.ui);
-        return ctx.ui.waitKey();
-    }();
+    std::string key;
+    for (;;) {
+        {
+            const Ui::TextInput pasteGoesHere(ctx.ui);
+            key = ctx.ui.waitKey();
+        }
+        if (key != keys::F(1) || !ctx.help) break;
+        ctx.help();  // the default name is still offered afterwards
+    }
     if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
         text = key;
         replaced = true;
@@ -102,14 +107,24 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
     if (endsWithNoName(text)) replaced = replaceDefaultName(ctx, text, firstKey);
 
     bool listDrawn = false;
+    bool helped = false;  // the edit goes on after F1 where it was
+    int cursor = 1, origin = 1;
     for (bool firstPass = true;; firstPass = false) {
         console.setColours(colour::kWhite, colour::kBlack);
         console.moveCursor(kNameRow, kFieldCol);
-        int cursor = (firstPass && replaced) ? 2 : static_cast<int>(text.size()) + 1;
-        if (cursor > kMaxName + 1) cursor = kMaxName + 1;
-        int origin = 1;
+        if (!helped) {
+            cursor = (firstPass && replaced) ? 2 : static_cast<int>(text.size()) + 1;
+            if (cursor > kMaxName + 1) cursor = kMaxName + 1;
+            origin = 1;
+        }
+        helped = false;
         std::string key = firstPass ? firstKey : std::string();
         key = lineEdit(ctx.ui, text, kMaxName, kFieldWidth, cursor, origin, key, ctx.allowed);
+        if (key == keys::F(1)) {
+            if (ctx.help) ctx.help();
+            helped = true;
+            continue;
+        }
         text = std::string(trimBlanks(text));
         if (key == keys::Esc) return kCancelled;
         if (key != keys::Enter) continue;

@@ -16,6 +16,7 @@
 // to the caller, which redraws it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ struct FileDialogContext {
     Directories& directories;
     const DriveTable& drives;
     std::string_view allowed;  // the characters a name may be typed with
+    // F1 in the name field: shows the field's help and waits for a key; the
+    // dialog then goes on as it was. Not set: F1 does nothing.
+    std::function<void()> help = {};
 };
 
 // What the dialog and its list answer besides an error number.

@@ -32,18 +32,6 @@ std::string hex2(unsigned v) {
     return b;
 }
 
-// The causes of a failed transfer, for the user.
-const char* const kGarbledEcho =
-    "the PC's own bytes came back changed: check the cable and its plugs";
-const char* const kNoEcho =
-    "the PC's own bytes did not come back: is the cable the radio's clone cable?";
-const char* const kWrongDirection =
-    "the radio is not doing what the PC asked: start the transfer on the radio again";
-
-std::string damaged(const char* what) {
-    return std::string("the radio sent a damaged frame (") + what + ")";
-}
-
 bool hexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -57,6 +45,26 @@ CloneSession::CloneSession(Direction direction, std::string_view identity,
       image_(image),
       firstFrame_(requestFrame(direction, identity)),
       lastSent_(firstFrame_) {}
+
+// The causes of a failed transfer, for the user, with the device they
+// concern: kept together so that each reads alike.
+std::string CloneSession::damaged(const char* what) const {
+    return "the radio" + onDevice() + " sent a damaged frame (" + what + ")";
+}
+
+std::string CloneSession::garbledEcho() const {
+    return "the PC's own bytes came back changed" + onDevice() + ": check the cable and its plugs";
+}
+
+std::string CloneSession::noEcho() const {
+    return "the PC's own bytes did not come back" + onDevice() +
+           ": is the cable the radio's clone cable?";
+}
+
+std::string CloneSession::wrongDirection() const {
+    return "the radio" + onDevice() +
+           " is not doing what the PC asked: start the transfer on the radio again";
+}
 
 int CloneSession::result() const {
     switch (outcome_) {
@@ -80,10 +88,18 @@ int CloneSession::blocksDone() const {
     return blockCounter_ > 0 ? blockCounter_ - 1 : 0;
 }
 
-void CloneSession::keyPressed(std::string_view k) {
+std::string CloneSession::keyPressed(std::string_view k) {
     if (k == keys::Esc && direction_ == kReceive)
         decide(Outcome::Aborted,
                "Esc pressed after " + std::to_string(blocksDone()) + " blocks received");
+    if (!running()) return {};
+    // A write stopped part-way leaves the radio's memory broken; a read can
+    // be stopped, but with Esc, which keeps the program.
+    if (direction_ == kSend && (k == keys::CtrlC || k == keys::Esc))
+        return std::string(k == keys::Esc ? "Esc" : "Ctrl+C") +
+               " refused: a half-written radio has a broken memory";
+    if (k == keys::CtrlC) return "Ctrl+C waits for the read to end; Esc stops it";
+    return {};
 }
 
 void CloneSession::timedOut() {
@@ -104,12 +120,17 @@ void CloneSession::timedOut() {
         else
             waiting = "the echo of block " + std::to_string(blockCounter_ - 1);
     }
-    // Nothing at all back yet: the radio is not listening.
+    // Nothing at all back yet: the radio is not listening, or not on this
+    // device.
     const bool silent = blockCounter_ == 0;
+    std::string said =
+        silent ? "no answer from the radio" + onDevice() +
+                     " in 2 s: is it in clone mode, is the cable in?"
+               : "the radio" + onDevice() +
+                     " stopped answering in the middle of the transfer: is the cable in?";
+    if (silent && !otherDeviceAdvice_.empty()) said += " (" + otherDeviceAdvice_ + ")";
     decide(Outcome::Failed, "time-out: no complete frame for 2 s, waiting for " + waiting,
-           silent ? "no answer from the radio in 2 s: is it in clone mode, is the cable in?"
-                  : "the radio stopped answering in the middle of the transfer: is the cable "
-                    "in?");
+           std::move(said));
 }
 
 void CloneSession::failed(std::string cause, std::string userCause) {
@@ -121,7 +142,7 @@ bool CloneSession::echoCheck(std::string_view cut) {
     decide(Outcome::Failed,
            "echo mismatch: sent " + spacedHex(std::string_view(lastSent_).substr(2)) +
                ", got back " + spacedHex(cut),
-           kGarbledEcho);
+           garbledEcho());
     return false;
 }
 
@@ -164,7 +185,7 @@ Reaction CloneSession::dispatch(const Bytes& frame) {
             static const Bytes kEnd = endOfDataFrame(false).substr(2);
             if (direction_ != kReceive)
                 decide(Outcome::Failed, "end of data from the radio during a send",
-                       kWrongDirection);
+                       wrongDirection());
             else if (cut != kEnd)
                 decide(Outcome::Failed, "malformed end of data " + spacedHex(frame),
                        damaged("end of data"));
@@ -181,7 +202,7 @@ Reaction CloneSession::sendNext(std::string_view cut) {
     // there is not ours, and answering it would start writing to the radio.
     if (direction_ != kSend) {
         decide(Outcome::Failed, "echo of a data frame during a receive: " + spacedHex(cut),
-               kWrongDirection);
+               wrongDirection());
         return {};
     }
     const int n = tables_.blockCount();
@@ -212,7 +233,7 @@ Reaction CloneSession::storeBlock(std::string_view cut) {
     if (!readRecord(cut, record) || !recordFitsBlock(record)) return {};
     ++blockCounter_;
     if (direction_ != kReceive) {
-        decide(Outcome::Failed, "data frame from the radio during a send", kWrongDirection);
+        decide(Outcome::Failed, "data frame from the radio during a send", wrongDirection());
         return {};
     }
     const unsigned address = byteAt(record, 0) * 256u + byteAt(record, 1);
@@ -265,7 +286,7 @@ bool CloneSession::recordFitsBlock(const Bytes& record) {
         decide(Outcome::Failed,
                blockCounter_ < 1 ? "data frame before the echo of the receive request"
                                  : "data frame after the last block",
-               blockCounter_ < 1 ? std::string(kNoEcho) : damaged("a block out of turn"));
+               blockCounter_ < 1 ? noEcho() : damaged("a block out of turn"));
         return false;
     }
     const ImageBlock& b = tables_.block(blockCounter_);

@@ -25,6 +25,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "image/MemoryImage.h"
 #include "link/Frames.h"
@@ -46,13 +47,23 @@ class CloneSession {
     CloneSession(Direction direction, std::string_view identity, const ImageTables& tables,
                  MemoryImage& image);
 
+    // The device the transfer uses, named in every cause for the user, and
+    // what to do when nothing answers there (where the program chose the
+    // device itself: "set KT4820_COM1 if the cable is on another device").
+    void useDevice(std::string device, std::string otherDeviceAdvice) {
+        device_ = std::move(device);
+        otherDeviceAdvice_ = std::move(otherDeviceAdvice);
+    }
+
     // The request or announcement that opens the transfer; it is the last
     // frame sent from the start.
     const Bytes& firstFrame() const { return firstFrame_; }
 
-    // A key the user pressed: Esc aborts a receive; every other key, and Esc
-    // during a send, is ignored.
-    void keyPressed(std::string_view key);
+    // A key the user pressed: Esc aborts a receive; every other key is
+    // ignored. Gives, for a key that asks for what the transfer will not do
+    // (Ctrl+C, which would end the program, and Esc during a send), why it
+    // goes on, in a line for the status line; otherwise nothing.
+    std::string keyPressed(std::string_view key);
     // No complete frame came in time.
     void timedOut();
     // Anything else that ends the transfer (a port error, a signal); the
@@ -80,6 +91,12 @@ class CloneSession {
     bool readRecord(std::string_view cut, Bytes& record);
     bool recordFitsBlock(const Bytes& record);
     int blocksDone() const;
+    // " on /dev/ttyUSB0", or nothing while no device is known.
+    std::string onDevice() const { return device_.empty() ? std::string() : " on " + device_; }
+    std::string damaged(const char* what) const;
+    std::string garbledEcho() const;
+    std::string noEcho() const;
+    std::string wrongDirection() const;
 
     Direction direction_;
     const ImageTables& tables_;
@@ -90,6 +107,7 @@ class CloneSession {
     Outcome outcome_ = Outcome::Running;
     std::string cause_;
     std::string userCause_;
+    std::string device_, otherDeviceAdvice_;
 };
 
 }  // namespace rvx::link

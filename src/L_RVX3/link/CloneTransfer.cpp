@@ -19,9 +19,9 @@ namespace {
 constexpr int kKeyboardRestMs = 30;
 
 // Why the open port failed, for the user.
-std::string portCause(int e, const SerialPort& port) {
-    if (e == err::kDeviceIo) return "the cable was unplugged";
-    if (e == err::kDeviceTimeout) return "the port took no data for a second: check the cable";
+std::string portCause(int e, const SerialPort& port, const std::string& device) {
+    if (e == err::kDeviceIo) return device + ": the cable was unplugged";
+    if (e == err::kDeviceTimeout) return device + " took no data for a second: check the cable";
     return port.failure();
 }
 
@@ -37,18 +37,21 @@ int drainLimitMs(const ImageTables& tables, int baudRate) {
     return std::max(1000, static_cast<int>(static_cast<double>(receiveBytes) * byteMs));
 }
 
-// A key that came while the line drains, to the session: a termination
-// signal fails it, a resize redraws the screen, any other key is the
-// session's (Esc during a send is noted as ignored).
-void takeDrainKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
+// A key, if one waits, to the transfer: a termination signal fails it, a
+// resize redraws the screen, any other key is the session's (one it refuses
+// is said, and Esc during a send is noted as ignored). Gives the key.
+std::string takeKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
     const std::string k = ctx.keyboard.readKey(0);
-    if (k == keys::Terminate)
+    if (k == keys::Terminate) {
         session.failed("ended by a termination signal");
-    else if (k == keys::Resize && ctx.resized)
-        ctx.resized();
-    else if (!k.empty())
-        session.keyPressed(k);
+    } else if (k == keys::Resize) {
+        if (ctx.resized) ctx.resized();
+    } else if (!k.empty()) {
+        const std::string why = session.keyPressed(k);
+        if (!why.empty() && ctx.refused) ctx.refused(why);
+    }
     if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+    return k;
 }
 
 // The trace's note of a drain that ended after took ms: the line was quiet
@@ -78,7 +81,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
     told = false;
     bool keyboardResting = false;
     for (;;) {
-        takeDrainKey(ctx, trace, session);
+        takeKey(ctx, trace, session);
         if (!session.running()) {
             trace.note("stopped while waiting for the line to be quiet");
             return 0;
@@ -90,8 +93,9 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         if (!in.empty()) {
             drained += in.size();
             quietSince = now;
-            if (!told && ctx.showStatus) {
-                ctx.showStatus("Waiting for the line to be quiet ...");
+            if (!told) {
+                if (ctx.showStatus) ctx.showStatus("Waiting for the line to be quiet ...");
+                if (ctx.quietLineWait) ctx.quietLineWait(true);
                 told = true;
             }
         }
@@ -99,6 +103,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         const int limitLeft = static_cast<int>(limitMs - (now - start));
         if (quietLeft <= 0 || limitLeft <= 0) {
             noteDrained(trace, drained, now - start, quietLeft <= 0);
+            if (told && ctx.quietLineWait) ctx.quietLineWait(false);
             return 0;
         }
         // A keyboard that looked readable but gave no key (half an escape
@@ -157,9 +162,11 @@ class Transfer {
     // The trace, the port, the quiet line and the first frame.
     void start() {
         if (!trace_.refusal().empty() && ctx_.showStatus) ctx_.showStatus(trace_.refusal());
-        if (trace_.active())
-            trace_.begin(direction_, portNumber_,
-                         ctx_.ports ? ctx_.ports->deviceName(portNumber_) : "", baudRate_);
+        if (ctx_.ports) {
+            device_ = ctx_.ports->deviceName(portNumber_);
+            session_.useDevice(device_, ctx_.ports->otherDeviceAdvice(portNumber_));
+        }
+        if (trace_.active()) trace_.begin(direction_, portNumber_, device_, baudRate_);
         std::string reason;
         if (!ctx_.ports) {
             ctx_.errors.trap(err::kDeviceUnavailable);
@@ -183,7 +190,7 @@ class Transfer {
             reference_ = ctx_.clock.nowMs();
             if (e != 0) reason = port_->failure();
             ctx_.errors.trap(e);
-            if (e != 0) session_.failed("port error: " + reason, portCause(e, *port_));
+            if (e != 0) session_.failed("port error: " + reason, portCause(e, *port_, device_));
         }
         if (ctx_.errors.number() != 0 && session_.running())
             session_.failed(
@@ -205,16 +212,7 @@ class Transfer {
     // A key, if one waits; true when the keyboard woke the last wait but
     // gave none (it then rests for a moment).
     bool checkKeys() {
-        const std::string k = ctx_.keyboard.readKey(0);
-        if (k == keys::Terminate) {
-            session_.failed("ended by a termination signal");
-        } else if (k == keys::Resize) {
-            if (ctx_.resized) ctx_.resized();
-        } else if (!k.empty()) {
-            session_.keyPressed(k);
-        }
-        if (k == keys::Esc && session_.running())
-            trace_.note("Esc ignored: a send runs to its end");
+        const std::string k = takeKey(ctx_, trace_, session_);
         const bool resting = keyboardWoke_ && k.empty();
         keyboardWoke_ = false;
         return resting;
@@ -245,7 +243,7 @@ class Transfer {
         }
         if (e != 0) {
             ctx_.errors.trap(e);
-            session_.failed("port error: " + port_->failure(), portCause(e, *port_));
+            session_.failed("port error: " + port_->failure(), portCause(e, *port_, device_));
         }
     }
 
@@ -287,8 +285,17 @@ class Transfer {
         ctx_.cause = session_.cause();
         ctx_.traceRefusal = trace_.refusal();
         ctx_.errors.set(result);
-        if (result == err::kCloneError) ctx_.errors.setDetail(session_.userCause());
+        if (result == err::kCloneError) ctx_.errors.setDetail(userCause());
         return result;
+    }
+
+    // Why the transfer failed, for the user; it always names the device it
+    // used, so that a wrong one is seen at once.
+    std::string userCause() const {
+        std::string cause = session_.userCause();
+        if (!device_.empty() && cause.find(device_) == std::string::npos)
+            cause += (cause.empty() ? "" : " ") + std::string("(") + device_ + ")";
+        return cause;
     }
 
     LinkContext& ctx_;
@@ -300,6 +307,7 @@ class Transfer {
     link::CloneSession session_;
     link::FrameAssembler buffer_;
     link::LinkTrace trace_;
+    std::string device_;  // the device of the port, once known
     std::unique_ptr<SerialPort> port_;
     std::int64_t reference_;  // the last good frame (or the first one sent)
     const double byteMs_;

@@ -6,14 +6,18 @@
 // whole receive takes on the line; said in the trace; Esc stops a receive
 // and a termination signal either transfer meanwhile), sends the receive
 // request (direction 1) or the send announcement (direction 3), and then runs passes until the
-// outcome is decided: each pass checks for a key (Esc aborts a receive), checks the time-out (2 s
+// outcome is decided: each pass checks for a key (Esc aborts a receive; Ctrl+C, and Esc during
+// a send, are refused with the reason, LinkContext::refused), checks the time-out (2 s
 // without a complete frame), reads what is waiting, takes at most one frame
 // and lets the session (CloneSession.h) act on it. Between passes it sleeps
 // in SerialPort::wait() on the port and the keyboard together; while a frame
 // is coming in it sleeps through the time the frame's remaining bytes need on
 // the line, so it wakes a few times a frame rather than for every byte and a
 // transfer takes next to no processor time. It closes the port and answers, and
-// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else).
+// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else);
+// with 77 the error's detail is the cause in words, naming the device used
+// (and, where the program chose the device and nothing answered, how to
+// name another).
 //
 // A receive stores the accepted blocks in a copy of the image, and only a
 // completed receive (result 0) puts the copy in the image's place: Esc, a
@@ -50,6 +54,13 @@ struct LinkContext {
     // After each frame that moved a block: the blocks moved so far (of
     // tables.blockCount()).
     std::function<void(int)> progress = {};
+    // A key the transfer will not act on (Ctrl+C; Esc during a send): why
+    // it goes on, to show at once.
+    std::function<void(std::string_view)> refused = {};
+    // The wait for a quiet line before the transfer: true when it begins to
+    // throw bytes away (the rest of a stopped receive), false when it is
+    // over; not called when the line was quiet from the start.
+    std::function<void(bool waiting)> quietLineWait = {};
     // Set when the transfer ends: why it ended as it did, in words.
     std::string cause = {};
     // Set when the transfer ends: why the trace asked for was not written

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "errors/ErrorState.h"
@@ -79,11 +80,11 @@ class PosixSerialPort : public SerialPort {
     PosixSerialPort(int fd, std::string device, const termios& original,
                     std::unique_ptr<UucpLock> lock)
         : fd_(fd), device_(std::move(device)), original_(original), lock_(std::move(lock)) {
-        restoreOnFatalSignal(fd_, original_);
+        cleanup_.emplace(fd_, original_);
     }
 
     ~PosixSerialPort() override {
-        restoreOnFatalSignal(-1, original_);
+        cleanup_.reset();
         // What is still queued would go out at the old settings: drop it.
         ::tcflush(fd_, TCIOFLUSH);
         ::tcsetattr(fd_, TCSANOW, &original_);
@@ -190,7 +191,8 @@ class PosixSerialPort : public SerialPort {
     int fd_;
     std::string device_;
     termios original_;
-    std::unique_ptr<UucpLock> lock_;  // removed once the device is closed
+    std::unique_ptr<UucpLock> lock_;      // removed once the device is closed
+    std::optional<CleanupPort> cleanup_;  // a crash puts the settings back meanwhile
     std::string failure_;
 };
 
@@ -199,17 +201,50 @@ class PosixSerialPort : public SerialPort {
 PosixSerialPorts::PosixSerialPorts(std::string device1, std::string device2)
     : devices_{std::move(device1), std::move(device2)} {}
 
+namespace {
+
+// The variable that names the device of a port.
+std::string portVariable(int portNumber) {
+    return portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
+}
+
+}  // namespace
+
+void PosixSerialPorts::namedDevices(std::string devices[2], std::string namedBy[2]) const {
+    for (int i = 0; i < 2; ++i) {
+        const char* env = std::getenv(portVariable(i + 1).c_str());
+        if (!devices_[i].empty()) {
+            devices[i] = devices_[i];
+            namedBy[i] = givenBy;
+        } else if (env && *env) {
+            devices[i] = env;
+            namedBy[i] = portVariable(i + 1);
+        } else if (!configured[i].empty()) {
+            devices[i] = configured[i];
+            namedBy[i] = configuredBy[i];
+        }
+    }
+}
+
 std::string PosixSerialPorts::deviceName(int portNumber) {
     const int index = portNumber == 2 ? 1 : 0;
-    std::string configured[2] = {devices_[0], devices_[1]};
-    for (int i = 0; i < 2; ++i) {
-        const char* env = std::getenv(i == 1 ? "KT4820_COM2" : "KT4820_COM1");
-        if (configured[i].empty() && env) configured[i] = env;
-    }
-    // A port set by its variable needs no listing.
-    if (!configured[index].empty()) return configured[index];
+    std::string named[2], namedBy[2];
+    namedDevices(named, namedBy);
+    // A port someone named needs no listing.
+    if (!named[index].empty()) return named[index];
     SerialEnumerator& list = enumerator ? *enumerator : systemEnumerator_;
-    return assignPorts(configured[0], configured[1], list.devices())[index];
+    return assignPorts(named[0], named[1], list.devices())[index];
+}
+
+std::string PosixSerialPorts::deviceNamedBy(int portNumber) {
+    std::string named[2], namedBy[2];
+    namedDevices(named, namedBy);
+    return namedBy[portNumber == 2 ? 1 : 0];
+}
+
+std::string PosixSerialPorts::otherDeviceAdvice(int portNumber) {
+    if (!deviceNamedBy(portNumber).empty()) return {};
+    return "set " + portVariable(portNumber) + " if the cable is on another device";
 }
 
 std::string PosixSerialPorts::deviceLabel(int portNumber) {
@@ -260,11 +295,11 @@ int configureRaw(int fd, const termios& original, speed_t speed, int baudRate,
 
 // Why opening the device failed (other than its being busy), for the user.
 std::string refusedOpenCause(const std::string& device, int e, const DeviceAccess& access,
-                             const std::string& variable) {
+                             const std::string& remedy) {
     if (e == ENOENT) {
         DeviceAccess missing;
         missing.state = DeviceState::Missing;
-        return accessCause(device, missing, variable);
+        return accessCause(device, missing, remedy);
     }
     if (e == EACCES || e == EPERM) {
         DeviceAccess denied = access;
@@ -273,16 +308,19 @@ std::string refusedOpenCause(const std::string& device, int e, const DeviceAcces
             denied.group.clear();
         }
         return denied.group.empty() ? device + ": no permission to open it"
-                                    : accessCause(device, denied, variable);
+                                    : accessCause(device, denied, remedy);
     }
     return device + ": " + errnoText(e);
 }
 
-// One opening of a device: its name, the variable that sets it, where lock
-// files live, and where the reason and the cause for the user go.
+// One opening of a device: its name, the variable that sets it, what the
+// user can do about a device that is not there ("set KT4820_COM1", "check
+// --port"), where lock files live, and where the reason and the cause for
+// the user go.
 struct Opening {
     const std::string& device;
     const std::string& variable;
+    const std::string& remedy;
     const std::string& lockDirectory;
     std::string& reason;
     std::string& cause;
@@ -292,7 +330,7 @@ struct Opening {
         DeviceAccess busy;
         busy.state = DeviceState::Busy;
         busy.pid = serialDeviceUser(device, lockDirectory, busy.program);
-        return accessCause(device, busy, variable);
+        return accessCause(device, busy, remedy);
     }
 
     // Closes the device after a failure; why becomes the reason, and the
@@ -323,7 +361,7 @@ int refuseUnusable(Opening& o, int portNumber, int baudRate, DeviceAccess& acces
     if (access.state == DeviceState::Busy) {
         o.reason = o.device + " is in use: process " + std::to_string(access.pid) +
                    " holds its lock (in " + o.lockDirectory + " or a flock)";
-        o.cause = accessCause(o.device, access, o.variable);
+        o.cause = accessCause(o.device, access, o.remedy);
         return err::kPathAccess;
     }
     return 0;
@@ -337,7 +375,7 @@ int openAndClaim(Opening& o, const DeviceAccess& access, int& fd, termios& origi
     if (fd < 0) {
         const int e = errno;
         o.reason = openFailure(o.device, e);
-        o.cause = e == EBUSY ? o.inUse() : refusedOpenCause(o.device, e, access, o.variable);
+        o.cause = e == EBUSY ? o.inUse() : refusedOpenCause(o.device, e, access, o.remedy);
         return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
     }
     if (::tcgetattr(fd, &original) != 0) {
@@ -373,8 +411,10 @@ int PosixSerialPorts::open(int portNumber, int baudRate, std::unique_ptr<SerialP
     port.reset();
     openCause_.clear();
     const std::string device = deviceName(portNumber);
-    const std::string variable = portNumber == 2 ? "KT4820_COM2" : "KT4820_COM1";
-    Opening o{device, variable, lockDirectory, reason, openCause_};
+    const std::string variable = portVariable(portNumber);
+    const std::string namedBy = deviceNamedBy(portNumber);
+    const std::string remedy = namedBy.empty() ? "set " + variable : "check " + namedBy;
+    Opening o{device, variable, remedy, lockDirectory, reason, openCause_};
     DeviceAccess access;
     if (const int e = refuseUnusable(o, portNumber, baudRate, access); e != 0) return e;
     int fd = -1;

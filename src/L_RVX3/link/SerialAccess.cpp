@@ -155,7 +155,7 @@ std::string accessText(const DeviceAccess& a) {
 }
 
 std::string accessCause(const std::string& device, const DeviceAccess& a,
-                        const std::string& variable) {
+                        const std::string& remedy) {
     switch (a.state) {
         case DeviceState::Busy: {
             if (a.pid == 0) return device + " is in use by another program";
@@ -164,7 +164,7 @@ std::string accessCause(const std::string& device, const DeviceAccess& a,
             return text;
         }
         case DeviceState::Missing:
-            return device + ": no such device: plug in the cable or set " + variable;
+            return device + ": no such device: plug in the cable or " + remedy;
         case DeviceState::NoPermission:
             return device + ": " + accessText(a);
         case DeviceState::Ok:
@@ -191,7 +191,7 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
                 return true;
             }
             path_ = path;
-            removeOnFatalSignal(path_);
+            cleanup_.emplace(path_);
             return true;
         }
         if (errno != EEXIST) return true;  // no lock directory we may write: go on without
@@ -204,7 +204,7 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
 
 void UucpLock::release() {
     if (path_.empty()) return;
-    removeOnFatalSignal({});
+    cleanup_.reset();
     ::unlink(path_.c_str());
     path_.clear();
 }

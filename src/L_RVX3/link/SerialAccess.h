@@ -11,7 +11,10 @@
 // directory when that is writable, and removes it when it is dropped.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "os/CrashCleanup.h"
 
 namespace rvx {
 
@@ -40,9 +43,11 @@ std::string accessText(const DeviceAccess& access);
 // Why the device cannot be used, for the screen: "/dev/ttyUSB0 is in use by
 // PID 1234 (picocom)", "/dev/ttyUSB0: no permission: join group dialout (then
 // log in again)", "/dev/ttyUSB0: no such device: plug in the cable or set
-// KT4820_COM1". variable: KT4820_COM1 or KT4820_COM2.
+// KT4820_COM1". remedy: what else the user can do about a missing device
+// ("set KT4820_COM1" where the program chose it, "check --port" where the
+// user named it).
 std::string accessCause(const std::string& device, const DeviceAccess& access,
-                        const std::string& variable);
+                        const std::string& remedy);
 
 // The lock file of one opened device.
 class UucpLock {
@@ -59,6 +64,7 @@ class UucpLock {
 
   private:
     std::string path_;
+    std::optional<CleanupFile> cleanup_;  // a crash removes the file meanwhile
 };
 
 }  // namespace rvx

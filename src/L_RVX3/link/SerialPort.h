@@ -59,6 +59,13 @@ class SerialPorts {
     // Why the last open() failed, in words a user can act on (empty: only
     // the reason for the trace is known).
     virtual std::string openCause() const { return {}; }
+    // Where the program chose the device of that port itself (nobody named
+    // it), what to do when the radio is on another one ("set KT4820_COM1 if
+    // the cable is on another device"); empty where the user named it.
+    virtual std::string otherDeviceAdvice(int portNumber) {
+        (void)portNumber;
+        return {};
+    }
 
     // Where each transfer appends its trace; empty for no trace.
     std::string tracePath;

@@ -44,6 +44,12 @@ std::string makePath(const std::string& directory, const std::string& name) {
 
 namespace rvx {
 
+std::string absolutePath(const std::string& currentDirectory, const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_relative()) p = std::filesystem::path(currentDirectory) / p;
+    return p.lexically_normal().generic_string();
+}
+
 std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
                           const std::string& name, std::size_t width) {
     std::string shown = name;

@@ -30,6 +30,9 @@ std::string makePath(const std::string& directory, const std::string& name);
 // as it is. Longer than width: cut from the left, "..." in front.
 std::string nameFromStart(const std::string& currentDirectory, const std::string& startDirectory,
                           const std::string& name, std::size_t width);
+// The path as seen from the root: a relative one after currentDirectory,
+// "." and ".." parts taken out (by their text: links are not followed).
+std::string absolutePath(const std::string& currentDirectory, const std::string& path);
 // The directory a path lies in, as a path of its own: no "/" at its end
 // (except the root "/"), "." for a bare name. Not trimmed.
 std::string directoryOf(const std::string& path);

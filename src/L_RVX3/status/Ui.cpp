@@ -17,11 +17,14 @@ const char kPasteRefused[] = "Pasted text too long for the field: the rest was l
 
 }  // namespace
 
-Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table)
+Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table,
+       Clock& clock)
     : console_(console),
       keyboard_(keyboard),
       errors_(errors),
       table_(table),
+      clock_(clock),
+      answeredAt_(clock.nowMs()),
       wholeWidth_(console.width()),
       wholeHeight_(console.height()) {}
 
@@ -69,13 +72,20 @@ void Ui::showStatus(std::string_view text) {
         errors_.setShown(errors_.number());
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
-        if (!notice_.empty()) statusNotice_ = cp437::fromUtf8(notice_);
+        if (!notice_.empty()) {
+            statusNotice_ = cp437::fromUtf8(notice_);
+            statusNoticeWarns_ = noticeWarns_;
+        }
         notice_.clear();
+        noticeWarns_ = false;
         noticeShown_ = true;
         // Beside the title; one too long for that goes whole on the rows
         // above, as an error's detail does, and the status line keeps the name.
         if (static_cast<int>(statusNotice_.size()) <= statusRoom()) {
-            writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
+            if (statusNoticeWarns_)
+                writeStatusLine(colour::kBlack, colour::kBrightWhite, statusNotice_);
+            else
+                writeStatusLine(colour::kWhite, colour::kBlack, statusNotice_);
         } else {
             writeFileName(text);
             if (detailRow_ == 0) detail_ = statusNotice_;
@@ -241,8 +251,9 @@ std::string Ui::wait(bool resizeEnds) {
     lastPasted_ = false;
     if (textInputs_ == 0) pasted_.clear();  // the input it was for has closed
     // The rest of a paste comes first, as if typed.
-    if (!pasted_.empty()) return nextPasted();
-    const bool resized = dropTypeAhead();
+    if (!pasted_.empty()) return answered(nextPasted());
+    // Only after work that took a while are the keys waiting typed ahead.
+    const bool resized = clock_.nowMs() - answeredAt_ > kBusyMs && dropTypeAhead();
     std::string key;
     if (errors_.shown() != 0 || noticeShown_) showDetailRow();
     if (resized && resizeEnds) {
@@ -253,6 +264,12 @@ std::string Ui::wait(bool resizeEnds) {
         key = readAnswer(resizeEnds);
     }
     afterAnswer(key);
+    return answered(std::move(key));
+}
+
+// The program works on the key from now on.
+std::string Ui::answered(std::string key) {
+    answeredAt_ = clock_.nowMs();
     return key;
 }
 
@@ -264,8 +281,8 @@ std::string Ui::nextPasted() {
     return key;
 }
 
-// Keys typed while the program was busy are not taken as answers; a paste is
-// kept. True when the terminal was resized meanwhile.
+// Keys typed while the program was busy are not taken as answers (Ctrl+C
+// neither); a paste is kept. True when the terminal was resized meanwhile.
 bool Ui::dropTypeAhead() {
     bool resized = false;
     for (;;) {

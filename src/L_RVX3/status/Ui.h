@@ -8,9 +8,18 @@
 // it fits beside the title, and otherwise takes the rows above the status
 // line (up to three), which get back what they held at the next key. A notice (what went
 // well: "Saved tower.RVX") takes the file name's place the same way, in the
-// status line's own colours. Every keyboard input of the program goes through waitKey(),
-// which discards keys typed ahead, ends the program on Ctrl+C, and takes a
-// shown error message away with the first key after it.
+// status line's own colours (a warning, something that went wrong without
+// an error number, in an error's). Every keyboard input of the program goes through waitKey(),
+// which ends the program on Ctrl+C and takes a shown error message away with
+// the first key after it.
+//
+// Keys typed while the program waits are all taken, in order, however close
+// together they come (a burst in one read: a fast typist, a slow link, a
+// terminal without bracketed paste). Keys that are waiting when the program
+// comes back from work that took longer than kBusyMs since the last key (a
+// load, a save, a print, the shell, a long redraw) were typed ahead of what
+// that work showed: the key wait discards them, Ctrl+C among them, so they
+// are not taken as answers to what comes next.
 //
 // Pasted text (the terminal's bracketed paste) is not typing ahead: while a
 // text input is open (a TextInput lives) the key wait gives its characters
@@ -38,6 +47,7 @@
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
+#include "os/Clock.h"
 #include "text/Text.h"
 
 namespace rvx {
@@ -55,7 +65,12 @@ struct Colours {
 
 class Ui {
   public:
-    Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table);
+    // Work on a key longer than this makes the program busy: keys waiting
+    // after it are discarded.
+    static constexpr std::int64_t kBusyMs = 100;
+
+    Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTable& table,
+       Clock& clock);
 
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& title() const { return title_; }
@@ -95,6 +110,18 @@ class Ui {
     // Shows text in place of the file name until the next key (after a
     // pending error, if there is one).
     void notify(std::string text) { notice_ = std::move(text); }
+    // Adds text to the notice waiting to be shown (after a ". "), or makes
+    // it the notice; nothing for an empty text.
+    void notifyAlso(const std::string& text) {
+        if (!text.empty()) notice_ = notice_.empty() ? text : notice_ + ". " + text;
+    }
+    // The same for something that went wrong without an error number (a
+    // wrong line of the configuration file): the notice shows in the
+    // colours of an error.
+    void warn(const std::string& text) {
+        notifyAlso(text);
+        noticeWarns_ = noticeWarns_ || !text.empty();
+    }
     // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
     // The status line again as it stands (a shown error stays), and the
@@ -151,6 +178,7 @@ class Ui {
     std::string wait(bool resizeEnds);
     std::string nextPasted();
     bool dropTypeAhead();
+    std::string answered(std::string key);
     std::string readAnswer(bool resizeEnds);
     void afterAnswer(const std::string& key);
     void fillGrownScreen();
@@ -163,6 +191,9 @@ class Ui {
     Keyboard& keyboard_;
     ErrorState& errors_;
     const ErrorTable& table_;
+    Clock& clock_;
+    // When the last wait gave its key: the program has worked since then.
+    std::int64_t answeredAt_;
     std::string title_;
     std::string noName_ = "NONAME.RVX";
     std::string noPath_;
@@ -180,6 +211,7 @@ class Ui {
     // The notice to show, and whether it is on the status line now.
     std::string notice_, statusNotice_;
     bool noticeShown_ = false;
+    bool noticeWarns_ = false, statusNoticeWarns_ = false;  // in an error's colours
     // The detail of the shown error that did not fit on the status line,
     // and what its rows held before it (from detailRow_; 0: not drawn).
     std::string detail_;

@@ -11,6 +11,14 @@ namespace {
 
 const std::string kCtrlS = keys::ctrl('S');
 const std::string kCtrlD = keys::ctrl('D');
+// The line-editing keys of a shell: to the start, to the end, clear to the
+// start, clear to the end, remove the word before the cursor.
+const std::string kCtrlA = keys::ctrl('A');
+const std::string kCtrlE = keys::ctrl('E');
+const std::string kCtrlU = keys::ctrl('U');
+const std::string kCtrlK = keys::ctrl('K');
+const std::string kCtrlW = keys::ctrl('W');
+const std::string kHelp = keys::F(1);
 
 // Keys the editor acts on itself, so they cannot begin an edit as typing.
 bool isEditingKey(const std::string& key) {
@@ -23,6 +31,31 @@ void removeAt(std::string& text, int cursor, int maxLength) {
     if (cursor < 1 || cursor > maxLength) return;
     text.erase(static_cast<std::size_t>(cursor - 1), 1);
     text.push_back(' ');
+}
+
+// Removes the characters from position from up to the one before position
+// to; the rest moves left and blanks fill the end.
+void removeRange(std::string& text, int from, int to) {
+    if (to <= from) return;
+    const auto count = static_cast<std::size_t>(to - from);
+    text.erase(static_cast<std::size_t>(from - 1), count);
+    text.append(count, ' ');
+}
+
+// The position after the last character that is not a blank (1 for an
+// all-blank text).
+int afterLastCharacter(const std::string& text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+}
+
+// Where the word before the cursor starts: blanks before the cursor, then
+// the characters up to the blank before them.
+int wordStart(const std::string& text, int cursor) {
+    int p = cursor;
+    while (p > 1 && text[static_cast<std::size_t>(p - 2)] == ' ') --p;
+    while (p > 1 && text[static_cast<std::size_t>(p - 2)] != ' ') --p;
+    return p;
 }
 
 }  // namespace
@@ -70,11 +103,37 @@ void LineField::type(char c) {
     cursor_ = std::min(cursor_ + 1, maxLength_ + 1);
 }
 
+void LineField::bringCursorIntoView() {
+    if (cursor_ < origin_)
+        origin_ = cursor_;
+    else if (cursor_ <= maxLength_ && cursor_ > origin_ + visibleWidth_ - 1)
+        origin_ = cursor_ - visibleWidth_ + 1;
+    else if (cursor_ > origin_ + visibleWidth_)
+        origin_ = cursor_ - visibleWidth_;
+    origin_ = std::max(origin_, 1);
+}
+
 bool LineField::act(const std::string& k) {
     bool taken = true;
-    if (k == keys::Home) {
+    if (k == keys::Home || k == kCtrlA) {
         cursor_ = 1;
         origin_ = 1;
+    } else if (k == kCtrlE) {
+        cursor_ = std::min(afterLastCharacter(text_), maxLength_ + 1);
+        bringCursorIntoView();
+    } else if (k == kCtrlU) {
+        removeRange(text_, 1, cursor_);
+        cursor_ = 1;
+        origin_ = 1;
+    } else if (k == kCtrlK) {
+        if (cursor_ <= maxLength_)
+            text_.replace(static_cast<std::size_t>(cursor_ - 1), std::string::npos,
+                          static_cast<std::size_t>(maxLength_ - cursor_ + 1), ' ');
+    } else if (k == kCtrlW) {
+        const int from = wordStart(text_, cursor_);
+        removeRange(text_, from, cursor_);
+        cursor_ = from;
+        bringCursorIntoView();
     } else if (k == keys::Ins) {
         ui_.overwriteMode = !ui_.overwriteMode;
     } else if (k == keys::Del) {
@@ -114,7 +173,7 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
     for (bool first = true;; first = false) {
         field.draw(row, col);
         if (!first || k.empty()) k = ui.waitKey();
-        if (k == keys::Esc || k == keys::Enter) {
+        if (k == keys::Esc || k == keys::Enter || k == kHelp) {
             con.moveCursor(row, col, false);
             key = k;
             return k;

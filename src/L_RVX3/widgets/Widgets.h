@@ -26,8 +26,14 @@ namespace rvx {
 // window of visibleWidth characters starting at the cursor's screen position.
 // cursor (1 to maxLength + 1; 0 on entry means 1) and origin (the text
 // position shown in the first column) are kept by the caller. key: in, a
-// first key to act on or empty; out, the key that ended the edit (Esc or
-// Enter, or a first key given back at once).
+// first key to act on or empty; out, the key that ended the edit (Esc,
+// Enter, or F1, after which the caller shows its help and may edit on with
+// the same cursor and origin; or a first key given back at once).
+// Besides the arrows, Home, Ins, Del and Backspace, the editor takes the
+// line-editing keys of a shell: Ctrl+A to the start, Ctrl+E to the end,
+// Ctrl+U clears to the start, Ctrl+K to the end, Ctrl+W removes the word
+// before the cursor. As a first key they are given back, like any key that
+// is not typing (so a table keeps its own meaning for them).
 std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
                      int& origin, std::string& key, std::string_view allowed);
 
@@ -48,6 +54,9 @@ class LineField {
 
   private:
     void type(char c);
+    // The window brought to a cursor that jumped: the cursor in it, or in
+    // the column after it when it stands after the text's last position.
+    void bringCursorIntoView();
 
     Ui& ui_;
     std::string& text_;

@@ -1,0 +1,29 @@
+// Linked into every test program: the user's configuration and state
+// directories are the test run's own, so that a developer's own
+// kt4820.conf, or a note left by the program they use, never changes a test.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct PrivateDirectories {
+    std::string root;
+    PrivateDirectories() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kt4820-test-home-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        root = pattern;
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    }
+    ~PrivateDirectories() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+};
+
+const PrivateDirectories kPrivate;
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The configuration file: where it is looked for, what each key takes, and
+// every wrong line named with the file, the line and the key, and left out.
+#include "Configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "TempDir.h"
+#include "os/Files.h"
+
+namespace {
+
+TEST(Configuration, LookedForUnderXdgConfigHomeElseTheHomeDirectory) {
+    std::map<std::string, std::string> env;
+    auto lookup = [&env](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(kt::configurationPath(lookup), "");
+    env["HOME"] = "/home/pilot";
+    EXPECT_EQ(kt::configurationPath(lookup), "/home/pilot/.config/kt4820/kt4820.conf");
+    env["XDG_CONFIG_HOME"] = "relative/is/ignored";
+    EXPECT_EQ(kt::configurationPath(lookup), "/home/pilot/.config/kt4820/kt4820.conf");
+    env["XDG_CONFIG_HOME"] = "/etc/xdg-pilot";
+    EXPECT_EQ(kt::configurationPath(lookup), "/etc/xdg-pilot/kt4820/kt4820.conf");
+}
+
+TEST(Configuration, NoFileNothingSet) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    const kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"));
+    EXPECT_EQ(c.path, "");
+    EXPECT_FALSE(c.vr40 || c.defaultImageName || c.expert);
+    EXPECT_EQ(c.port1 + c.port2, "");
+    EXPECT_EQ(c.backupKeep, kt::kDefaultBackupKeep);
+    EXPECT_TRUE(c.problems.empty());
+}
+
+TEST(Configuration, EveryKeyWithCommentsBlankLinesAndAnyCase) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    const std::string path = dir.write("kt4820.conf",
+                                       "# my radio\r\n"
+                                       "\n"
+                                       "Model = v40\n"
+                                       "region=Other   ; the club is in Europe\n"
+                                       "expert = YES\n"
+                                       "port1 = /dev/serial/by-id/usb-FTDI_FT232R-if00-port0\n"
+                                       "port2 = /dev/ttyS1\n"
+                                       "backup_keep = 0\n");
+    const kt::Configuration c = kt::readConfiguration(files, path);
+    EXPECT_TRUE(c.problems.empty()) << kt::problemSummary(c);
+    EXPECT_EQ(c.path, path);
+    EXPECT_EQ(c.vr40, true);
+    EXPECT_EQ(c.defaultImageName, "Air_othr.INI");
+    EXPECT_EQ(c.expert, true);
+    EXPECT_EQ(c.port1, "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+    EXPECT_EQ(c.port2, "/dev/ttyS1");
+    EXPECT_EQ(c.backupKeep, 0);
+    EXPECT_EQ(kt::portSource(c, 2), "port2 in " + path);
+}
+
+// Each wrong line is left out; the good lines around it count.
+TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    const std::string path = dir.write("kt4820.conf",
+                                       "model = V50\n"             // 1
+                                       "region = mars\n"           // 2
+                                       "expert = maybe\n"          // 3
+                                       "port1 =\n"                 // 4
+                                       "backup_keep = -3\n"        // 5
+                                       "backup_keep = 99999999\n"  // 6
+                                       "colour = red\n"            // 7
+                                       "model = V40\n"             // 8: good
+                                       "this is no setting\n"      // 9
+                                       "[radio]\n"                 // 10
+                                       "expert = yes\n");          // 11
+    const kt::Configuration c = kt::readConfiguration(files, path);
+    const std::string left = "; the line is left out";
+    const std::vector<std::string> expected = {
+        path + " line 1: model: 'V50' is not V40 or V30" + left,
+        path + " line 2: region: 'mars' is not USA or OTHER" + left,
+        path + " line 3: expert: 'maybe' is not yes or no" + left,
+        path + " line 4: port1: no device given" + left,
+        path + " line 5: backup_keep: '-3' is not a number of backups from 0 (all) to 1000000" +
+            left,
+        path +
+            " line 6: backup_keep: '99999999' is not a number of backups from 0 (all) to "
+            "1000000" +
+            left,
+        path +
+            " line 7: colour: no such setting (model, region, expert, port1, port2, "
+            "backup_keep)" +
+            left,
+        path + " line 11: [radio] expert: the settings take no [section]" + left,
+        path + " line 9: 'this is no setting' is not a key = value line" + left,
+    };
+    EXPECT_EQ(kt::problemLines(c), expected);
+    EXPECT_EQ(c.vr40, true);
+    EXPECT_FALSE(c.defaultImageName || c.expert);
+    EXPECT_EQ(c.port1, "");
+    EXPECT_EQ(c.backupKeep, kt::kDefaultBackupKeep);
+}
+
+TEST(Configuration, AFileThatCannotBeReadIsAProblemNotAnEnd) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    std::filesystem::create_directories(dir.file("kt4820.conf"));
+    kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"));
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_EQ(kt::problemLines(c)[0],
+              dir.file("kt4820.conf") + ": Path/File access error; its settings are left out");
+
+    const std::string path = dir.write(
+        "long.conf", "model = V40\nport2 = /dev/" + std::string(300, 'x') + "\nexpert = yes\n");
+    c = kt::readConfiguration(files, path);
+    EXPECT_EQ(c.vr40, true);
+    EXPECT_FALSE(c.expert);
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_EQ(kt::problemLines(c)[0],
+              path + " line 2: too long to read; it and the lines after it are left out");
+    EXPECT_EQ(kt::problemSummary(c),
+              path + ": line 2: too long to read (it and the lines after it are left out)");
+}
+
+// On the status line, all in one text that names the file once.
+TEST(Configuration, TheSummaryNamesTheFileOnceAndEveryLine) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    const std::string path = dir.write("kt4820.conf", "colour = red\nexpert = maybe\n");
+    kt::Configuration c = kt::readConfiguration(files, path);
+    EXPECT_EQ(kt::problemSummary(c),
+              path +
+                  ": line 1: colour: no such setting (model, region, expert, port1, port2, "
+                  "backup_keep); line 2: expert: 'maybe' is not yes or no (the lines named "
+                  "are left out)");
+    c = kt::readConfiguration(files, dir.write("one.conf", "model = v50\n"));
+    EXPECT_EQ(
+        kt::problemSummary(c),
+        dir.file("one.conf") + ": line 1: model: 'v50' is not V40 or V30 (the line is left out)");
+}
+
+}  // namespace
