@@ -78,6 +78,8 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
     r.importList = inv.files.at(0);
     r.into = inv.into;
     r.airports = inv.airports;
+    r.services = inv.services;
+    r.replace = inv.replace;
     r.sortOrder = inv.sort;
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runImportCommand(ctx.files, r, out, err);
@@ -119,9 +121,9 @@ const std::vector<Mode>& modes() {
          runDiff},
         {"export", 1, "FILE.RVX", "--output", "[--output OUT.csv] [/V40]",
          "the MEMORY channels of FILE.RVX as a CSV list", runExportMode},
-        {"import", 1, "LIST.csv", "--into --output --airport --sort",
+        {"import", 1, "LIST.csv", "--into --output --airport --service --replace --sort",
          "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-         "        [--sort frequency|comment] [/V40]",
+         "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
          "import a channel list into FILE.RVX (and sort its channels)", runImportMode},
         {"sort", 2, "frequency|comment FILE.RVX", "--output", "[--output OUT.RVX] [/V40]",
          "sort the channels of FILE.RVX as F9 does (by comment: airports together)", runSortMode},
@@ -166,6 +168,8 @@ std::string usageText(const std::vector<const Mode*>& of) {
         text +=
             "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
             "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
+            "  --airport, --service: of a published list, the rows of those airports\n"
+            "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
     }
     return text;
@@ -178,7 +182,7 @@ struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
     std::string table, paper;
-    int force = 0, quiet = 0;
+    int force = 0, quiet = 0, replace = 0;
     std::vector<std::string> rest;  // the words no option took
 };
 
@@ -223,6 +227,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
     app.add_option("--airport", inv.airports)->take_all();
+    app.add_option("--service", inv.services)->delimiter(',');
+    app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
     app.add_flag("--force", read.force);
@@ -328,6 +334,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--output", !inv.output.empty()},
                    {"--into", !inv.into.empty()},
                    {"--airport", !inv.airports.empty()},
+                   {"--service", !inv.services.empty()},
+                   {"--replace", inv.replace},
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
                    {"--title", inv.titleGiven}};
@@ -342,6 +350,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
         bool missing;
         const char* error;
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
+                  {"import", inv.replace && inv.airports.empty(),
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
                   {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
@@ -397,6 +407,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
     inv.force = read.force > 0;
     inv.quiet = read.quiet > 0;
+    inv.replace = read.replace > 0;
     if (!checkOptions(*mode, read, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
     p.mode = mode;

@@ -71,6 +71,8 @@ struct Invocation {
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
+    std::vector<std::string> services;  // --service TWR,GND (or given again)
+    bool replace = false;               // --replace
     std::string sort;                   // --sort with --import: the order
     std::string paper = "a5";           // --paper
     std::string title;                  // --title
