@@ -150,6 +150,8 @@ class Program final : private ImageChanges {
     void markClean() override;
     void imageHolds(const std::string& path) override;
     void backUpImage(const char* kind) override;
+    void noteImageOrigin(int damagedLine) override;
+    bool mayWriteToRadio() override;
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
     const char* backupModel() const { return settings_.vr40 ? "VR40" : "VR30"; }
@@ -186,6 +188,7 @@ class Program final : private ImageChanges {
     rvx::Bytes copiedChannel_;  // F5 on MEMORY
     int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
 };
 
 }  // namespace kt

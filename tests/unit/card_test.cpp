@@ -9,6 +9,7 @@
 
 #include "Channel.h"
 #include "ChannelList.h"
+#include "DefaultRadio.h"
 #include "card/CardContent.h"
 #include "card/CardLayout.h"
 #include "clonefile/CloneFile.h"
@@ -23,19 +24,10 @@ using kt::card::GroupKind;
 
 // The default image with a channel list imported into it.
 rvx::MemoryImage imageWith(const std::string& csv, bool vr40 = false) {
-    rvx::MemoryImage image;
-    const auto tables = rvx::readImageTables();
-    image.create(tables.first, tables.last);
-    rvx::PosixFileSystem files;
-    rvx::ErrorState errors;
-    rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-    EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-    radio::RadioState radio(image);
-    radio.vr40 = vr40;
-    radio::validateImage(radio);
-    const auto report = radio::importChannelList(radio, csv);
+    test::DefaultRadio r(vr40);
+    const auto report = radio::importChannelList(r.radio, csv);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors[0]);
-    return image;
+    return r.image;
 }
 
 const char* const kPlan =
