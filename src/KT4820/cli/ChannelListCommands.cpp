@@ -10,8 +10,8 @@
 #include "cli/FileCommands.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
-#include "os/Files.h"
 #include "errors/ErrorState.h"
+#include "os/Files.h"
 #include "os/Paths.h"
 #include "text/Text.h"
 
