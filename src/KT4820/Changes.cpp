@@ -116,7 +116,7 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
 rvx::BackupResult Program::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
     const std::string text =
-        rvx::cloneFileText(image_, imageTables_, settings_.modelCode, settings_.modelSubCode);
+        rvx::cloneFileText(image_, imageTables_, radio_.model.modelCode, radio_.model.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text);
     // Unsaved changes kept when the program could not ask: the next start

@@ -35,8 +35,8 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
       menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
-      radio_(image_) {
-    ui_.setTitle(settings_.title());
+      radio_(radio::modelOr(settings_.model), image_) {
+    ui_.setTitle(radio_.model.title());
     ui_.bind(settings_.currentFileName, settings_.menuPath);
     ui_.quit = [this] { quitProgram(); };
     ui_.confirmQuit = [this] {
@@ -56,7 +56,6 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
         return rvx::nameFromStart(current, settings_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
-    radio_.vr40 = settings_.vr40;
     radio_.expert = settings_.expert;
 }
 
@@ -92,7 +91,7 @@ bool Program::quitUnseen() {
 void Program::printBanner() {
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
-    console_.writeAt(2, 1, settings_.title() + "Ver.1.0");
+    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
 }
 
 void Program::readMenus() {
@@ -151,7 +150,7 @@ void Program::startUp() {
     printBanner();
     console_.present();
     tables_.sheet.assign(255, std::string());
-    imageTables_ = rvx::readImageTables();
+    imageTables_ = radio_.model.imageTables;
     image_.create(imageTables_.first, imageTables_.last);
     settings_.printableSet = rvx::printableCharacters();
     drives_ = rvx::buildDriveTable(platform_.directories);
@@ -159,9 +158,6 @@ void Program::startUp() {
         settings_.startDirectory.clear();
     settings_.workingDirectory = settings_.startDirectory;
     settings_.portNumber = 1;
-    settings_.baudRate = 2400;
-    settings_.modelCode = "1541";
-    settings_.modelSubCode = "0001";
     settings_.fallbackPath = "68";
     settings_.menuPath = "68";
     readMenus();

@@ -152,7 +152,7 @@ class Program final : private ImageChanges {
     void backUpImage(const char* kind) override;
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
-    const char* backupModel() const { return settings_.vr40 ? "VR40" : "VR30"; }
+    std::string backupModel() const { return radio_.model.backupName(); }
     // Ctrl+C while the terminal is too small to show the screen: true when
     // the program may end.
     bool quitUnseen();

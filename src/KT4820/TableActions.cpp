@@ -30,9 +30,9 @@ void Program::readLayouts() {
         readLayout(d, colour, t.layout, t.fields);
         t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
     };
-    read(tables_.memory, memoryLayout(settings_.vr40), memoryRowLabels());
+    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
     read(tables_.wx, wxLayout(), wxRowLabels());
-    read(tables_.common, commonLayout(settings_.vr40), commonRowLabels());
+    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
 }
 
 void Program::buildSheet(int tableCode) {

@@ -1,5 +1,6 @@
 #include "Channel.h"
 
+#include "Cells.h"
 #include "FieldChecks.h"
 #include "RadioMap.h"
 #include "errors/ErrorState.h"
@@ -49,10 +50,11 @@ bool repairDuplexFrequency(RadioState& radio, rvx::Address a) {
 
 unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
     unsigned faults = 0;
+    const bool usesDup = radio.model.hasColumn(fieldcode::kDupFrequency);
     if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) faults |= kRxFault;
     if (r.dupFrequency == field::kEdgeUnusable) {
-        if (radio.vr40) faults |= kDupFault;
-    } else if (r.dupFrequency < 0 && radio.vr40 && radio.edges.duplexFunctionOff == 0 && r.duplex &&
+        if (usesDup) faults |= kDupFault;
+    } else if (r.dupFrequency < 0 && usesDup && radio.edges.duplexFunctionOff == 0 && r.duplex &&
                !r.wx) {
         faults |= kDupFault;
     }
@@ -77,7 +79,7 @@ int validateImage(RadioState& radio, Repairs* repairs) {
     for (int n = 1; n <= map::kChannelCount; ++n)
         if (repairDuplexFrequency(radio, map::channel(n))) made.duplexFrequencies.push_back(n);
     made.duplexFrequency = radio.edges.txEdgeLow;
-    made.vr40 = radio.vr40;
+    if (!radio.model.hasColumn(fieldcode::kDupFrequency)) made.unusedBy = radio.model.name;
     if (repairs) *repairs = made;
     for (int n = 1; ok && n <= map::kChannelCount; ++n) {
         ChannelRecord record;
@@ -114,8 +116,8 @@ std::string Repairs::text() const {
                     std::to_string(duplexFrequencies[i]);
         said += std::string(" the DUP FREQ. of ") +
                 (duplexFrequencies.size() == 1 ? "channel " : "channels ") + list +
-                (vr40 ? "" : " (not used by the VR-30)") + " did not decode and is now " +
-                formatFrequency(duplexFrequency);
+                (unusedBy.empty() ? "" : " (not used by the " + std::string(unusedBy) + ")") +
+                " did not decode and is now " + formatFrequency(duplexFrequency);
     }
     return said;
 }

@@ -54,11 +54,10 @@ bool edgeDependent(int code) {
     return code == field::kBelowLimit || code == field::kAboveLimit;
 }
 
-std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
+std::vector<std::string> checkImage(const rvx::MemoryImage& image, const Model& model,
                                     rvx::Address unreadFrom) {
     rvx::MemoryImage copy = image;
-    RadioState radio(copy);
-    radio.vr40 = vr40;
+    RadioState radio(model, copy);
     prepareForValidation(radio);
     const BandEdges& e = radio.edges;
     const bool rxUsable = edgesUsable(e.rxEdgeLow, e.rxEdgeHigh);
@@ -78,7 +77,7 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
         ChannelRecord r;
         decodeChannel(radio, a, r);
         const unsigned faults = channelFaults(radio, r);
-        const std::string rxName = channelCellName(n, fieldcode::kFrequency);
+        const std::string rxName = channelCellName(model, n, fieldcode::kFrequency);
         if ((faults & kRxFault) && r.wx) {
             problems.push_back(rxName + ": WX number not 1 to 10 (byte " +
                                hexBytes(copy.read(a + map::ch::kRxFrequency, 1)) + ")");
@@ -89,7 +88,7 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
                                                 copy.read(a + map::ch::kRxFrequency, 3)));
         }
         if ((faults & kDupFault) && r.dupFrequency != field::kEdgeUnusable && edgesRead)
-            problems.push_back(channelCellName(n, fieldcode::kDupFrequency) + ": " +
+            problems.push_back(channelCellName(model, n, fieldcode::kDupFrequency) + ": " +
                                frequencyProblem(r.dupFrequency, "transmit", e.txEdgeLow,
                                                 e.txEdgeHigh,
                                                 copy.read(a + map::ch::kDupFrequency, 3)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Model.h"
 #include "TempDir.h"
 #include "clonefile/CloneFile.h"
 
@@ -24,7 +25,7 @@ std::vector<std::string> rows(const test::Harness& h, int first, int last) {
 // Air_usa.INI changed by edit, saved as a clone file in dir.
 std::string imageFile(const test::TempDir& dir,
                       const std::function<void(rvx::MemoryImage&)>& edit) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
@@ -69,7 +70,7 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr30) {
 }
 
 TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
-    test::Harness h(test::defaultSettings(true));
+    test::Harness h(test::defaultSettings("V40"));
     ASSERT_TRUE(h.start());
     h.run();
     // clang-format off
@@ -94,7 +95,7 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
 }
 
 TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
-    test::Harness h(test::defaultSettings(true), 80, 25, false);
+    test::Harness h(test::defaultSettings("V40"), 80, 25, false);
     ASSERT_TRUE(h.start());
     h.run();
     // clang-format off
@@ -109,7 +110,7 @@ TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
 
 TEST(Tables, MemoryShowsEveryKindOfChannel) {
     test::TempDir dir;
-    auto s = test::defaultSettings(true);
+    auto s = test::defaultSettings("V40");
     s.commandLineFile = imageFile(dir, [](rvx::MemoryImage& m) {
         // Edges 118.000-136.975, DUPLEX function enabled.
         for (int n = 2; n <= 14; ++n)
@@ -226,7 +227,7 @@ TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
 }
 
 TEST(Tables, MemoryOn24RowsShowsOneRowLessAndLeavesTheStatusLine) {
-    test::Harness h(test::defaultSettings(true), 80, 24);
+    test::Harness h(test::defaultSettings("V40"), 80, 24);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "m"});
     EXPECT_EQ(test::rtrim(h.row(23)), " ║ 16 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║");

@@ -11,6 +11,8 @@
 
 #include "CellStore.h"
 #include "Channel.h"
+#include "Model.h"
+#include "Models.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
@@ -23,14 +25,13 @@ constexpr int kFrequency = 90, kComment = 91, kDup = 92, kDisplay = 0, kLock = 1
 // The shipped default image: channel 1 at 118.000, the others unused, the
 // band edges 118.000 to 136.975.
 struct Radio {
-    explicit Radio(bool vr40 = false) : radio(image) {
-        const auto tables = rvx::readImageTables();
+    explicit Radio(bool vr40 = false) : radio(test::model(vr40 ? "V40" : "V30"), image) {
+        const auto tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
         rvx::PosixFileSystem files;
         rvx::ErrorState errors;
         rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
         EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-        radio.vr40 = vr40;
         EXPECT_EQ(radio::validateImage(radio), 0);
     }
     void set(int channel, int field, const char* text) {
@@ -114,7 +115,7 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
         radio::storeCellText(r.radio, kMemory, kDisplay, channel - 1, pick({"<", ">"}));
     radio::storeCellText(r.radio, kMemory, kLock, channel - 1, pick({"L", " "}));
     radio::storeCellText(r.radio, kMemory, kTx, channel - 1, pick({"I", " "}));
-    if (r.radio.vr40 && pick({"d", "s"}) == "d")
+    if (r.radio.model.hasColumn(kDup) && pick({"d", "s"}) == "d")
         radio::storeCellText(r.radio, kMemory, kDup, channel - 1,
                              pick({"118.000", "125.500", "136.975"}));
 }

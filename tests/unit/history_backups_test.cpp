@@ -14,6 +14,8 @@
 #include "CellStore.h"
 #include "Channel.h"
 #include "ChannelOps.h"
+#include "Model.h"
+#include "Models.h"
 #include "TempDir.h"
 #include "backup/Backups.h"
 #include "clonefile/CloneFile.h"
@@ -55,14 +57,13 @@ bool randomChange(radio::RadioState& radio, std::mt19937& random, rvx::Bytes& co
 
 TEST(EditHistory, UndoAndRedoRetraceARandomRunOf5000Changes) {
     rvx::MemoryImage image;
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
     rvx::ErrorState errors;
     rvx::CloneFileContext load{files, image, tables, errors, {}};
     ASSERT_EQ(rvx::loadCloneFile(load, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-    radio::RadioState radio(image);
-    radio.vr40 = true;
+    radio::RadioState radio(test::model("V40"), image);
     ASSERT_EQ(radio::validateImage(radio), 0);
     rvx::EditHistory history;
     history.begin(image);

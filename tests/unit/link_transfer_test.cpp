@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "Harness.h"
+#include "Models.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "console/Keys.h"
@@ -56,7 +57,7 @@ class EscAt : public Keyboard {
 
 class Transfer : public ::testing::Test {
   protected:
-    Transfer() : tables(readImageTables()) { pc.create(tables.first, tables.last); }
+    Transfer() : tables(radio::defaultModel().imageTables) { pc.create(tables.first, tables.last); }
 
     // Runs one transfer against a radio with these options.
     int run(link::Direction direction, radiosim::Options options = {},

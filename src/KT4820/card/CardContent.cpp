@@ -40,7 +40,7 @@ CardChannel channelOnCard(radio::RadioState& radio, int n) {
         rvx::trimTrailingBlanks(radio::channelComment(radio::channelBytes(radio.image, n))));
     c.lockOut = cell(radio, radio::table::kMemory, fc::kLockOut, row) == "L";
     c.txInhibit = cell(radio, radio::table::kMemory, fc::kTxInhibit, row) == "I";
-    if (radio.vr40) {
+    if (radio.model.hasColumn(fc::kDupFrequency)) {
         const std::string dup = cell(radio, radio::table::kMemory, fc::kDupFrequency, row);
         if (dup != "SIMPLEX" && !onlyDashes(dup)) c.duplex = std::string(rvx::trimBlanks(dup));
     }
@@ -62,10 +62,9 @@ int CardContent::channelCount() const {
     return n;
 }
 
-CardContent cardContent(const rvx::MemoryImage& image, bool vr40) {
+CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model) {
     rvx::MemoryImage copy = image;
-    radio::RadioState radio(copy);
-    radio.vr40 = vr40;
+    radio::RadioState radio(model, copy);
     radio::readDuplexFunction(radio);
     radio::deriveBandEdges(radio);
 

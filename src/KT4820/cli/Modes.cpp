@@ -58,7 +58,7 @@ int throughStreams(CliContext& ctx, Run run) {
 // What the channel-list commands need of the command line.
 ChannelListRequest channelListRequest(const Invocation& inv) {
     ChannelListRequest r;
-    r.vr40 = inv.vr40;
+    r.model = inv.model;
     r.output = inv.output;
     return r;
 }
@@ -366,7 +366,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
         }
     }
     const CommandLine switches = parseCommandLine(rest, noPaths);
-    inv.vr40 = switches.vr40;
+    if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.modelGiven;
     return true;
 }
@@ -403,7 +403,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
-    if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
+    if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;
