@@ -5,39 +5,26 @@
 #include "ChannelOps.h"
 #include "FieldChecks.h"
 #include "Program.h"
-#include "RadioMap.h"
 #include "TableEditor.h"
 #include "console/Keys.h"
 
 namespace kt {
 namespace {
 
-namespace map = radio::map;
-
 // The rows of a table that show a difference between two images: on MEMORY
 // the channels whose bytes differ, unless something outside the channels
 // changed (it can change how every channel shows); on WX and COMMON the
 // whole table.
-KeyReaction changedRows(const rvx::MemoryImage& a, const rvx::MemoryImage& b, int tableCode) {
+KeyReaction changedRows(const radio::Model& model, const rvx::MemoryImage& a,
+                        const rvx::MemoryImage& b, int tableCode) {
     KeyReaction r;
     if (tableCode != code::kMemory) {
         r.wholeTable = true;
         return r;
     }
-    const auto& x = a.bytes();
-    const auto& y = b.bytes();
-    const std::size_t first = map::channel(1) - a.firstAddress();
-    const std::size_t end = map::channel(map::kChannelCount + 1) - a.firstAddress();
-    const std::size_t zero = map::kChannel0 - a.firstAddress();
-    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        if (x[i] == y[i]) continue;
-        if (i >= first && i < end) {
-            const int row = static_cast<int>((i - first) / map::kChannelSize);
-            if (r.rows.empty() || r.rows.back() != row) r.rows.push_back(row);
-        } else if (i < zero || i >= first) {
-            r.wholeTable = true;
-        }
-    }
+    radio::ChangedChannels changed = radio::changedChannels(model, a, b);
+    r.rows = std::move(changed.rows);
+    r.wholeTable = changed.outside;
     return r;
 }
 
@@ -69,11 +56,6 @@ std::string sortedMessage(radio::SortOrder order) {
     return {};
 }
 
-// The address whose bit 7 is the lock-out of WX channel row + 1.
-rvx::Address wxLockOut(int row) {
-    return static_cast<rvx::Address>(map::kWxChannel1 + row);
-}
-
 }  // namespace
 
 std::vector<KeyBinding> Program::tableKeys(int tableCode) {
@@ -103,7 +85,7 @@ KeyReaction Program::changeAsStep(int tableCode, int row, int field, const Chann
     const radio::ChannelOpResult done = op(radio_, row + 1);
     if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
     recordStep(before, {tableCode, row, field});
-    KeyReaction r = changedRows(before, image_, tableCode);
+    KeyReaction r = changedRows(radio_.model, before, image_, tableCode);
     r.cursorRow = done.channel - 1;
     return r;
 }
@@ -146,7 +128,7 @@ void Program::bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode) {
 void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
     using namespace rvx::keys;
     bindKey(keys, F(5), [this](int row, int) {
-        copiedLockOut_ = image_.getBit(7, wxLockOut(row));
+        copiedLockOut_ = radio::wxLockOut(radio_, row + 1);
         KeyReaction r;
         r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
         return r;
@@ -155,7 +137,7 @@ void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
         if (copiedLockOut_ < 0)
             return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
         return changeAsStep(tableCode, row, field, [this, row](radio::RadioState& r, int) {
-            r.image.putBit(7, wxLockOut(row), copiedLockOut_);
+            radio::putWxLockOut(r, row + 1, copiedLockOut_);
             return radio::ChannelOpResult{true, {}, row + 1, {}};
         });
     });
@@ -183,7 +165,7 @@ KeyReaction Program::travelHistory(int tableCode, bool forward) {
         r.leave = true;
         return r;
     }
-    r = changedRows(before, image_, tableCode);
+    r = changedRows(radio_.model, before, image_, tableCode);
     r.cursorRow = at.row;
     r.cursorField = at.field;
     return r;

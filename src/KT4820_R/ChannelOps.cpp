@@ -158,6 +158,35 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
     return result;
 }
 
+ChangedChannels changedChannels(const Model& model, const rvx::MemoryImage& a,
+                                const rvx::MemoryImage& b) {
+    ChangedChannels changed;
+    const auto& x = a.bytes();
+    const auto& y = b.bytes();
+    const MemoryMap& m = model.map;
+    const std::size_t zero = m.channel0 - a.firstAddress();
+    const std::size_t first = m.channel(1) - a.firstAddress();
+    const std::size_t end = m.channel(m.channelCount + 1) - a.firstAddress();
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        if (i >= first && i < end) {
+            const int row = static_cast<int>((i - first) / static_cast<std::size_t>(m.channelSize));
+            if (changed.rows.empty() || changed.rows.back() != row) changed.rows.push_back(row);
+        } else if (i < zero || i >= first) {
+            changed.outside = true;
+        }
+    }
+    return changed;
+}
+
+int wxLockOut(const RadioState& radio, int n) {
+    return radio.image.getBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n));
+}
+
+void putWxLockOut(RadioState& radio, int n, int bit) {
+    radio.image.putBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n), bit);
+}
+
 const char* sortOrderName(SortOrder order) {
     return order == SortOrder::Comment ? "comment" : "frequency";
 }

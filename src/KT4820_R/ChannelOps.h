@@ -62,6 +62,21 @@ enum class SortOrder { Frequency, Comment };
 ChannelOpResult sortChannels(RadioState& radio, int current,
                              SortOrder order = SortOrder::Frequency);
 
+// What differs between two images of the model: the memory channels (as
+// rows, channel n at n - 1, ascending) whose bytes differ, and whether a
+// byte outside channels 1 to the last differs (the work record, channel 0,
+// does not count: validation rewrites it).
+struct ChangedChannels {
+    std::vector<int> rows;
+    bool outside = false;
+};
+ChangedChannels changedChannels(const Model& model, const rvx::MemoryImage& a,
+                                const rvx::MemoryImage& b);
+
+// The lock-out bit (0 or 1) of WX channel n (from 1), and setting it.
+int wxLockOut(const RadioState& radio, int n);
+void putWxLockOut(RadioState& radio, int n, int bit);
+
 // "frequency", "comment": the order's name, and the order of a name (any
 // case); false for a name that is neither.
 const char* sortOrderName(SortOrder order);

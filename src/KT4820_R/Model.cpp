@@ -99,8 +99,8 @@ constexpr std::string_view kEnable = " ENABLE    DISABLE  ";
 constexpr std::string_view kDial = "CONTINUOUS kHz ONLY ";
 
 constexpr CommonRow kVr40Common[] = {
-    {.address = map::kRxLowEdge, .bit = 0, .name = "RxEDGE", .secondAddress = map::kRxHighEdge},
-    {.address = map::kTxLowEdge, .bit = 0, .name = "TxEDGE", .secondAddress = map::kTxHighEdge},
+    {.address = map::kRxLowEdge, .bit = 0, .name = "RxEDGE", .choices = {}, .secondAddress = map::kRxHighEdge},
+    {.address = map::kTxLowEdge, .bit = 0, .name = "TxEDGE", .choices = {}, .secondAddress = map::kTxHighEdge},
     {.address = map::kAnl,     .bit = 4, .name = "ANL",             .choices = kOffOn},
     {.address = map::kBeep,    .bit = 4, .name = "BEEP",            .choices = kOnOff},
     {.address = map::kKeyLock, .bit = 4, .name = "KEY LOCK",        .choices = kOffOn},
