@@ -25,13 +25,16 @@ constexpr int kFrequency = 90, kComment = 91, kDup = 92, kDisplay = 0, kLock = 1
 // The shipped default image: channel 1 at 118.000, the others unused, the
 // band edges 118.000 to 136.975.
 struct Radio {
-    explicit Radio(bool vr40 = false) : radio(test::model(vr40 ? "V40" : "V30"), image) {
-        const auto tables = radio::defaultModel().imageTables;
+    explicit Radio(bool vr40 = false) : Radio(test::model(vr40 ? "V40" : "V30")) {}
+    explicit Radio(const radio::Model& model) : radio(model, image) {
+        const auto& tables = model.imageTables;
         image.create(tables.first, tables.last);
         rvx::PosixFileSystem files;
         rvx::ErrorState errors;
         rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
+        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", model.modelCode,
+                                     model.modelSubCode),
+                  0);
         EXPECT_EQ(radio::validateImage(radio), 0);
     }
     void set(int channel, int field, const char* text) {
@@ -122,12 +125,14 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
 
 TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
     std::mt19937 rng(4820);
+    const auto models = radio::models();
     for (int round = 0; round < 40; ++round) {
-        const bool vr40 = round % 2 == 1;
-        Radio original(vr40);
+        // Each model in turn.
+        const radio::Model& model = models[static_cast<std::size_t>(round) % models.size()];
+        Radio original(model);
         for (int ch = 1; ch <= 50; ++ch) randomChannel(original, ch, rng);
         const std::string csv = radio::exportChannelList(original.radio);
-        Radio fresh(vr40);
+        Radio fresh(model);
         const auto report = radio::importChannelList(fresh.radio, csv);
         ASSERT_TRUE(report.ok()) << report.errors.front();
         EXPECT_TRUE(report.warnings.empty());
