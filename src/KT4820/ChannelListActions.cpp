@@ -113,7 +113,7 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
         return;
     }
     radio::validateImage(p.radio);
-    p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
+    p.menuPath.reset(code::kMemory);  // the menus close after a load
     p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
                 rvx::nameOf(name));
     if (report.warnings.empty()) return;

@@ -10,28 +10,6 @@
 namespace kt {
 namespace {
 
-int codeAt(const std::string& path, std::size_t i) {
-    return (path[i] - '0') * 10 + (path[i + 1] - '0');
-}
-
-bool validPath(const std::string& path) {
-    if (path.size() < 2 || path.size() % 2 != 0) return false;
-    for (char c : path)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Whether a code is one of the path's codes (at an odd position, from 1).
-bool pathHolds(const std::string& path, int c) {
-    for (std::size_t i = 0; i + 1 < path.size(); i += 2)
-        if (codeAt(path, i) == c) return true;
-    return false;
-}
-
-void keepFirstCode(std::string& path) {
-    path.resize(2);
-}
-
 bool isTableCode(int c) {
     return c == code::kMemory || c == code::kWx || c == code::kCommon;
 }
@@ -66,9 +44,7 @@ struct Program::Dispatch {
 };
 
 int Program::lastCode() const {
-    const std::string& p = settings_.menuPath;
-    if (p.size() < 2) return -1;
-    return codeAt(p, p.size() - 2);
+    return settings_.menuPath.lastCode();
 }
 
 const Program::Dispatch& Program::dispatchFor(int pathCode) {
@@ -101,14 +77,13 @@ const Program::Dispatch& Program::dispatchFor(int pathCode) {
 }
 
 void Program::dispatchPass() {
-    std::string previous = settings_.menuPath;
+    rvx::MenuPath previous = settings_.menuPath;
     for (;;) {
         ui_.showStatus(settings_.currentFileName);
         const Dispatch& row = dispatchFor(lastCode());
         if (!(this->*row.action)()) continue;
-        if (row.after == PathAfter::TableOnly) keepFirstCode(settings_.menuPath);
-        if (row.after == PathAfter::DropLast)
-            settings_.menuPath.resize(settings_.menuPath.size() - 2);
+        if (row.after == PathAfter::TableOnly) settings_.menuPath.keepFirst();
+        if (row.after == PathAfter::DropLast) settings_.menuPath.trim();
         if (row.redraw == Redraw::Rebuilt) previous.clear();
         break;
     }
@@ -116,12 +91,12 @@ void Program::dispatchPass() {
 }
 
 bool Program::stepMenu() {
-    return menuEngine_.menuStep(*menus_.byCode(lastCode()));
+    return menuEngine_.menuStep(*menus_.byCode(lastCode()), settings_.menuPath);
 }
 
 bool Program::stepPortMenu() {
     showPortChoice();
-    const bool done = menuEngine_.menuStep(menus_.port);
+    const bool done = menuEngine_.menuStep(menus_.port, settings_.menuPath);
     settings_.portNumber = menus_.port.currentItem;
     return done;
 }
@@ -184,26 +159,26 @@ bool Program::editTable() {
 bool Program::leaveUnknownPath() {
     // A path that names no screen (the fallback path) would make every pass
     // do nothing for ever; go back to the table underneath, or to COMMON.
-    if (validPath(settings_.menuPath) && isTableCode(codeAt(settings_.menuPath, 0)))
-        keepFirstCode(settings_.menuPath);
+    if (settings_.menuPath.valid() && isTableCode(settings_.menuPath.code(0)))
+        settings_.menuPath.keepFirst();
     else
-        settings_.menuPath = "63";
+        settings_.menuPath.reset(code::kCommon);
     return true;
 }
 
-void Program::redraw(const std::string& previous) {
-    const std::string& path = settings_.menuPath;
-    if (!validPath(path)) return;
-    const std::string last = path.substr(path.size() - 2);
-    const bool full = ui_.takeResized() | menuEngine_.takeScreenDisturbed();
+void Program::redraw(const rvx::MenuPath& previous) {
+    const rvx::MenuPath& path = settings_.menuPath;
+    if (!path.valid()) return;
+    const bool resized = ui_.takeResized();
+    const bool full = menuEngine_.takeScreenDisturbed() || resized;
     std::size_t start = 0;
     if (full) {
         console_.clearAboveStatus();
-    } else if (previous.size() >= 2 && previous.compare(previous.size() - 2, 2, last) == 0) {
-        start = path.size() - 2;
-    } else if (isScreenCode(codeAt(path, path.size() - 2))) {
+    } else if (!previous.empty() && previous.lastCode() == path.lastCode()) {
+        start = path.depth() - 1;
+    } else if (isScreenCode(path.lastCode())) {
         console_.clearAboveStatus();
-        start = path.size() - 2;
+        start = path.depth() - 1;
     }
     drawPath(start, &previous);
 }
@@ -212,16 +187,16 @@ void Program::drawScreen() {
     drawPath(0, nullptr);
 }
 
-void Program::drawPath(std::size_t start, const std::string* previous) {
-    const std::string& path = settings_.menuPath;
-    if (!validPath(path)) return;
-    for (std::size_t i = start; i + 1 < path.size(); i += 2) {
-        const int c = codeAt(path, i);
+void Program::drawPath(std::size_t start, const rvx::MenuPath* previous) {
+    const rvx::MenuPath& path = settings_.menuPath;
+    if (!path.valid()) return;
+    for (std::size_t i = start; i < path.depth(); ++i) {
+        const int c = path.code(i);
         if (rvx::Menu* menu = menus_.byCode(c)) {
             rvx::drawMenuBox(console_, *menu);
             rvx::drawMenuItems(console_, *menu);
         } else if (isTableCode(c)) {
-            if (previous && !pathHolds(*previous, c)) buildSheet(c);
+            if (previous && !previous->holds(c)) buildSheet(c);
             drawTable(c);
         }
     }

@@ -34,10 +34,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       console_(con),
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
-      menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
+      menuEngine_(ui_, code::kFallback),
       radio_(radio::modelOr(settings_.model), image_) {
     ui_.setTitle(radio_.model.title());
-    ui_.bind(settings_.currentFileName, settings_.menuPath);
+    ui_.bind(settings_.currentFileName);
+    ui_.tableAlone = [this] { return settings_.menuPath.depth() == 1; };
     ui_.quit = [this] { quitProgram(); };
     ui_.confirmQuit = [this] {
         if (console_.hidden() && imageModified()) return quitUnseen();
@@ -158,8 +159,7 @@ void Program::startUp() {
         settings_.startDirectory.clear();
     settings_.workingDirectory = settings_.startDirectory;
     settings_.portNumber = 1;
-    settings_.fallbackPath = "68";
-    settings_.menuPath = "68";
+    settings_.menuPath.reset(code::kFallback);
     readMenus();
     readLayouts();
 
@@ -180,7 +180,7 @@ void Program::startUp() {
         if (platform_.files.exists(path)) unsaved.push_back(path);
     ui_.notifyAlso(unsavedBackupsNotice(unsaved));
     console_.clearAboveStatus();
-    settings_.menuPath = "63";
+    settings_.menuPath.reset(code::kCommon);
     buildSheet(code::kCommon);
     drawTable(code::kCommon);
 }

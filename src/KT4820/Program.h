@@ -24,6 +24,7 @@
 #include "Actions.h"
 #include "Cells.h"
 #include "ChannelOps.h"
+#include "MenuCodes.h"
 #include "Platform.h"
 #include "RadioState.h"
 #include "Settings.h"
@@ -52,15 +53,6 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups);
 struct StartupFailure : std::runtime_error {
     explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
 };
-
-// Path codes.
-namespace code {
-inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
-inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
-inline constexpr int kPrint = 40, kPrintCurrent = 41;
-inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
-                     kCommon = radio::table::kCommon;
-}  // namespace code
 
 struct Menus {
     rvx::Menu top, file, screen, clone, print, port;
@@ -116,8 +108,8 @@ class Program final : private ImageChanges {
     bool editTable();
     bool leaveUnknownPath();
 
-    void redraw(const std::string& previousPath);
-    void drawPath(std::size_t start, const std::string* previousPath);
+    void redraw(const rvx::MenuPath& previousPath);
+    void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
 
     // Table screens (Tables.h).
     void readMenus();

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "MenuCodes.h"
 #include "Model.h"
+#include "menu/MenuPath.h"
 
 namespace kt {
 
@@ -25,8 +27,7 @@ struct Settings {
     std::string defaultImagePath;
     std::string commandLineFile;
     int portNumber = 1;
-    std::string menuPath = "68";
-    std::string fallbackPath = "68";
+    rvx::MenuPath menuPath{code::kFallback};
     std::string printableSet;  // characters accepted when typing a file name
     std::string startDirectory;
     std::string workingDirectory;

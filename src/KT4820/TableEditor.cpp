@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Cells.h"
+#include "MenuCodes.h"
 #include "console/Keys.h"
 
 namespace kt {
@@ -52,8 +53,8 @@ class Editor {
 
             using namespace rvx::keys;
             if (key == Esc) {
-                const std::string& p = c_.menuPath;
-                c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
+                c_.menuPath.reset(c_.menuPath.lastCode());
+                c_.menuPath.push(code::kTopMenu);
                 return key;
             }
             if (const auto m = moveFor(key)) {

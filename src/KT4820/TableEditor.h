@@ -5,8 +5,8 @@
 // any other one-character key opens the input of the current cell (a cell of
 // dashes never opens); after an input it formats the affected cells from the
 // image again (the row after a FREQUENCY, COMMENT or DUP FREQ. input, the
-// whole table after a COMMON input) and redraws them. Esc puts the table's
-// code and "00" (the TOP MENU) in the menu path and returns. A key of the
+// whole table after a COMMON input) and redraws them. Esc makes the menu path
+// the table's code and the TOP MENU's and returns. A key of the
 // context's key table runs its handler, which changes the image and tells
 // which rows to format and draw again and where the current cell goes; any
 // other extended key returns as it is, so the dispatcher draws the table again and
@@ -24,6 +24,7 @@
 
 #include "Sheet.h"
 #include "Tables.h"
+#include "menu/MenuPath.h"
 #include "status/Ui.h"
 
 namespace kt {
@@ -58,7 +59,7 @@ struct KeyBinding {
 struct TableEditorContext {
     rvx::Ui& ui;
     std::vector<std::string>& sheet;
-    std::string& menuPath;
+    rvx::MenuPath& menuPath;
     CellFormatter formatCell;
     CellEditor editCell;
     std::vector<KeyBinding> keys = {};

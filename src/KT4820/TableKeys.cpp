@@ -161,7 +161,7 @@ KeyReaction Program::travelHistory(int tableCode, bool forward) {
         Table& other = *tables_.byCode(at.table);
         other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
         other.layout.cursorField = at.field;
-        settings_.menuPath = std::to_string(at.table);
+        settings_.menuPath.reset(at.table);
         r.leave = true;
         return r;
     }

@@ -103,8 +103,9 @@ struct Run {
 
 Run measure(rvx::LinkContext& ctx, rvx::link::Direction direction, int baud) {
     const double w0 = wallSeconds(), p0 = processorSeconds();
-    const int result = rvx::runCloneTransfer(ctx, direction, radio::defaultModel().modelCode,
-                                             radio::defaultModel().modelSubCode, baud, 1);
+    const radio::Model& model = radio::defaultModel();
+    const int result = static_cast<int>(
+        rvx::runCloneTransfer(ctx, direction, model.modelCode, model.modelSubCode, baud, 1));
     return {result, wallSeconds() - w0, processorSeconds() - p0};
 }
 

@@ -24,7 +24,7 @@ void say(CliContext& ctx, const std::string& text) {
 
 // One transfer with progress on standard error; the transfer's answer.
 struct Transfer {
-    int result = 0;
+    rvx::CloneResult result = rvx::CloneResult::Completed;
     int error = 0;
     std::string cause;  // in the words the full screen shows
     int signal = 0;     // the termination signal that ended it
@@ -154,11 +154,11 @@ int runRead(CliContext& ctx, const Invocation& inv) {
 
     rvx::MemoryImage image = emptyImage(*inv.model);
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
-    if (t.result == rvx::err::kCloneTerminated) {
+    if (t.result == rvx::CloneResult::Stopped) {
         say(ctx, "read stopped by Ctrl+C: nothing saved");
         return kInterruptedStatus;
     }
-    if (t.result != 0) return failed(ctx, t, "read");
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "read");
     // The full screen keeps its own image for the blocks a radio that ends
     // early did not send; here there is none to keep.
     if (t.blocks < t.blockCount) {
@@ -205,7 +205,7 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
         return 1;
     }
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
-    if (t.result != 0) return failed(ctx, t, "write");
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", *inv.model);
     if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
