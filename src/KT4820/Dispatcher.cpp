@@ -4,6 +4,8 @@
 // that the path names.
 #include <string>
 
+#include "Channel.h"
+#include "Dispatch.h"
 #include "Program.h"
 #include "menu/MenuDraw.h"
 
@@ -19,57 +21,110 @@ bool isScreenCode(int c) {
     return c >= code::kMemory;
 }
 
-// What an action leaves of the menu path.
-enum class PathAfter {
-    AsLeft,     // as the action left it (a menu step, the table editor)
-    TableOnly,  // the table screen underneath alone: the menus close
-    DropLast,   // without its last code: the pull-down stays open
-};
+// The dispatcher's actions; each gives true when the pass is to end and the
+// screen be redrawn.
 
-// What the redraw after an action draws anew.
-enum class Redraw {
-    Changes,  // what the path changed
-    Rebuilt,  // the table's sheet too, built again from the image
-};
+bool stepMenu(DispatchState& s) {
+    return s.menuEngine.menuStep(*s.menus.byCode(s.settings.menuPath.lastCode()),
+                                 s.settings.menuPath);
+}
+
+bool stepPortMenu(DispatchState& s) {
+    s.contexts.showPortChoice();
+    const bool done = s.menuEngine.menuStep(s.menus.port, s.settings.menuPath);
+    s.settings.portNumber = s.menus.port.currentItem;
+    return done;
+}
+
+bool load(DispatchState& s) {
+    FileActionContext ctx = s.contexts.fileContext();
+    runLoad(ctx);
+    return true;
+}
+
+bool save(DispatchState& s) {
+    FileActionContext ctx = s.contexts.fileContext();
+    runSave(ctx);
+    return true;
+}
+
+bool shell(DispatchState& s) {
+    ShellActionContext ctx = s.contexts.shellContext();
+    runShell(ctx);
+    return true;
+}
+
+bool quit(DispatchState& s) {
+    // Unsaved changes the user keeps: the File menu stays open.
+    if (s.changes.changesMayGo()) s.contexts.quitProgram();
+    return true;
+}
+
+bool send(DispatchState& s) {
+    CloneActionContext ctx = s.contexts.cloneContext();
+    ctx.errors.set(radio::validateImage(ctx.radio));
+    if (ctx.errors.number() == 0) runSend(ctx);
+    return true;
+}
+
+bool receive(DispatchState& s) {
+    CloneActionContext ctx = s.contexts.cloneContext();
+    runReceive(ctx);
+    // The receive's own error stays for the status line.
+    const int kept = ctx.errors.number();
+    radio::validateImage(ctx.radio);
+    ctx.errors.set(kept);
+    return true;
+}
+
+bool print(DispatchState& s) {
+    PrintActionContext ctx = s.contexts.printContext();
+    if (runPrint(ctx)) s.contexts.quitProgram();
+    return true;
+}
+
+bool editTable(DispatchState& s) {
+    TableActionContext ctx = s.contexts.tableContext();
+    editCurrentTable(ctx, s.settings.menuPath.lastCode());
+    return true;
+}
+
+bool leaveUnknownPath(DispatchState& s) {
+    // A path that names no screen (the fallback path) would make every pass
+    // do nothing for ever; go back to the table underneath, or to COMMON.
+    rvx::MenuPath& path = s.settings.menuPath;
+    if (path.valid() && isTableCode(path.code(0)))
+        path.keepFirst();
+    else
+        path.reset(code::kCommon);
+    return true;
+}
 
 }  // namespace
 
-// One row of the dispatch table: the path code, the action it runs (true:
-// the pass ends), and what follows the action.
-struct Program::Dispatch {
-    int code;
-    bool (Program::*action)();
-    PathAfter after;
-    Redraw redraw;
-};
-
-int Program::lastCode() const {
-    return settings_.menuPath.lastCode();
-}
-
-const Program::Dispatch& Program::dispatchFor(int pathCode) {
+const Dispatch& dispatchFor(int pathCode) {
     // clang-format off
     static const Dispatch kRows[] = {
-        {code::kTopMenu,      &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kFile,         &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kScreen,       &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kClone,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kPrint,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kPort,         &Program::stepPortMenu, PathAfter::AsLeft,    Redraw::Changes},
-        {code::kLoad,         &Program::load,         PathAfter::TableOnly, Redraw::Rebuilt},
-        {code::kSave,         &Program::save,         PathAfter::TableOnly, Redraw::Changes},
-        {code::kDos,          &Program::shell,        PathAfter::TableOnly, Redraw::Changes},
-        {code::kQuit,         &Program::quit,         PathAfter::DropLast,  Redraw::Changes},
-        {code::kSend,         &Program::send,         PathAfter::TableOnly, Redraw::Changes},
-        {code::kReceive,      &Program::receive,      PathAfter::TableOnly, Redraw::Rebuilt},
-        {code::kPrintCurrent, &Program::print,        PathAfter::DropLast,  Redraw::Changes},
-        {code::kMemory,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
-        {code::kWx,           &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
-        {code::kCommon,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
+        {.code = code::kTopMenu,      .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kFile,         .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kScreen,       .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kClone,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kPrint,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kPort,         .action = stepPortMenu, .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kLoad,         .action = load,         .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kSave,         .action = save,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kDos,          .action = shell,        .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kQuit,         .action = quit,         .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kSend,         .action = send,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kReceive,      .action = receive,      .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kPrintCurrent, .action = print,        .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kMemory,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kWx,           .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kCommon,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
     };
     // A path that names nothing of the above.
     static const Dispatch kUnknown =
-        {-1,                  &Program::leaveUnknownPath, PathAfter::AsLeft, Redraw::Changes};
+        {.code = -1,                  .action = leaveUnknownPath, .after = PathAfter::AsLeft, .redraw = Redraw::Changes};
     // clang-format on
     for (const Dispatch& row : kRows)
         if (row.code == pathCode) return row;
@@ -78,92 +133,17 @@ const Program::Dispatch& Program::dispatchFor(int pathCode) {
 
 void Program::dispatchPass() {
     rvx::MenuPath previous = settings_.menuPath;
+    DispatchState state{menuEngine_, menus_, settings_, *this, *this};
     for (;;) {
         ui_.showStatus(settings_.currentFileName);
-        const Dispatch& row = dispatchFor(lastCode());
-        if (!(this->*row.action)()) continue;
+        const Dispatch& row = dispatchFor(settings_.menuPath.lastCode());
+        if (!row.action(state)) continue;
         if (row.after == PathAfter::TableOnly) settings_.menuPath.keepFirst();
         if (row.after == PathAfter::DropLast) settings_.menuPath.trim();
         if (row.redraw == Redraw::Rebuilt) previous.clear();
         break;
     }
     redraw(previous);
-}
-
-bool Program::stepMenu() {
-    return menuEngine_.menuStep(*menus_.byCode(lastCode()), settings_.menuPath);
-}
-
-bool Program::stepPortMenu() {
-    showPortChoice();
-    const bool done = menuEngine_.menuStep(menus_.port, settings_.menuPath);
-    settings_.portNumber = menus_.port.currentItem;
-    return done;
-}
-
-bool Program::load() {
-    FileActionContext ctx = fileContext();
-    runLoad(ctx);
-    return true;
-}
-
-bool Program::save() {
-    FileActionContext ctx = fileContext();
-    runSave(ctx);
-    return true;
-}
-
-bool Program::shell() {
-    ShellActionContext ctx = shellContext();
-    runShell(ctx);
-    return true;
-}
-
-bool Program::quit() {
-    // Unsaved changes the user keeps: the File menu stays open.
-    if (changesMayGo()) quitProgram();
-    return true;
-}
-
-bool Program::send() {
-    errors_.set(validateImage());
-    if (errors_.number() == 0) {
-        CloneActionContext ctx = cloneContext();
-        runSend(ctx);
-    }
-    return true;
-}
-
-bool Program::receive() {
-    CloneActionContext ctx = cloneContext();
-    runReceive(ctx);
-    // The receive's own error stays for the status line.
-    const int kept = errors_.number();
-    validateImage();
-    errors_.set(kept);
-    return true;
-}
-
-bool Program::print() {
-    PrintActionContext ctx{ui_, console_, platform_.printer, errors_, tables_};
-    if (runPrint(ctx)) quitProgram();
-    return true;
-}
-
-bool Program::editTable() {
-    TableActionContext ctx = tableContext();
-    editCurrentTable(ctx, lastCode());
-    return true;
-}
-
-bool Program::leaveUnknownPath() {
-    // A path that names no screen (the fallback path) would make every pass
-    // do nothing for ever; go back to the table underneath, or to COMMON.
-    if (settings_.menuPath.valid() && isTableCode(settings_.menuPath.code(0)))
-        settings_.menuPath.keepFirst();
-    else
-        settings_.menuPath.reset(code::kCommon);
-    return true;
 }
 
 void Program::redraw(const rvx::MenuPath& previous) {

@@ -135,6 +135,10 @@ CloneActionContext Program::cloneContext() {
             image_,           imageTables_,    settings_, radio_,   *this};
 }
 
+PrintActionContext Program::printContext() {
+    return {ui_, console_, platform_.printer, errors_, tables_};
+}
+
 ShellActionContext Program::shellContext() {
     return {console_, platform_, drives_, settings_.workingDirectory};
 }

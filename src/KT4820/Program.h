@@ -24,6 +24,7 @@
 #include "Actions.h"
 #include "Cells.h"
 #include "ChannelOps.h"
+#include "Dispatch.h"
 #include "MenuCodes.h"
 #include "Platform.h"
 #include "RadioState.h"
@@ -54,13 +55,7 @@ struct StartupFailure : std::runtime_error {
     explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-struct Menus {
-    rvx::Menu top, file, screen, clone, print, port;
-    // The menu a path code names, or null.
-    rvx::Menu* byCode(int pathCode);
-};
-
-class Program final : private ImageChanges {
+class Program final : private ImageChanges, private ActionContexts {
   public:
     Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
 
@@ -72,7 +67,7 @@ class Program final : private ImageChanges {
     // Start-up, then passes until the program ends.
     void run();
     // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] void quitProgram();
+    [[noreturn]] void quitProgram() override;
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
@@ -90,24 +85,6 @@ class Program final : private ImageChanges {
     bool imageModified() const { return history_.modified(image_); }
 
   private:
-    // One row of the dispatcher: what a path code runs and what follows.
-    struct Dispatch;
-    static const Dispatch& dispatchFor(int pathCode);
-
-    // The dispatcher's actions; each gives true when the pass is to end and
-    // the screen be redrawn.
-    bool stepMenu();
-    bool stepPortMenu();
-    bool load();
-    bool save();
-    bool shell();
-    bool quit();
-    bool send();
-    bool receive();
-    bool print();
-    bool editTable();
-    bool leaveUnknownPath();
-
     void redraw(const rvx::MenuPath& previousPath);
     void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
 
@@ -116,7 +93,6 @@ class Program final : private ImageChanges {
     void readLayouts();
     void buildSheet(int tableCode);
     void drawTable(int tableCode);
-    int validateImage();
 
     // The named clone file, or the default image when there is none or it
     // fails; throws StartupFailure when the default image fails too.
@@ -125,14 +101,12 @@ class Program final : private ImageChanges {
     void showHelp(int number);
     void printBanner();
 
-    // The narrow views the actions work in.
-    FileActionContext fileContext();
-    CloneActionContext cloneContext();
-    ShellActionContext shellContext();
-    TableActionContext tableContext();
-
-    // The last code of the menu path as a number.
-    int lastCode() const;
+    // The narrow views the actions work in (the dispatcher's ActionContexts).
+    FileActionContext fileContext() override;
+    CloneActionContext cloneContext() override;
+    ShellActionContext shellContext() override;
+    TableActionContext tableContext() override;
+    PrintActionContext printContext() override;
 
     // Changes and their guard (Changes.cpp): the actions' ImageChanges.
     bool changesMayGo() override;
@@ -159,7 +133,7 @@ class Program final : private ImageChanges {
     KeyReaction travelHistory(int tableCode, bool forward);
     // While the Port menu is open: the device of its highlighted item on the
     // status line (CloneActions.cpp).
-    void showPortChoice();
+    void showPortChoice() override;
 
     Settings settings_;
     rvx::ErrorTable errorTable_;

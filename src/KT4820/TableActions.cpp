@@ -51,10 +51,6 @@ void Program::drawTable(int tableCode) {
     }
 }
 
-int Program::validateImage() {
-    return radio::validateImage(radio_);
-}
-
 void editCurrentTable(TableActionContext& ctx, int tableCode) {
     Table* table = ctx.tables.byCode(tableCode);
     if (!table) return;
