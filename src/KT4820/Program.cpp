@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MenuTables.h"
+#include "TableKeys.h"
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
@@ -144,8 +145,16 @@ ShellActionContext Program::shellContext() {
 }
 
 TableActionContext Program::tableContext() {
+    const TableKeyContext keys{
+        radio_,
+        history_,
+        *this,
+        tables_,
+        settings_.menuPath,
+        keptByKeys_,
+        [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
     return {ui_,    tables_, settings_.menuPath,
-            radio_, *this,   [this](int tableCode) { return tableKeys(tableCode); }};
+            radio_, *this,   [keys](int tableCode) { return tableKeys(keys, tableCode); }};
 }
 
 void Program::startUp() {
@@ -236,7 +245,10 @@ void Program::quitProgram() {
 }
 
 void Program::showHelp(int number) {
-    std::vector<std::string> lines = helpText(number);
+    showHelpLines(helpText(number));
+}
+
+void Program::showHelpLines(std::vector<std::string> lines) {
     if (lines.empty()) lines.push_back("No help for this item.");
     const rvx::KeptColours kept(console_);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);

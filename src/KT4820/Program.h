@@ -30,6 +30,7 @@
 #include "RadioState.h"
 #include "Settings.h"
 #include "TableEditor.h"
+#include "TableKeys.h"
 #include "Tables.h"
 #include "backup/Backups.h"
 #include "console/Console.h"
@@ -99,6 +100,7 @@ class Program final : private ImageChanges, private ActionContexts {
     // True when the image is not what the file held (kept in part from before).
     bool loadStartImage();
     void showHelp(int number);
+    void showHelpLines(std::vector<std::string> lines);
     void printBanner();
 
     // The narrow views the actions work in (the dispatcher's ActionContexts).
@@ -123,14 +125,6 @@ class Program final : private ImageChanges, private ActionContexts {
     // the program may end.
     bool quitUnseen();
     char askInBox(const std::vector<std::string>& lines);
-    // The keys the table editor binds on a table (TableKeys.cpp).
-    std::vector<KeyBinding> tableKeys(int tableCode);
-    void bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode);
-    void bindWxKeys(std::vector<KeyBinding>& keys, int tableCode);
-    KeyReaction changeAsStep(
-        int tableCode, int row, int field,
-        const std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>& op);
-    KeyReaction travelHistory(int tableCode, bool forward);
     // While the Port menu is open: the device of its highlighted item on the
     // status line (CloneActions.cpp).
     void showPortChoice() override;
@@ -149,8 +143,7 @@ class Program final : private ImageChanges, private ActionContexts {
     TableState tables_;
     rvx::DriveTable drives_;    // built at start-up and after every shell
     rvx::EditHistory history_;  // begun at start-up, Load and every receive
-    rvx::Bytes copiedChannel_;  // F5 on MEMORY
-    int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
+    KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
 };
 

@@ -39,21 +39,25 @@ using CellEditor =
 // goes; a message for the status line (else the file name); and whether the
 // editor returns to the dispatcher (the menu path names another table).
 struct KeyReaction {
-    std::vector<int> rows;
+    std::vector<int> rows = {};
     bool wholeTable = false;
     int cursorRow = -1;   // -1: the current row stays
     int cursorField = 0;  // 0: the current field stays
-    std::string message;
+    std::string message = {};
     bool leave = false;
 };
 
-// A key of the table and its handler, given the current row (index from 0)
-// and field (from 1). With `again`, the key pressed again at once (no other
-// key between) runs `again` instead, and once more `handle`, in turn.
+// A key of the table, its one-line description for the table's help (empty:
+// the help does not list it), and its handler, given the current row (index
+// from 0) and field index (from 1). With `again`, the key pressed again at
+// once (no other key between) runs `again` instead, and once more `handle`,
+// in turn.
 struct KeyBinding {
     std::string key;
-    std::function<KeyReaction(int row, int field)> handle;
-    std::function<KeyReaction(int row, int field)> again = {};
+    std::string_view help = {};
+    bool helpWithNext = false;  // the help lists it on one line with the next
+    std::function<KeyReaction(int row, int fieldIndex)> handle = {};
+    std::function<KeyReaction(int row, int fieldIndex)> again = {};
 };
 
 struct TableEditorContext {

@@ -22,9 +22,9 @@ namespace radio {
 
 struct ChannelOpResult {
     bool done = false;
-    std::string reason;       // why not, in words, when refused
-    int channel = 0;          // where the current channel is now (the highlight follows it)
-    std::vector<int> places;  // after a sort: where channel n went, at index n - 1
+    std::string reason = {};       // why not, in words, when refused
+    int channel = 0;               // where the current channel is now (the highlight follows it)
+    std::vector<int> places = {};  // after a sort: where channel n went, at index n - 1
 };
 
 // The 16 bytes of channel n, and writing them back.

@@ -296,4 +296,58 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
     }
 }
 
+// The help of MEMORY and WX lists the keys bound on them, each with what it
+// does, between the table's own words and the keys of every table.
+TEST(Tables, F1ListsTheBoundKeysWithTheirDescriptions) {
+    using namespace rvx::keys;
+    struct Case {
+        std::vector<std::string> open;
+        std::vector<std::string> lines;  // the box's lines, blanks at the end trimmed
+    };
+    const std::vector<std::string> everyTable = {
+        "",
+        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
+        "Enter stores a typed value, Esc leaves the cell.",
+        "Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help.",
+        "",
+        "Press any key.",
+    };
+    auto with = [&](std::vector<std::string> lines) {
+        lines.insert(lines.end(), everyTable.begin(), everyTable.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {{Esc, "S", "M"},
+         with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
+               "digits, letters, . and - type a frequency or a", "comment (ABC-DEF).",
+               "Ins/Del  insert an unused channel / delete this one",
+               "F5/F6    copy this channel / paste it over this one",
+               "F7/F8    move this channel up / down one",
+               "F9       sort by frequency; F9 again: by comment"})},
+        {{Esc, "S", "W"},
+         with({"WX: the 10 weather channels. Space/Backspace", "step a channel's lock-out mark.",
+               "F5/F6    copy this lock-out / paste it here"})},
+        {{},
+         with({"COMMON: the settings. Space/Backspace step a",
+               "value, digits type a band edge. Without /EXPERT",
+               "only ANL, BEEP and KEY LOCK can be changed."})},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        ASSERT_TRUE(h.start()) << h.failure;
+        h.run(c.open);
+        h.run({F(1)});
+        int top = 1;
+        while (top < 25 && h.text(top, 10, 4) != "HELP") ++top;
+        ASSERT_LT(top, 25) << h.screen();
+        std::vector<std::string> shown;
+        for (int r = top + 1; h.text(r, 9, 1) == "│"; ++r) {
+            std::string line = h.text(r, 11, 54);
+            line.erase(line.find_last_not_of(' ') + 1);
+            shown.push_back(line);
+        }
+        EXPECT_EQ(shown, c.lines) << h.screen();
+    }
+}
+
 }  // namespace
