@@ -101,7 +101,8 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     const radio::ChannelListReport report =
         tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
                : radio::importChannelList(p.radio, text);
-    if (report.ok()) p.changes.recordStep(before, {code::kMemory, 0, 1});
+    if (report.ok())
+        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     if (!report.ok()) {
         const std::size_t n = report.errors.size();
         const std::string status =

@@ -71,7 +71,9 @@ void editCurrentTable(TableActionContext& ctx, int tableCode) {
             std::string ended =
                 kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
             if (result.stored)
-                changes.recordStep(before, {tableCode, row, table->layout.cursorField});
+                changes.recordStep(
+                    before,
+                    {.table = tableCode, .fieldIndex = table->layout.cursorField, .row = row});
             // Why nothing was stored, or what a stored value lost, until the next key.
             const std::string& said = result.stored ? result.note : result.reason;
             if (!said.empty()) {

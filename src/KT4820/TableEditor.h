@@ -32,7 +32,7 @@ namespace kt {
 // The input of one cell: field code, row index from 0, the cell text (in and
 // out) and the opening key (in and out); gives the key that ended it.
 using CellEditor =
-    std::function<std::string(int code, int row, std::string& text, std::string& key)>;
+    std::function<std::string(int fieldCode, int row, std::string& text, std::string& key)>;
 
 // What a bound key did: the rows (index from 0) whose cells are to be formatted
 // from the image and drawn again, or the whole table; where the current cell
@@ -48,16 +48,16 @@ struct KeyReaction {
 };
 
 // A key of the table, its one-line description for the table's help (empty:
-// the help does not list it), and its handler, given the current row (index
-// from 0) and field index (from 1). With `again`, the key pressed again at
+// the help does not list it), and its handler, given the current field index
+// (from 1) and row (index from 0). With `again`, the key pressed again at
 // once (no other key between) runs `again` instead, and once more `handle`,
 // in turn.
 struct KeyBinding {
     std::string key;
     std::string_view help = {};
     bool helpWithNext = false;  // the help lists it on one line with the next
-    std::function<KeyReaction(int row, int fieldIndex)> handle = {};
-    std::function<KeyReaction(int row, int fieldIndex)> again = {};
+    std::function<KeyReaction(int fieldIndex, int row)> handle = {};
+    std::function<KeyReaction(int fieldIndex, int row)> again = {};
 };
 
 struct TableEditorContext {

@@ -37,12 +37,12 @@ KeyReaction saying(std::string message) {
 using ChannelOp = std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>;
 
 // A change of the image as one undo step, and the rows it shows on.
-KeyReaction changeAsStep(const TableKeyContext& ctx, int tableCode, int row, int fieldIndex,
+KeyReaction changeAsStep(const TableKeyContext& ctx, int tableCode, int fieldIndex, int row,
                          const ChannelOp& op) {
     const rvx::MemoryImage before = ctx.radio.image;
     const radio::ChannelOpResult done = op(ctx.radio, row + 1);
     if (!done.done) return refused(done.reason);
-    ctx.changes.recordStep(before, {tableCode, row, fieldIndex});
+    ctx.changes.recordStep(before, {.table = tableCode, .fieldIndex = fieldIndex, .row = row});
     KeyReaction r = changedRows(ctx.radio.model, before, ctx.radio.image, tableCode);
     r.cursorRow = done.channel - 1;
     return r;
@@ -76,7 +76,7 @@ std::string sortedMessage(radio::SortOrder order) {
 // F9 sorts by the order; each sort is an undo step.
 std::function<KeyReaction(int, int)> sortBy(const TableKeyContext& ctx, int tableCode,
                                             radio::SortOrder order) {
-    return [ctx, tableCode, order](int row, int fieldIndex) {
+    return [ctx, tableCode, order](int fieldIndex, int row) {
         KeyReaction r = changeAsStep(
             ctx, tableCode, row, fieldIndex,
             [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
@@ -118,15 +118,15 @@ void bindMemoryKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, i
         keys.push_back({.key = k.key,
                         .help = k.help,
                         .helpWithNext = k.helpWithNext,
-                        .handle = [ctx, tableCode, op = k.op](int row, int fieldIndex) {
-                            return changeAsStep(ctx, tableCode, row, fieldIndex, op);
+                        .handle = [ctx, tableCode, op = k.op](int fieldIndex, int row) {
+                            return changeAsStep(ctx, tableCode, fieldIndex, row, op);
                         }});
     };
     for (const ChannelKey& k : ops) bind(k);
     keys.push_back({.key = F(5),
                     .help = "copy this channel",
                     .helpWithNext = true,
-                    .handle = [ctx](int row, int) {
+                    .handle = [ctx](int, int row) {
                         ctx.kept.channel = radio::channelBytes(ctx.radio.image, row + 1);
                         return saying("Channel " + std::to_string(row + 1) +
                                       " copied: F6 pastes it");
@@ -144,15 +144,15 @@ void bindWxKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, int t
     keys.push_back({.key = F(5),
                     .help = "copy this lock-out",
                     .helpWithNext = true,
-                    .handle = [ctx](int row, int) {
+                    .handle = [ctx](int, int row) {
                         ctx.kept.lockOut = radio::wxLockOut(ctx.radio, row + 1);
                         return saying("Lock-out of WX " + std::to_string(row + 1) +
                                       " copied: F6 pastes it");
                     }});
     keys.push_back(
-        {.key = F(6), .help = "paste it here", .handle = [ctx, tableCode](int row, int fieldIndex) {
+        {.key = F(6), .help = "paste it here", .handle = [ctx, tableCode](int fieldIndex, int row) {
              if (ctx.kept.lockOut < 0) return refused("nothing copied yet: F5 copies a lock-out");
-             return changeAsStep(ctx, tableCode, row, fieldIndex,
+             return changeAsStep(ctx, tableCode, fieldIndex, row,
                                  [&kept = ctx.kept, row](radio::RadioState& r, int) {
                                      radio::putWxLockOut(r, row + 1, kept.lockOut);
                                      return radio::ChannelOpResult{.done = true,
@@ -175,13 +175,13 @@ KeyReaction travelHistory(const TableKeyContext& ctx, int tableCode, bool forwar
     if (at.table != tableCode && ctx.tables.byCode(at.table)) {
         Table& other = *ctx.tables.byCode(at.table);
         other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
-        other.layout.cursorField = at.field;
+        other.layout.cursorField = at.fieldIndex;
         ctx.menuPath.reset(at.table);
         return {.leave = true};
     }
     KeyReaction r = changedRows(ctx.radio.model, before, image, tableCode);
     r.cursorRow = at.row;
-    r.cursorField = at.field;
+    r.cursorField = at.fieldIndex;
     return r;
 }
 

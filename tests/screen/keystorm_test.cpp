@@ -180,7 +180,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
                 for (int row = 0; row < t.layout.rowCount; ++row) {
                     int width = t.field(f).width;
                     const std::string text =
-                        radio::formatCell(program.radio(), code, t.field(f).code, row, width);
+                        radio::formatCell(program.radio(), code, t.field(f).fieldCode, row, width);
                     EXPECT_LE(text.size(), static_cast<std::size_t>(width)) << code << " " << f;
                     EXPECT_EQ(width, t.field(f).width);
                 }

@@ -90,7 +90,7 @@ TEST(EditHistory, UndoAndRedoRetraceARandomRunOf5000Changes) {
         const rvx::MemoryImage before = image;
         ++tried;
         if (!randomChange(radio, random, copied)) continue;
-        history.record(before, image, {61, 0, 1});
+        history.record(before, image, {.table = 61, .fieldIndex = 1, .row = 0});
         if (image.bytes() == before.bytes()) continue;
         states.resize(at + 1);
         states.push_back(image.bytes());
@@ -119,7 +119,7 @@ TEST(EditHistory, KeepsTheLast1000StepsAndDropsTheRedoneOnANewStep) {
     for (int i = 1; i <= 1200; ++i) {
         const rvx::MemoryImage before = image;
         image.setByte(static_cast<rvx::Address>(0xE000 + i % 800), static_cast<unsigned char>(i));
-        history.record(before, image, {63, i, 1});
+        history.record(before, image, {.table = 63, .fieldIndex = 1, .row = i});
     }
     EXPECT_EQ(history.undoable(), 1000u);
     EXPECT_TRUE(history.modified(image));

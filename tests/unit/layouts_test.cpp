@@ -21,7 +21,7 @@ struct Expected {
 std::vector<Expected> records(const std::vector<kt::LayoutField>& fields) {
     std::vector<Expected> out;
     for (const auto& f : fields)
-        out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.code});
+        out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.fieldCode});
     return out;
 }
 
