@@ -59,6 +59,15 @@ class ImageChanges {
     // A backup of the image ("read", "written", "unsaved"); a failure is
     // shown on the status line, never an error.
     virtual void backUpImage(const char* kind) = 0;
+    // Where the image came from: a damaged clone file (line: its first
+    // damaged line, CloneFileReport::firstDamagedLine) or, with 0, a whole
+    // file or the radio. Said when an image is loaded or read; an edit, an
+    // undo or a save does not mend bytes the file did not give.
+    virtual void noteImageOrigin(int damagedLine) = 0;
+    // Whether the image may go to the radio: it came whole, or the user
+    // answered Y to "The image came from a damaged file (line 6). Write it
+    // anyway? (Y/N)".
+    virtual bool mayWriteToRadio() = 0;
 
   protected:
     ~ImageChanges() = default;
@@ -147,11 +156,13 @@ struct CloneActionContext {
     radio::RadioState& radio;  // checked again after a receive
     ImageChanges& changes;
 };
-// A good send backs the image up and counts as saved.
+// An image from a damaged file is sent only once the user confirms; a good
+// send backs the image up and counts as saved.
 void runSend(CloneActionContext& ctx);
 // Unsaved changes are asked about first; a receive that fails part-way puts
 // the image back as it was; a good one is backed up and begins a new history
-// in which the image, in no file yet, counts as changed.
+// in which the image, in no file yet, counts as changed (and, when the radio
+// sent every block, the image counts as whole).
 void runReceive(CloneActionContext& ctx);
 
 // The table editor on one table screen, until Esc or a key it leaves to the

@@ -1,5 +1,7 @@
 // The changes to the image: undo steps, the unsaved-changes guard, the
 // question before a save replaces another file, and the automatic backups.
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 
 #include "Program.h"
@@ -97,6 +99,17 @@ bool Program::confirmReplace(const std::string& name) {
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
+void Program::noteImageOrigin(int damagedLine) {
+    damagedLine_ = damagedLine;
+}
+
+bool Program::mayWriteToRadio() {
+    if (damagedLine_ == 0) return true;
+    rvx::KeptScreen kept(console_);
+    return askInBox({"The image came from a damaged file (line " + std::to_string(damagedLine_) +
+                     "). Write it anyway? (Y/N)"}) == 'Y';
+}
+
 void Program::backUpImage(const char* kind) {
     const rvx::BackupResult r = writeImageBackup(kind);
     if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
@@ -118,7 +131,8 @@ rvx::BackupResult Program::writeImageBackup(const char* kind) {
     const std::string text =
         rvx::cloneFileText(image_, imageTables_, radio_.model.modelCode, radio_.model.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
-        settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text);
+        settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
+        static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));
     // Unsaved changes kept when the program could not ask: the next start
     // names them. (The program is ending; a note that cannot be written only
     // goes unsaid.)

@@ -8,7 +8,9 @@
 // error the image stays as it was, the status line shows the first error in
 // words with the number of errors, and a box lists them all (a screenful,
 // then "and N more") until the next key. Warnings of a good import (columns
-// ignored, rows skipped) are shown in the same box.
+// ignored, rows skipped) are shown in the same box. A published frequency
+// list (the OurAirports layout) opens the airport picker (AirportPicker.h)
+// instead: what it chooses goes in as one undo step, and Esc changes nothing.
 #pragma once
 
 #include <functional>

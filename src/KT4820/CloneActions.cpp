@@ -75,6 +75,7 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
 }  // namespace
 
 void runSend(CloneActionContext& ctx) {
+    if (!ctx.changes.mayWriteToRadio()) return;
     runLink(ctx, rvx::link::kSend);
     if (ctx.errors.number() != 0) return;
     ctx.changes.backUpImage("written");
@@ -86,7 +87,7 @@ void runReceive(CloneActionContext& ctx) {
     // A receive that fails part-way would leave the image half the radio's:
     // the image the user had is put back.
     const rvx::MemoryImage kept = ctx.image;
-    runLink(ctx, rvx::link::kReceive);
+    const int moved = runLink(ctx, rvx::link::kReceive);
     if (ctx.errors.number() != 0) {
         ctx.image = kept;
         return;
@@ -99,6 +100,8 @@ void runReceive(CloneActionContext& ctx) {
     validateLoaded(ctx.radio, ctx.ui);
     ctx.changes.beginHistory(true);
     ctx.changes.imageHolds("");
+    // Blocks the radio did not send are still what they were before.
+    if (moved == ctx.imageTables.blockCount()) ctx.changes.noteImageOrigin(0);
 }
 
 void Program::showPortChoice() {

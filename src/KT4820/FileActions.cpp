@@ -89,6 +89,7 @@ void runLoad(FileActionContext& ctx) {
         validateLoaded(ctx.radio, ctx.ui);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
         ctx.changes.imageHolds(fileFromRoot(ctx, name));
+        ctx.changes.noteImageOrigin(report.firstDamagedLine());
     } else {
         ctx.image = before;
         ctx.errors.setDetail(name);

@@ -201,6 +201,7 @@ void Program::startUp() {
 bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
+    noteImageOrigin(0);
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
@@ -211,6 +212,7 @@ bool Program::loadStartImage() {
             settings_.commandLineFile = path;
             settings_.currentFileName = path;
             imageHolds(fileFromRoot(files, path));
+            noteImageOrigin(report.firstDamagedLine());
         }
     }
     if (settings_.commandLineFile.empty()) {
@@ -250,17 +252,11 @@ void Program::showHelp(int number) {
 
 void Program::showHelpLines(std::vector<std::string> lines) {
     if (lines.empty()) lines.push_back("No help for this item.");
-    const rvx::KeptColours kept(console_);
-    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
     // At row 10 as the menus have it; a longer text (a table's keys) starts
     // higher, so that the box ends above the status line.
     const int top = std::max(2, std::min(10, console_.height() - 1 - height));
-    rvx::drawClearedBox(console_, top, 9, height, 56);
-    console_.writeAt(top, 10, "HELP");
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        console_.writeAt(top + 1 + static_cast<int>(i), 11, lines[i]);
-    console_.writeAt(top + 2 + static_cast<int>(lines.size()), 11, "Press any key.");
+    rvx::drawTextBox(console_, top, 9, 56, "HELP", lines);
     ui_.waitKey();
 }
 

@@ -118,6 +118,8 @@ class Program final : private ImageChanges, private ActionContexts {
     void markClean() override;
     void imageHolds(const std::string& path) override;
     void backUpImage(const char* kind) override;
+    void noteImageOrigin(int damagedLine) override;
+    bool mayWriteToRadio() override;
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
     std::string backupModel() const { return radio_.model.backupName(); }
@@ -145,6 +147,7 @@ class Program final : private ImageChanges, private ActionContexts {
     rvx::EditHistory history_;  // begun at start-up, Load and every receive
     KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
 };
 
 }  // namespace kt

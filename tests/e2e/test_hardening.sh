@@ -6,15 +6,23 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/robust_lib.sh"
 TITLE="KT-4820(FOR VR-30)"
 
-# Catchable signals whose default ends the program: the terminal comes back
-# and the signal ends the program.
-for sig in QUIT USR1 USR2 ALRM; do
+# Catchable signals whose default ends the program: as SIGTERM, the unsaved
+# changes are kept as a backup, the terminal comes back and the signal ends
+# the program.
+for sig in QUIT USR1 USR2 ALRM PIPE XCPU RTMIN+1; do
+    rm -rf "$BACKUPS"
     start_program 80 24
     expect_screen "NONAME.RVX"
+    press Escape s m Down
+    press_text 121.5
+    press Enter
+    expect_screen "NONAME.RVX [modified]"
     press Escape
     expect_screen "TOP MENU"
     check "SIG$sig: the program ends" end_by "$sig"
     check "SIG$sig: ended by it" test "$(exit_status)" = "$((128 + $(kill -l "$sig")))"
+    check "SIG$sig: the unsaved changes kept as a backup" \
+        sh -c "ls '$BACKUPS'/*_unsaved_VR30.RVX >/dev/null 2>&1"
     check "SIG$sig: terminal modes as before" terminal_restored
     check "SIG$sig: normal screen, cursor and keypad" terminal_modes_normal
 done

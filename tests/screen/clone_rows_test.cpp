@@ -1,9 +1,12 @@
 // Clone > PC <- TR and PC -> TR in the whole program, against the simulated
 // radio on a line in memory: the status line during and after, the image,
-// the errors, and the port the Port menu chose.
+// the errors, the port the Port menu chose, and the question before an image
+// from a damaged file goes to the radio.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Harness.h"
 #include "SimulatedLine.h"
@@ -243,6 +246,74 @@ TEST_F(CloneRows, AResizeDuringAReceiveMovesTheStatusLineAndTheReceiveGoesOn) {
     const std::string last = test::rtrim(h->row(30));
     EXPECT_EQ(last.rfind("Read 880 bytes from the radio in ", 0), 0u) << last;
     EXPECT_EQ(last.substr(last.size() - title.size()), title);
+}
+
+// Air_usa.INI with "ZZ" for the first byte of line 6 (block 5), and whole.
+std::string damagedCopy(const test::TempDir& tmp, const std::string& name) {
+    std::ifstream in(test::dataFile("Air_usa.INI"), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    std::size_t at = 0;
+    for (int line = 1; line < 6; ++line) at = text.find('\n', at) + 1;
+    text.replace(at + 6, 2, "ZZ");
+    return tmp.write(name, text);
+}
+
+TEST_F(CloneRows, AnImageFromADamagedFileGoesToTheRadioOnlyOnceTheUserSaysSo) {
+    test::TempDir tmp;
+    const std::string damaged = damagedCopy(tmp, "damaged.RVX");
+    const std::string whole = tmp.write("whole.RVX", "");
+    std::filesystem::copy_file(test::dataFile("Air_usa.INI"), whole,
+                               std::filesystem::copy_options::overwrite_existing);
+    kt::Settings settings = test::defaultSettings();
+    settings.commandLineFile = damaged;
+    start({}, settings);
+    const std::string question =
+        "The image came from a damaged file (line 6). Write it anyway? (Y/N)";
+    const auto asked = [&] { return h->screen().find(question) != std::string::npos; };
+    rvx::MemoryImage stored;
+    // Asked at PC -> TR; N (or any key but Y) sends nothing. The screen as
+    // a key was read while it asked (empty: it never asked):
+    std::string seen;
+    h->keys.onKey = [&](const std::string&) {
+        if (asked()) seen = h->screen();
+    };
+    h->run({Esc, "C", "P", "N"});
+    EXPECT_NE(seen.find(question), std::string::npos) << seen;
+    EXPECT_FALSE(asked()) << "the question goes with its answer";
+    EXPECT_FALSE(radio->takeStored(stored));
+    // An edit and a save do not mend the bytes the file did not give.
+    h->run({Esc, "S", "M", Down, "1", "2", "1", ".", "5", Enter, Esc, "F", "S", Enter});
+    ASSERT_EQ(h->program->settings().currentFileName, damaged);
+    seen.clear();
+    h->run({Esc, "C", "P", "Y"});
+    EXPECT_NE(seen.find(question), std::string::npos) << seen;
+    ASSERT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), h->program->image().bytes());
+    // A whole file loaded: written without a question.
+    const auto load = [&](const std::string& path, const std::vector<std::string>& then) {
+        h->keys.add({Esc, "F", "L", Backspace, Backspace, Backspace, Backspace, Backspace});
+        h->keys.type(path);
+        h->keys.add({Enter});
+        h->run(then);
+        ASSERT_EQ(h->program->settings().currentFileName, path) << h->screen();
+    };
+    seen.clear();
+    load(whole, {Esc, "C", "P"});
+    EXPECT_TRUE(radio->takeStored(stored)) << h->screen();
+    EXPECT_EQ(seen, "");
+    // A damaged file loaded (the first is whole now: it was saved) asks
+    // again, until an image is read from the radio.
+    load(damagedCopy(tmp, "damaged2.RVX"), {Esc, "C", "P", "N"});
+    EXPECT_NE(seen.find(question), std::string::npos);
+    EXPECT_FALSE(radio->takeStored(stored));
+    seen.clear();
+    const rvx::MemoryImage onTheRadio = radio->image();
+    h->run({Esc, "C", "T", "D", Esc, "C", "P"});  // D: its changes discarded
+    EXPECT_TRUE(radio->takeStored(stored));
+    EXPECT_EQ(stored.bytes(), onTheRadio.bytes());  // the image read went back unasked
+    EXPECT_EQ(seen, "");
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 
 #include "Channel.h"
 #include "ChannelList.h"
-#include "Model.h"
-#include "Models.h"
+#include "DefaultRadio.h"
 #include "card/CardContent.h"
 #include "card/CardLayout.h"
 #include "clonefile/CloneFile.h"
@@ -25,21 +24,10 @@ using kt::card::GroupKind;
 
 // The default image with a channel list imported into it.
 rvx::MemoryImage imageWith(const std::string& csv, bool vr40 = false) {
-    rvx::MemoryImage image;
-    const auto tables = radio::defaultModel().imageTables;
-    image.create(tables.first, tables.last);
-    rvx::PosixFileSystem files;
-    rvx::ErrorState errors;
-    rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-    EXPECT_EQ(
-        rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", radio::defaultModel().modelCode,
-                           radio::defaultModel().modelSubCode),
-        0);
-    radio::RadioState radio(test::model(vr40 ? "V40" : "V30"), image);
-    radio::validateImage(radio);
-    const auto report = radio::importChannelList(radio, csv);
+    test::DefaultRadio r(vr40);
+    const auto report = radio::importChannelList(r.radio, csv);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors[0]);
-    return image;
+    return r.image;
 }
 
 const char* const kPlan =

@@ -11,8 +11,7 @@
 
 #include "CellStore.h"
 #include "Channel.h"
-#include "Model.h"
-#include "Models.h"
+#include "DefaultRadio.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
@@ -22,28 +21,13 @@ namespace {
 constexpr int kMemory = 61;
 constexpr int kFrequency = 90, kComment = 91, kDup = 92, kDisplay = 0, kLock = 1, kTx = 2;
 
-// The shipped default image: channel 1 at 118.000, the others unused, the
-// band edges 118.000 to 136.975.
-struct Radio {
-    explicit Radio(bool vr40 = false) : Radio(test::model(vr40 ? "V40" : "V30")) {}
-    explicit Radio(const radio::Model& model) : radio(model, image) {
-        const auto& tables = model.imageTables;
-        image.create(tables.first, tables.last);
-        rvx::PosixFileSystem files;
-        rvx::ErrorState errors;
-        rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", model.modelCode,
-                                     model.modelSubCode),
-                  0);
-        EXPECT_EQ(radio::validateImage(radio), 0);
-    }
-    void set(int channel, int field, const char* text) {
-        const auto r = radio::storeCellText(radio, kMemory, field, channel - 1, text);
-        ASSERT_TRUE(r.stored) << channel << "/" << field << " " << text << ": " << r.reason;
-    }
-    rvx::MemoryImage image;
-    radio::RadioState radio;
-};
+radio::ChannelListOptions ofAirports(std::vector<std::string> idents) {
+    radio::ChannelListOptions options;
+    options.airports = std::move(idents);
+    return options;
+}
+
+using Radio = test::DefaultRadio;
 
 std::string lines(const std::vector<std::string>& l) {
     std::string out;
@@ -270,14 +254,10 @@ TEST(ChannelListImport, StoreNotesAreWarnings) {
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"ksfo", "EGLL", "KOAK"}});
+    const auto report =
+        radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(
         report.warnings,
@@ -298,7 +278,7 @@ TEST(ChannelListImport, OurAirportsLayout) {
 
     Radio none;
     const auto before = none.image.bytes();
-    const auto missing = radio::importChannelList(none.radio, text, {{"KJFK"}});
+    const auto missing = radio::importChannelList(none.radio, text, ofAirports({"KJFK"}));
     EXPECT_EQ(missing.errors, std::vector<std::string>{"airport KJFK: not in the file"});
     EXPECT_EQ(none.image.bytes(), before);
 }
@@ -349,16 +329,11 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
 
 // Twice the same airports: the second import adds nothing and changes nothing.
 TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
-    ASSERT_TRUE(radio::importChannelList(r.radio, text, {{"EGLL"}}).ok());
+    ASSERT_TRUE(radio::importChannelList(r.radio, text, ofAirports({"EGLL"})).ok());
     const auto before = r.image.bytes();
-    const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
+    const auto again = radio::importChannelList(r.radio, text, ofAirports({"EGLL"}));
     ASSERT_TRUE(again.ok()) << again.errors.front();
     EXPECT_TRUE(again.channels.empty());
     EXPECT_EQ(again.warnings, (std::vector<std::string>{
@@ -458,7 +433,7 @@ TEST(ChannelListImport, AnOurAirportsListBeyondTheChannelListLimits) {
     text += "99999,2,\"KSFO\",\"TWR\",\"SAN FRANCISCO TOWER\",120.5\n";
     ASSERT_GT(text.size(), radio::kChannelListLimits.maxBytes);
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"KSFO"}});
+    const auto report = radio::importChannelList(r.radio, text, ofAirports({"KSFO"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(report.channels, std::vector<int>{2});
     const std::string csv = radio::exportChannelList(r.radio);

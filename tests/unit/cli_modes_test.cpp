@@ -57,6 +57,10 @@ const UsageCase kUsageCases[] = {
      {"card"}},
     {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
     {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--replace"},
+     "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
+    {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
+    {{"--sort", "comment", "a.RVX", "--replace"}, "--replace does not go with --sort", {"sort"}},
 };
 // clang-format on
 
@@ -154,6 +158,14 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_STREQ(p.mode->name, "import");
     EXPECT_EQ(p.invocation.sort, "frequency");
     EXPECT_TRUE((p.invocation.model == &test::model("V40")));
+
+    // --service as a comma list, given again; --replace with the airports.
+    p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--airport", "KSJC", "--service",
+                       "TWR,gnd", "--service", "ATIS", "--replace"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.services, (Words{"TWR", "gnd", "ATIS"}));
+    EXPECT_EQ(p.invocation.airports, Words{"KSJC"});
+    EXPECT_TRUE(p.invocation.replace);
 
     p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--paper", "Kneeboard", "--title",
                        "KSFO - KSQL, 12 May"});
@@ -275,8 +287,8 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     test::MemoryFileSystem files;
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
-    kt::ChannelListRequest r{&test::model("V30"), {}, "list.csv", "tower.RVX",
-                             "new.RVX",           {}, {},         {}};
+    kt::ChannelListRequest r{
+        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),

@@ -1,12 +1,20 @@
 // The edit history over real edits (cell stores and channel operations): undo
 // gives the image byte for byte as before each step, redo as after it; and
-// the backups: where they go, their names, modes and contents.
+// the backups: where they go, their names, modes and contents, that several
+// processes making backups of one name at once lose none, and which old ones
+// go.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,6 +218,124 @@ TEST(Backups, AFailureSaysWhyInWords) {
     EXPECT_EQ(rvx::writeBackup(tmp.file("plain/sub"), "b.RVX", "x").reason,
               tmp.file("plain/sub") + ": Not a directory");
     EXPECT_EQ(rvx::writeBackup("", "b.RVX", "x").reason, "backups are off");
+}
+
+TEST(Backups, ProcessesBackingUpInTheSameSecondLoseNone) {
+    // Eight processes, each making 40 backups of the same name as fast as it
+    // can, all set off at once: every backup is there, whole.
+    test::TempDir tmp;
+    const std::string dir = tmp.file("backups");
+    constexpr int kProcesses = 8, kEach = 40;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(start[1]);
+            char c = 0;
+            (void)!::read(start[0], &c, 1);  // until the pipe closes: all at once
+            int failed = 0;
+            for (int n = 0; n < kEach; ++n) {
+                const std::string text = std::to_string(p) + "/" + std::to_string(n) + "\r\n";
+                if (!rvx::writeBackup(dir, "2024-05-01_134502_read_VR30.RVX", text, 0)
+                         .reason.empty())
+                    ++failed;
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a backup failed";
+    }
+    std::set<std::string> texts;
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        ++files;
+        EXPECT_TRUE(rvx::isBackupName(e.path().filename().string())) << e.path();
+        texts.insert(contents(e.path().string()));
+    }
+    EXPECT_EQ(files, std::size_t{kProcesses * kEach});
+    EXPECT_EQ(texts.size(), std::size_t{kProcesses * kEach}) << "a backup replaced another";
+}
+
+TEST(Backups, OnlyBackupNamesCount) {
+    for (const char* yes :
+         {"2024-05-01_134502_read_VR40.RVX", "2024-05-01_134502_unsaved_VR30-12.RVX",
+          "2024-05-01_134502_written_VR30.RVX"})
+        EXPECT_TRUE(rvx::isBackupName(yes)) << yes;
+    for (const char* no : {"tower.RVX", "2024-05-01_134502_read_VR40.rvx", "2024-05-01_134502_.RVX",
+                           "2024-05-01-134502_read_VR40.RVX", "x024-05-01_134502_read_VR40.RVX",
+                           ".kt4820-backup.Ab12Cd", "2024-05-01_134502_read_VR40.RVX.txt"})
+        EXPECT_FALSE(rvx::isBackupName(no)) << no;
+}
+
+// A backup file of the given age in days.
+void backupOfAge(const test::TempDir& tmp, const std::string& name, int days, std::time_t now) {
+    const std::string path = tmp.write(name, name);
+    const timespec when[2] = {{now - days * 86400L, 0}, {now - days * 86400L, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Backups, TheOldestGoBeyondTheNewestKeptButNotAYoungUnsavedOne) {
+    const std::time_t now = std::time(nullptr);
+    struct Case {
+        std::size_t keep;
+        std::vector<std::string> left;
+    };
+    // Ages in days: a 1, b 2, c 3 (unsaved), d 40 (unsaved), e 50, f 60.
+    const std::vector<std::string> all = {
+        "2024-01-01_000001_read_VR30.RVX",    "2024-01-01_000002_written_VR30.RVX",
+        "2024-01-01_000003_unsaved_VR30.RVX", "2024-01-01_000004_unsaved_VR30.RVX",
+        "2024-01-01_000005_read_VR40-2.RVX",  "2024-01-01_000006_read_VR40.RVX"};
+    const int days[] = {1, 2, 3, 40, 50, 60};
+    const Case cases[] = {
+        {0, all},  // 0 keeps all
+        {6, all},
+        {4, {all[0], all[1], all[2], all[3]}},
+        {2, {all[0], all[1], all[2]}},  // the young unsaved one stays, the old one goes
+        {1, {all[0], all[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keep " + std::to_string(c.keep));
+        test::TempDir tmp;
+        for (std::size_t i = 0; i < all.size(); ++i) backupOfAge(tmp, all[i], days[i], now);
+        // Not backups: never touched, never counted.
+        backupOfAge(tmp, "tower.RVX", 90, now);
+        backupOfAge(tmp, "notes.txt", 90, now);
+        std::filesystem::create_directory(tmp.file("2024-01-01_000000_read_VR30.RVX"));
+        std::vector<std::string> left = c.left;
+        left.insert(left.end(), {"2024-01-01_000000_read_VR30.RVX", "notes.txt", "tower.RVX"});
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(rvx::pruneBackups(tmp.path(), c.keep, now), all.size() + 3 - left.size());
+        EXPECT_EQ(namesIn(tmp.path()), left);
+    }
+}
+
+TEST(Backups, EachNewBackupRemovesTheOldestBeyondTheNewestKept) {
+    test::TempDir tmp;
+    const std::time_t now = std::time(nullptr);
+    backupOfAge(tmp, "2024-01-01_000001_read_VR30.RVX", 10, now);
+    backupOfAge(tmp, "2024-01-01_000002_read_VR30.RVX", 5, now);
+    const rvx::BackupResult r =
+        rvx::writeBackup(tmp.path(), rvx::backupName(now, "read", "VR30"), "new\r\n", 2);
+    ASSERT_EQ(r.reason, "");
+    EXPECT_EQ(namesIn(tmp.path()),
+              (std::vector<std::string>{"2024-01-01_000002_read_VR30.RVX",
+                                        rvx::backupName(now, "read", "VR30")}));
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "Harness.h"
 #include "Models.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
+#include "cli/PortsCommand.h"
 #include "console/Keys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
@@ -750,6 +752,48 @@ TEST(PortChoice, AByIdLinkIsTheDeviceItLeadsTo) {
     EXPECT_EQ(p.deviceName(2), builtInPort);
     EXPECT_EQ(p.deviceLabel(1), link + " (FT232R USB UART)");
     ::unsetenv("KT4820_COM1");
+}
+
+// Two paths of one device: a link and its device, two device files of one
+// device, two spellings of one missing path. --ports lists each once.
+TEST(PortChoice, ADeviceTwoPathsNameIsListedOnce) {
+    test::TempDir dir;
+    const std::string usb = dir.write("ttyUSB0", ""), link = dir.file("by-id-link");
+    ASSERT_EQ(::symlink(usb.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(sameDeviceFile(link, usb));
+    EXPECT_TRUE(sameDeviceFile(dir.path() + "//./gone", dir.file("gone")));
+    EXPECT_FALSE(sameDeviceFile(dir.file("gone"), dir.file("gone2")));
+    EXPECT_FALSE(sameDeviceFile(dir.file("gone"), usb));
+    // A second device file of /dev/null (where the system lets us make one).
+    const std::string copy = dir.file("null-too");
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    if (::mknod(copy.c_str(), S_IFCHR | 0600, null.st_rdev) == 0) {
+        EXPECT_TRUE(sameDeviceFile(copy, "/dev/null"));
+        EXPECT_FALSE(sameDeviceFile(copy, "/dev/zero"));
+    }
+
+    const auto rowsOf = [](const std::string& text) {
+        std::vector<std::string> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            rows.push_back(line.substr(0, line.find(' ')));
+        return rows;
+    };
+    FakeEnumerator fake;
+    fake.list = {usbAdapter(usb, "usb-FTDI"), usbAdapter(link, "usb-FTDI")};
+    kt::PortsContext listed{fake, "", "", {}};
+    std::ostringstream out;
+    EXPECT_EQ(kt::runPortsCommand(out, listed), 0);
+    EXPECT_EQ(rowsOf(out.str()), (std::vector<std::string>{"DEVICE", usb})) << out.str();
+
+    fake.list.clear();
+    kt::PortsContext missing{fake, dir.path() + "/./gone", dir.file("gone"), {}};
+    std::ostringstream out2;
+    EXPECT_EQ(kt::runPortsCommand(out2, missing), 0);
+    EXPECT_EQ(rowsOf(out2.str()), (std::vector<std::string>{"DEVICE", dir.path() + "/./gone"}))
+        << out2.str();
+    EXPECT_NE(out2.str().find("Port #1,#2"), std::string::npos) << out2.str();
 }
 
 TEST(PortAccess, EachStateInWords) {

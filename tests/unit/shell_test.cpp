@@ -1,5 +1,6 @@
-// The shell as a child process: where it ended, SIGINT while it runs, and a
-// shell that cannot start.
+// The shell as a child process: where it ended (also straight after a cd),
+// its own signals and stops, SIGINT while it runs, and a shell that cannot
+// start.
 #include "os/Shell.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "TempDir.h"
 
@@ -41,6 +45,63 @@ TEST_F(ShellTest, TheDirectoryTheShellEndedInComesBack) {
     rvx::PosixShell shell;
     std::string ended = "/unchanged";
     ASSERT_TRUE(shell.run(ended, ""));
+    EXPECT_EQ(ended, std::filesystem::canonical(dir.file("there")).string());
+}
+
+TEST_F(ShellTest, ACdAndAnExitAtOnceAlwaysBringTheDirectoryBack) {
+    // A shell that changes directory and ends at once, quicker than any look
+    // at a running shell: every time its last directory comes back.
+    std::filesystem::create_directory(dir.file("quick"));
+    useShell("cd '" + dir.file("quick") + "'; exit 0");
+    const std::string quick = std::filesystem::canonical(dir.file("quick")).string();
+    int right = 0;
+    for (int i = 0; i < 30; ++i) {
+        rvx::PosixShell shell;
+        std::string ended = "/unchanged";
+        ASSERT_TRUE(shell.run(ended, ""));
+        right += ended == quick;
+    }
+    EXPECT_EQ(right, 30);
+}
+
+// Whether a process is stopped ("T", or "t" while its tracer holds it), from /proc.
+bool processStopped(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    return line[close + 2] == 'T' || line[close + 2] == 't';
+}
+
+TEST_F(ShellTest, TheShellsOwnSignalsReachItAndItsStopLastsUntilSigcont) {
+    // The shell traps SIGUSR1 and goes on; then stops itself, stays stopped,
+    // and a SIGCONT from outside lets it end.
+    std::filesystem::create_directory(dir.file("there"));
+    useShell("echo $$ >'" + dir.file("pid") + "'; trap 'echo usr1 >\"" + dir.file("got") +
+             "\"' USR1; kill -USR1 $$; cd '" + dir.file("there") + "'; kill -STOP $$; echo on >'" +
+             dir.file("after") + "'");
+    int pid = 0;
+    bool stayedStopped = false;
+    std::thread waker([&] {
+        for (int i = 0; i < 500 && pid == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream in(dir.file("pid"));
+            in >> pid;
+        }
+        for (int i = 0; i < 500 && pid > 0 && !processStopped(pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stayedStopped = processStopped(pid) && !std::filesystem::exists(dir.file("after"));
+        if (pid > 0) ::kill(pid, SIGCONT);
+    });
+    rvx::PosixShell shell;
+    std::string ended;
+    EXPECT_TRUE(shell.run(ended, ""));
+    waker.join();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("got"))) << "SIGUSR1 reached the shell";
+    EXPECT_TRUE(stayedStopped);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("after")));
     EXPECT_EQ(ended, std::filesystem::canonical(dir.file("there")).string());
 }
 

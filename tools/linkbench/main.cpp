@@ -10,7 +10,8 @@
 // first) and the processor ratio (user + system time over wall time), and
 // exits 1 when either is over its limit (1.03 and 2%). The same figures are
 // taken for the command-line read (build/kt4820 --read, a process of its
-// own, measured from its start to its end, saving included).
+// own, measured from its start to its end, saving included), whose backup
+// goes to the benchmark's own temporary directory.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,6 +263,8 @@ int main(int argc, char** argv) {
     char dirTemplate[] = "/tmp/kt4820-linkbench.XXXXXX";
     const char* dir = ::mkdtemp(dirTemplate);
     if (!dir) return 1;
+    // The command-line read keeps its backup here, never among the user's.
+    ::setenv("KT4820_BACKUP_DIR", (std::string(dir) + "/backups").c_str(), 1);
     const std::string store = std::string(dir) + "/stored.RVX";
     const Radio radio =
         startRadio(radioProgram, {"--pace", "--baud", std::to_string(baud), "--image", imagePath,
@@ -288,7 +292,7 @@ int main(int argc, char** argv) {
 
     ::kill(radio.pid, SIGTERM);
     ::waitpid(radio.pid, nullptr, 0);
-    ::unlink(store.c_str());
-    ::rmdir(dir);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return benchOk && readOk ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "cli/CloneCommands.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <optional>
 
@@ -46,7 +48,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     Progress progress(
         inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
         std::string("kt4820: ") + verb, bytesAfter.back());
-    const std::int64_t start = ctx.clock.nowMs();
+    // The time left counts from when the line was quiet.
+    std::int64_t start = ctx.clock.nowMs();
     auto write = [&ctx](const std::string& text) {
         if (text.empty()) return;
         std::fputs(text.c_str(), ctx.err);
@@ -70,6 +73,12 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     Transfer t;
     t.blockCount = tables.blockCount();
     t.device = ports ? ports->deviceName(port.number) : std::string();
+    link.quietLineWait = [&](bool waiting) {
+        if (!waiting)
+            start = ctx.clock.nowMs();
+        else if (!inv.quiet)
+            say(ctx, "waiting for the line to be quiet");
+    };
     link.progress = [&](int blocks) {
         t.blocks = blocks;
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
@@ -108,8 +117,9 @@ void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind
     const std::string text =
         rvx::cloneFileText(image, model.imageTables, model.modelCode, model.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
-        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model.backupName()), text);
-    if (!r.reason.empty()) say(ctx, "backup not saved: " + r.reason);
+        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model.backupName()), text,
+        static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+    if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 
 }  // namespace
@@ -141,6 +151,14 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     const std::string dir = slash == std::string::npos ? "." : out.substr(0, slash + 1);
     if (!ctx.files.isDirectory(dir)) {
         say(ctx, dir + " is not a directory: nothing read");
+        return true;
+    }
+    // The file must be one that can be written (a directory this user may
+    // not write in, a read-only disk), or the whole read would be for
+    // nothing; the trial leaves nothing behind.
+    std::unique_ptr<rvx::OutputFile> trial;
+    if (const int e = ctx.files.openWrite(out, trial); e != 0) {
+        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) + ": nothing read");
         return true;
     }
     return false;

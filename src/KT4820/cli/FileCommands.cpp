@@ -27,7 +27,8 @@ class StreamSpooler : public rvx::PrintSpooler {
         std::fputc('\n', to_);
         return std::ferror(to_) ? rvx::err::kDeviceIo : 0;
     }
-    int end() override { return std::fflush(to_) == 0 ? 0 : rvx::err::kDeviceIo; }
+    // Not flushed here: the mode's end flushes the stream and says why it failed.
+    int end() override { return std::ferror(to_) ? rvx::err::kDeviceIo : 0; }
 
   private:
     std::FILE* to_;
@@ -118,13 +119,9 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     buildSheet(ui, sheet, table, [&radio, tableCode](int fieldCode, int row, int& width) {
         return radio::formatCell(radio, tableCode, fieldCode, row, width);
     });
+    // A failure of standard output is said once the mode ends (Modes.h).
     StreamSpooler out(ctx.out);
-    if (rvx::printSheet(sheet, &out, errors) != 0) {
-        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
-                     std::string(messages.message(errors.number())).c_str());
-        return 1;
-    }
-    return 0;
+    return rvx::printSheet(sheet, &out, errors) == 0 ? 0 : 1;
 }
 
 int runCheck(CliContext& ctx, const Invocation& inv) {
@@ -142,7 +139,7 @@ int runDiff(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage a, b;
     const radio::Model& model = *inv.model;
     if (!loadImage(ctx, model, inv.files[0], a) || !loadImage(ctx, model, inv.files[1], b))
-        return 2;
+        return kDiffTroubleStatus;
     validateLoaded(a, model);
     validateLoaded(b, model);
     const std::vector<std::string> lines = radio::diffImages(a, b, model);

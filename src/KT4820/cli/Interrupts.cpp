@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "console/Keys.h"
+#include "os/CrashCleanup.h"
 
 namespace kt::cli {
 namespace {
@@ -23,8 +25,16 @@ void onSignal(int sig) {
     errno = saved;
 }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction gPrevious[3];
+// Every signal that asks the program to end, but SIGPIPE: a closed pipe ends
+// the program quietly, as it ends cat.
+std::vector<int> caughtSignals() {
+    std::vector<int> signals;
+    for (int sig : rvx::terminationSignals())
+        if (sig != SIGPIPE) signals.push_back(sig);
+    return signals;
+}
+
+std::vector<struct sigaction> gPrevious;
 
 }  // namespace
 
@@ -41,12 +51,16 @@ Interrupts::Interrupts() {
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &gPrevious[i]);
+    const std::vector<int> signals = caughtSignals();
+    gPrevious.assign(signals.size(), {});
+    for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], &sa, &gPrevious[i]);
 }
 
 Interrupts::~Interrupts() {
     if (fds_[0] < 0) return;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+    const std::vector<int> signals = caughtSignals();
+    for (std::size_t i = 0; i < signals.size() && i < gPrevious.size(); ++i)
+        sigaction(signals[i], &gPrevious[i], nullptr);
     gPipeWrite = -1;
     ::close(fds_[0]);
     ::close(fds_[1]);

@@ -1,7 +1,8 @@
 // The keyboard of the command-line modes: no key is read from the terminal
 // (standard input stays the script's); Ctrl+C (SIGINT) comes to the clone
-// transfer as Esc, which stops a read and which a write ignores, and SIGTERM
-// and SIGHUP as keys::Terminate, which ends the transfer as failed.
+// transfer as Esc, which stops a read and which a write ignores, and SIGTERM,
+// SIGHUP and the other signals that ask the program to end (SIGQUIT, SIGUSR1,
+// ...; SIGPIPE aside) as keys::Terminate, which ends the transfer as failed.
 //
 // The signal handlers write the signal's number into a pipe whose read end
 // is pollFd(), so the transfer's wait wakes at once. The handlers are
@@ -28,7 +29,7 @@ class Interrupts : public rvx::Keyboard {
 
     // Called with each Ctrl+C as it is taken.
     std::function<void()> onInterrupt;
-    // The termination signal that came (SIGTERM, SIGHUP), or 0.
+    // The termination signal that came (SIGTERM, SIGHUP, ...), or 0.
     int terminatedBy() const { return terminatedBy_; }
     bool interrupted() const { return interrupted_; }
 

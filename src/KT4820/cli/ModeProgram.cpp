@@ -14,8 +14,11 @@
 #include "os/Files.h"
 
 namespace kt::cli {
-
 namespace {
+
+// Standard output is held whole until the mode ends (no mode writes more),
+// so that a failure to write it is seen with its cause when it is flushed.
+char gOutputBuffer[1 << 18];
 
 const char* environment(const char* name) {
     return std::getenv(name);
@@ -24,7 +27,11 @@ const char* environment(const char* name) {
 }  // namespace
 
 int runModeProgram(const std::vector<std::string>& words) {
+    std::setvbuf(stdout, gOutputBuffer, _IOFBF, sizeof gOutputBuffer);
     rvx::installFatalSignalCleanup();
+    // Past the file size limit a write fails with EFBIG, which is said with
+    // the file's name, and the temporary files go.
+    rvx::ignoreFileSizeSignal();
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
     // The configuration file's settings, after what was wrong in it.

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "ChannelOps.h"
@@ -76,6 +78,8 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
     r.importList = inv.files.at(0);
     r.into = inv.into;
     r.airports = inv.airports;
+    r.services = inv.services;
+    r.replace = inv.replace;
     r.sortOrder = inv.sort;
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runImportCommand(ctx.files, r, out, err);
@@ -126,9 +130,9 @@ const std::vector<Mode>& modes() {
          .usage = "[--output OUT.csv] [/V40]",
          .summary = "the MEMORY channels of FILE.RVX as a CSV list", .run = runExportMode},
         {.name = "import", .fileCount = 1, .files = "LIST.csv",
-         .options = "--into --output --airport --sort",
+         .options = "--into --output --airport --service --replace --sort",
          .usage = "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-                  "        [--sort frequency|comment] [/V40]",
+                  "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
          .summary = "import a channel list into FILE.RVX (and sort its channels)",
          .run = runImportMode},
         {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .options = "--output",
@@ -180,6 +184,8 @@ std::string usageText(const std::vector<const Mode*>& of) {
         text +=
             "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
             "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
+            "  --airport, --service: of a published list, the rows of those airports\n"
+            "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
     }
     return text;
@@ -192,7 +198,7 @@ struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
     std::string table, paper;
-    int force = 0, quiet = 0;
+    int force = 0, quiet = 0, replace = 0;
     std::vector<std::string> rest;  // the words no option took
 };
 
@@ -237,6 +243,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
     app.add_option("--airport", inv.airports)->take_all();
+    app.add_option("--service", inv.services)->delimiter(',');
+    app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
     app.add_flag("--force", read.force);
@@ -342,6 +350,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--output", !inv.output.empty()},
                    {"--into", !inv.into.empty()},
                    {"--airport", !inv.airports.empty()},
+                   {"--service", !inv.services.empty()},
+                   {"--replace", inv.replace},
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
                    {"--title", inv.titleGiven}};
@@ -356,6 +366,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
         bool missing;
         const char* error;
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
+                  {"import", inv.replace && inv.airports.empty(),
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
                   {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
@@ -411,11 +423,30 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
     inv.force = read.force > 0;
     inv.quiet = read.quiet > 0;
+    inv.replace = read.replace > 0;
     if (!checkOptions(*mode, read, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
     p.mode = mode;
     return p;
 }
+
+namespace {
+
+// Whether all that was written to standard output reached it; when not, says
+// why. A pipe its reader closed is not said (the program ends quietly, as
+// cat does).
+bool outputReached(CliContext& ctx) {
+    errno = 0;
+    const bool flushed = std::fflush(ctx.out) == 0;
+    const int e = errno;
+    if (flushed && !std::ferror(ctx.out)) return true;
+    if (e != EPIPE)
+        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
+                     e != 0 ? std::strerror(e) : "write error");
+    return false;
+}
+
+}  // namespace
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
@@ -424,11 +455,15 @@ int runMode(CliContext& ctx, const std::vector<std::string>& words) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;
     }
-    if (std::string(p.mode->name) == "help") {
+    int status = 0;
+    if (std::string(p.mode->name) == "help")
         std::fputs(usageText(p.usageOf).c_str(), ctx.out);
-        return 0;
-    }
-    return p.mode->run(ctx, p.invocation);
+    else
+        status = p.mode->run(ctx, p.invocation);
+    // Output that did not all arrive is a failure (for --diff, trouble, as
+    // diff has it: 1 would say that the files differ).
+    if (!outputReached(ctx)) return std::string(p.mode->name) == "diff" ? kDiffTroubleStatus : 1;
+    return status;
 }
 
 int runHelp(CliContext& ctx, const Invocation&) {

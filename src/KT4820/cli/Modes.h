@@ -14,7 +14,8 @@
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
 // option the mode does not take), after the usage of the mode on standard
-// error.
+// error; 1 (2 for --diff) when standard output could not take all that was
+// written to it (a full disk, the file size limit), after saying why.
 #pragma once
 
 #include <cstdio>
@@ -32,6 +33,8 @@ namespace kt::cli {
 
 inline constexpr int kUsageStatus = 2;
 inline constexpr int kInterruptedStatus = 130;
+// --diff: a file that could not be read, or output that could not be written.
+inline constexpr int kDiffTroubleStatus = 2;
 
 // What the handlers work with.
 struct CliContext {
@@ -70,6 +73,8 @@ struct Invocation {
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
+    std::vector<std::string> services;  // --service TWR,GND (or given again)
+    bool replace = false;               // --replace
     std::string sort;                   // --sort with --import: the order
     std::string paper = "a5";           // --paper
     std::string title;                  // --title

@@ -16,7 +16,13 @@ const char* env(const char* name) {
 }  // namespace
 
 int runPortsCommand(std::ostream& out, PortsContext& context) {
-    std::vector<rvx::SerialDeviceInfo> devices = context.enumerator.devices();
+    // Each device once, under the first path that names it.
+    std::vector<rvx::SerialDeviceInfo> devices;
+    for (rvx::SerialDeviceInfo& d : context.enumerator.devices())
+        if (std::none_of(devices.begin(), devices.end(), [&](const rvx::SerialDeviceInfo& e) {
+                return context.same(e.path, d.path);
+            }))
+            devices.push_back(std::move(d));
     const std::array<std::string, 2> ports =
         rvx::assignPorts(context.com1, context.com2, devices, context.same);
     // A device set by a variable is shown even when the listing lacks it (a

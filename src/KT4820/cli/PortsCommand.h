@@ -5,8 +5,9 @@
 //   /dev/ttyUSB0  usb-FTDI_FT232R_...   FT232R USB UART  0403:6001  Port #1  ok
 //
 // The devices are those the enumerator lists and those KT4820_COM1 and
-// KT4820_COM2 (else the configuration file) name; nothing is opened. The answer is the exit status:
-// 0 with at least one device, 1 with none.
+// KT4820_COM2 (else the configuration file) name, each device once however
+// many paths name it; nothing is opened. The answer is the exit status: 0
+// with at least one device, 1 with none.
 #pragma once
 
 #include <functional>

@@ -1,28 +1,76 @@
 #include "backup/Backups.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "os/Files.h"
 
 namespace rvx {
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string freeName(const std::string& dir, const std::string& name) {
+// Gives the written temporary file its name in dir: name, or the first of
+// name-2, name-3 ... that no file has, never replacing one (another process
+// may take a name at any moment). The path, or empty with errno set.
+std::string placeBackup(const std::string& temp, const std::string& dir, const std::string& name) {
     const std::size_t dot = name.rfind('.');
     const std::string stem = name.substr(0, dot),
                       ext = dot == std::string::npos ? "" : name.substr(dot);
-    std::string path = dir + "/" + name;
-    for (int n = 2; exists(path); ++n) path = dir + "/" + stem + "-" + std::to_string(n) + ext;
-    return path;
+    constexpr int kMostNames = 10000;
+    for (int n = 1; n <= kMostNames; ++n) {
+        const std::string path = dir + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + ext);
+        const int e = renameWithoutReplacing(temp, path);
+        if (e == 0) return path;
+        if (e != EEXIST) {
+            errno = e;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct BackupFile {
+    std::string name;
+    timespec modified;
+};
+
+// Newest first; of two of the same time, the later name first.
+bool newerThan(const BackupFile& a, const BackupFile& b) {
+    if (a.modified.tv_sec != b.modified.tv_sec) return a.modified.tv_sec > b.modified.tv_sec;
+    if (a.modified.tv_nsec != b.modified.tv_nsec) return a.modified.tv_nsec > b.modified.tv_nsec;
+    return a.name > b.name;
+}
+
+// The backups of dir: regular files named as backups are.
+std::vector<BackupFile> listBackups(const std::string& dir) {
+    std::vector<BackupFile> found;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d)) {
+        if (!isBackupName(e->d_name)) continue;
+        struct stat st {};
+        if (::lstat((dir + "/" + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+#ifdef __APPLE__
+        found.push_back({e->d_name, st.st_mtimespec});
+#else
+        found.push_back({e->d_name, st.st_mtim});
+#endif
+    }
+    ::closedir(d);
+    return found;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -54,7 +102,36 @@ std::string backupName(std::time_t when, std::string_view kind, std::string_view
     return std::string(stamp) + "_" + std::string(kind) + "_" + std::string(model) + ".RVX";
 }
 
-BackupResult writeBackup(const std::string& dir, const std::string& name, std::string_view text) {
+bool isBackupName(std::string_view name) {
+    // "2024-05-01_134502_" then the kind, the model and ".RVX".
+    constexpr std::string_view kExt = ".RVX";
+    if (name.size() < 18 + kExt.size() + 3 || !name.ends_with(kExt)) return false;
+    const std::string_view stamp = name.substr(0, 18);
+    return allDigits(stamp.substr(0, 4)) && stamp[4] == '-' && allDigits(stamp.substr(5, 2)) &&
+           stamp[7] == '-' && allDigits(stamp.substr(8, 2)) && stamp[10] == '_' &&
+           allDigits(stamp.substr(11, 6)) && stamp[17] == '_' &&
+           name.substr(18, name.size() - 18 - kExt.size()).find('_') != std::string_view::npos;
+}
+
+std::size_t pruneBackups(const std::string& dir, std::size_t keep, std::time_t now) {
+    if (keep == 0) return 0;
+    std::vector<BackupFile> backups = listBackups(dir);
+    if (backups.size() <= keep) return 0;
+    std::sort(backups.begin(), backups.end(), newerThan);
+    std::size_t removed = 0;
+    // Oldest first.
+    for (std::size_t i = backups.size(); i-- > keep;) {
+        const BackupFile& b = backups[i];
+        const bool young = now - b.modified.tv_sec < kUnsavedBackupDays * 24 * 60 * 60;
+        if (young && b.name.find("_unsaved_") != std::string::npos) continue;
+        // Another process may have removed it first.
+        if (::unlink((dir + "/" + b.name).c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+BackupResult writeBackup(const std::string& dir, const std::string& name, std::string_view text,
+                         std::size_t keep) {
     BackupResult result;
     if (dir.empty()) {
         result.reason = "backups are off";
@@ -70,13 +147,18 @@ BackupResult writeBackup(const std::string& dir, const std::string& name, std::s
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ::close(fd);
-    const std::string path = freeName(dir, name);
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        result.reason = path + ": " + std::strerror(written ? errno : writeErrno);
+    if (!written) {
+        result.reason = dir + "/" + name + ": " + std::strerror(writeErrno);
         ::unlink(temp.c_str());
         return result;
     }
-    result.path = path;
+    result.path = placeBackup(temp, dir, name);
+    if (result.path.empty()) {
+        result.reason = dir + "/" + name + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return result;
+    }
+    pruneBackups(dir, keep, std::time(nullptr));
     return result;
 }
 

@@ -38,6 +38,13 @@ struct CloneFileReport {
     // The image is not what the file holds (blocks kept from before, digits
     // read as something else): a change that a save would write.
     bool imageDiffersFromFile() const { return !complete() || badDigitsLine != 0; }
+    // The first line of the file (from 1) that did not give its block whole:
+    // the first with characters that are not hexadecimal digits, else the
+    // first missing one; 0 for a whole file.
+    int firstDamagedLine() const {
+        if (badDigitsLine != 0) return badDigitsLine;
+        return complete() ? 0 : blocksRead + 2;
+    }
 };
 
 struct CloneFileContext {

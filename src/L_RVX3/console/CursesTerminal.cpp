@@ -129,23 +129,14 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 }  // namespace
 
 void installTerminalSignalHandlers() {
-    struct sigaction sa {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: poll() returns so the key wait sees the request
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    // Every other signal that ends the program by default and can be
-    // caught gives the terminal back first and then ends it as it would
-    // have.
-    installFatalSignalHandler(onCrash);
-    // A file larger than the process may write (ulimit -f) then fails with
-    // EFBIG, which a save reports, instead of killing the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    // Every signal that asks the program to end is only noted: the key wait
+    // sees it (no SA_RESTART: poll() returns), and the program ends as on
+    // SIGTERM, keeping unsaved changes first.
+    installSignalHandler(terminationSignals(), onTerminate, false);
+    // A crash gives the terminal back first and then ends the program as it
+    // would have.
+    installSignalHandler(crashSignals(), onCrash, true);
+    ignoreFileSizeSignal();
 }
 
 int terminationSignal() {

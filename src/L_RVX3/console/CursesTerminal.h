@@ -12,7 +12,8 @@
 // program can draw in, a message says so (with the program's note under it,
 // setHiddenNote), nothing else is drawn, and the next readKey() that may
 // wait (a key wait) waits for it to grow.
-// SIGTERM, SIGHUP and SIGINT make readKey() give keys::Terminate, and so
+// SIGTERM, SIGHUP, SIGINT and the other signals that ask the program to end
+// (terminationSignals) make readKey() give keys::Terminate, and so
 // does a terminal that has gone (poll reports a hang-up or an error, or the
 // input has ended), in every wait, a quick look at the keyboard included.
 // The destructor (and close()) give the terminal back as it was.
@@ -89,11 +90,12 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
     Console* console_ = nullptr;
 };
 
-// Installs the handlers for SIGTERM, SIGHUP and SIGINT (the key wait sees them)
-// and for crashes and every other signal whose default ends the program and
-// that can be caught (the terminal's modes are put back, then the signal
-// ends the program as it would have); SIGXFSZ is ignored, so that writing
-// past the file size limit fails with EFBIG.
+// Installs the handlers: SIGTERM, SIGHUP, SIGINT and every other signal that
+// ends the program by default and can be caught, the crashes aside (SIGQUIT,
+// SIGUSR1, SIGALRM, ...), are noted and make the key wait give
+// keys::Terminate; a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) puts the
+// terminal's modes back and then ends the program as it would have; SIGXFSZ
+// is ignored, so that writing past the file size limit fails with EFBIG.
 void installTerminalSignalHandlers();
 // The termination signal that arrived, or 0.
 int terminationSignal();

@@ -50,7 +50,7 @@ inline std::string F(int n) {
 // reads the keyboard itself); of the rest of the program only a caller of
 // Ui::waitKeyOrResize sees Resize.
 inline const std::string Resize = extended(0xFE);     // the terminal changed size
-inline const std::string Terminate = extended(0xFF);  // SIGTERM or SIGHUP arrived
+inline const std::string Terminate = extended(0xFF);  // a termination signal arrived
 // The terminal's bracketed paste: what comes between them was pasted, not
 // typed. Only the key wait sees them (Ui.h).
 inline const std::string PasteBegin = extended(0xFC);

@@ -93,8 +93,9 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         if (!in.empty()) {
             drained += in.size();
             quietSince = now;
-            if (!told && ctx.showStatus) {
-                ctx.showStatus("Waiting for the line to be quiet ...");
+            if (!told) {
+                if (ctx.showStatus) ctx.showStatus("Waiting for the line to be quiet ...");
+                if (ctx.quietLineWait) ctx.quietLineWait(true);
                 told = true;
             }
         }
@@ -102,6 +103,7 @@ int drainLine(LinkContext& ctx, SerialPort& port, link::LinkTrace& trace, int ba
         const int limitLeft = static_cast<int>(limitMs - (now - start));
         if (quietLeft <= 0 || limitLeft <= 0) {
             noteDrained(trace, drained, now - start, quietLeft <= 0);
+            if (told && ctx.quietLineWait) ctx.quietLineWait(false);
             return 0;
         }
         // A keyboard that looked readable but gave no key (half an escape

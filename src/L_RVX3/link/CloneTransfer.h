@@ -58,6 +58,10 @@ struct LinkContext {
     // A key the transfer will not act on (Ctrl+C; Esc during a send): why
     // it goes on, to show at once.
     std::function<void(std::string_view)> refused = {};
+    // The wait for a quiet line before the transfer: true when it begins to
+    // throw bytes away (the rest of a stopped receive), false when it is
+    // over; not called when the line was quiet from the start.
+    std::function<void(bool waiting)> quietLineWait = {};
     // Set when the transfer ends: why it ended as it did, in words.
     std::string cause = {};
     // Set when the transfer ends: why the trace asked for was not written

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "errors/ErrorState.h"
@@ -79,11 +80,11 @@ class PosixSerialPort : public SerialPort {
     PosixSerialPort(int fd, std::string device, const termios& original,
                     std::unique_ptr<UucpLock> lock)
         : fd_(fd), device_(std::move(device)), original_(original), lock_(std::move(lock)) {
-        restoreOnFatalSignal(fd_, original_);
+        cleanup_.emplace(fd_, original_);
     }
 
     ~PosixSerialPort() override {
-        restoreOnFatalSignal(-1, original_);
+        cleanup_.reset();
         // What is still queued would go out at the old settings: drop it.
         ::tcflush(fd_, TCIOFLUSH);
         ::tcsetattr(fd_, TCSANOW, &original_);
@@ -190,7 +191,8 @@ class PosixSerialPort : public SerialPort {
     int fd_;
     std::string device_;
     termios original_;
-    std::unique_ptr<UucpLock> lock_;  // removed once the device is closed
+    std::unique_ptr<UucpLock> lock_;      // removed once the device is closed
+    std::optional<CleanupPort> cleanup_;  // a crash puts the settings back meanwhile
     std::string failure_;
 };
 

@@ -191,7 +191,7 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
                 return true;
             }
             path_ = path;
-            removeOnFatalSignal(path_);
+            cleanup_.emplace(path_);
             return true;
         }
         if (errno != EEXIST) return true;  // no lock directory we may write: go on without
@@ -204,7 +204,7 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
 
 void UucpLock::release() {
     if (path_.empty()) return;
-    removeOnFatalSignal({});
+    cleanup_.reset();
     ::unlink(path_.c_str());
     path_.clear();
 }

@@ -11,7 +11,10 @@
 // directory when that is writable, and removes it when it is dropped.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "os/CrashCleanup.h"
 
 namespace rvx {
 
@@ -61,6 +64,7 @@ class UucpLock {
 
   private:
     std::string path_;
+    std::optional<CleanupFile> cleanup_;  // a crash removes the file meanwhile
 };
 
 }  // namespace rvx

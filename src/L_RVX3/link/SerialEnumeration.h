@@ -48,8 +48,9 @@ std::vector<SerialDeviceInfo> orderSerialDevices(std::vector<SerialDeviceInfo> d
 // Whether two paths lead to the same device: a /dev/serial/by-id link and
 // its /dev/ttyUSB0 do.
 using SameDevice = std::function<bool(const std::string&, const std::string&)>;
-// By the files the paths lead to (links followed); by their text where
-// either cannot be found.
+// By the files the paths lead to (links followed) or the device they are
+// files of; two paths of which neither can be found, by their text ("."
+// and doubled "/" aside).
 bool sameDeviceFile(const std::string& a, const std::string& b);
 
 // The devices of Port #1 and Port #2 (index 0 and 1); empty when there is none.

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 #include "link/SerialEnumeration.h"
@@ -40,8 +41,15 @@ bool sameDeviceFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
     struct stat sa {
     }, sb{};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const bool foundA = ::stat(a.c_str(), &sa) == 0, foundB = ::stat(b.c_str(), &sb) == 0;
+    // Two paths of one missing device: by their text, "." and "//" aside.
+    if (!foundA && !foundB)
+        return std::filesystem::path(a).lexically_normal() ==
+               std::filesystem::path(b).lexically_normal();
+    if (!foundA || !foundB) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    // Two device files of one device (a copy made with mknod, another /dev).
+    return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
 std::vector<SerialDeviceInfo> SystemSerialEnumerator::devices() {

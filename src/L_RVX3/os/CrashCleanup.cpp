@@ -5,16 +5,38 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace rvx {
 namespace {
 
+// A slot is free, being filled (the handler leaves it alone), or live.
+enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free atomics");
+
 // A signal handler can reach nothing but static storage.
-char gPath[PATH_MAX + 1];
-volatile sig_atomic_t gNamed = 0;
-termios gPortSettings;
-volatile sig_atomic_t gPortFd = -1;
+struct PortSlot {
+    std::atomic<int> state{kFree};
+    int fd = -1;
+    termios settings{};
+};
+struct FileSlot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX + 1] = {};
+};
+PortSlot gPorts[kCleanupSlots];
+FileSlot gFiles[kCleanupSlots];
+
+// A free slot, now being filled; -1 when every slot is taken.
+template <typename Slot>
+int claimSlot(Slot (&slots)[kCleanupSlots]) {
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        int expected = kFree;
+        if (slots[i].state.compare_exchange_strong(expected, kFilling)) return i;
+    }
+    return -1;
+}
 
 void onFatal(int sig) {
     fatalSignalCleanup();
@@ -24,48 +46,77 @@ void onFatal(int sig) {
 
 }  // namespace
 
-void removeOnFatalSignal(const std::string& path) {
-    gNamed = 0;
-    if (path.empty() || path.size() > PATH_MAX) return;
-    std::memcpy(gPath, path.c_str(), path.size() + 1);
-    gNamed = 1;
+CleanupPort::CleanupPort(int fd, const termios& settings) {
+    if (fd < 0 || (slot_ = claimSlot(gPorts)) < 0) return;
+    PortSlot& s = gPorts[slot_];
+    s.fd = fd;
+    s.settings = settings;
+    s.state.store(kLive, std::memory_order_release);
 }
 
-void restoreOnFatalSignal(int fd, const termios& settings) {
-    gPortFd = -1;
-    if (fd < 0) return;
-    gPortSettings = settings;
-    gPortFd = fd;
+CleanupPort::~CleanupPort() {
+    if (slot_ >= 0) gPorts[slot_].state.store(kFree, std::memory_order_release);
+}
+
+CleanupFile::CleanupFile(const std::string& path) {
+    if (path.empty() || path.size() > PATH_MAX || (slot_ = claimSlot(gFiles)) < 0) return;
+    FileSlot& s = gFiles[slot_];
+    std::memcpy(s.path, path.c_str(), path.size() + 1);
+    s.state.store(kLive, std::memory_order_release);
+}
+
+CleanupFile::~CleanupFile() {
+    if (slot_ >= 0) gFiles[slot_].state.store(kFree, std::memory_order_release);
 }
 
 void fatalSignalCleanup() {
-    if (gPortFd >= 0) {
-        ::tcsetattr(gPortFd, TCSANOW, &gPortSettings);
+    for (PortSlot& s : gPorts) {
+        if (s.state.load(std::memory_order_acquire) != kLive) continue;
+        ::tcsetattr(s.fd, TCSANOW, &s.settings);
 #ifdef TIOCNXCL
-        ::ioctl(gPortFd, TIOCNXCL);
+        ::ioctl(s.fd, TIOCNXCL);
 #endif
     }
-    gPortFd = -1;
-    if (gNamed) ::unlink(gPath);
-    gNamed = 0;
+    for (FileSlot& s : gFiles)
+        if (s.state.load(std::memory_order_acquire) == kLive) ::unlink(s.path);
 }
 
-void installFatalSignalHandler(void (*handler)(int)) {
+const std::vector<int>& crashSignals() {
+    static const std::vector<int> signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+    return signals;
+}
+
+const std::vector<int>& terminationSignals() {
+    static const std::vector<int> signals = [] {
+        std::vector<int> s = {SIGHUP,  SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGPIPE, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGXCPU};
+#ifdef __linux__
+        for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) s.push_back(sig);
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) s.push_back(sig);
+#endif
+        return s;
+    }();
+    return signals;
+}
+
+void installSignalHandler(const std::vector<int>& signals, void (*handler)(int), bool resetHand) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                    SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPIPE})
-        ::sigaction(sig, &sa, nullptr);
-#ifdef __linux__
-    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT}) ::sigaction(sig, &sa, nullptr);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) ::sigaction(sig, &sa, nullptr);
-#endif
+    sa.sa_flags = resetHand ? SA_RESETHAND : 0;
+    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
 }
 
 void installFatalSignalCleanup() {
-    installFatalSignalHandler(onFatal);
+    installSignalHandler(crashSignals(), onFatal, true);
+    installSignalHandler(terminationSignals(), onFatal, true);
+}
+
+void ignoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace rvx

@@ -25,6 +25,12 @@ namespace rvx {
 // file" into "path not found" when a directory of the path is missing.
 int errnoToError(int errnoValue, bool pathDirectoryMissing = false);
 
+// Renames from to `to` only when `to` does not exist, atomically: the name
+// is never taken from a file that has it. 0, or the errno (EEXIST when `to`
+// exists). Where the file system cannot rename that way, a link to `to` and
+// the removal of `from` do the same.
+int renameWithoutReplacing(const std::string& from, const std::string& to);
+
 class InputFile {
   public:
     enum class Read {

@@ -76,6 +76,39 @@ int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_
     return 0;
 }
 
+int startStoppedProcess(const std::vector<std::string>& argv, pid_t& pid) {
+    if (argv.empty() || argv[0].empty()) return ENOENT;
+    if (!programFound(argv[0])) return ENOENT;
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return errno;
+    if (child == 0) {
+        // Only what is safe between fork and exec: the signals' defaults and
+        // an empty mask, as startProcess gives them, then the stop.
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigemptyset(&defaults.sa_mask);
+        for (int sig : kResetSignals) ::sigaction(sig, &defaults, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::raise(SIGSTOP);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t r = ::waitpid(child, &status, WUNTRACED);
+        if (r == child && WIFSTOPPED(status)) break;
+        if (r == child) return ECHILD;  // ended before its stop
+        if (r < 0 && errno != EINTR) return errno;
+    }
+    pid = child;
+    return 0;
+}
+
 bool waitProcess(pid_t pid, int& status) {
     for (;;) {
         const pid_t r = ::waitpid(pid, &status, 0);

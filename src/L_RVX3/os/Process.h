@@ -26,6 +26,13 @@ struct ChildFds {
 // program was not found).
 int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_t& pid);
 
+// As startProcess for a child of the program's own process group, but the
+// child stops (SIGSTOP) just before it starts the program, and stays stopped
+// until SIGCONT: a tracer can attach before the program has done anything.
+// Answers once the child has stopped, or with the errno of a failed start
+// (fork, or the program not found: ENOENT, once SIGCONT let it try).
+int startStoppedProcess(const std::vector<std::string>& argv, pid_t& pid);
+
 // The wait status of the ended process; false when waiting failed.
 bool waitProcess(pid_t pid, int& status);
 

@@ -2,16 +2,23 @@
 
 #include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "os/Process.h"
 #include "os/Signals.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/ptrace.h>
+#endif
 #ifdef __APPLE__
 #include <libproc.h>
 #include <sys/proc_info.h>
@@ -49,21 +56,90 @@ void reclaimTerminal() {
     ::tcsetpgrp(STDIN_FILENO, group);
 }
 
-// Ends a shell the program must not wait for any longer: a hang-up to the
-// shell and to its process group when it made one of its own (a job-control
-// shell does), then, after a short grace, SIGKILL.
-void endShell(pid_t pid, int& status) {
+// A hang-up to the shell and to its process group when it made one of its
+// own (a job-control shell does), and a SIGCONT in case it was stopped.
+void hangUpShell(pid_t pid, int sig) {
     const bool ownGroup = ::getpgid(pid) == pid;
-    const auto signalShell = [&](int sig) {
-        if (ownGroup) ::killpg(pid, sig);
-        ::kill(pid, sig);
-    };
-    signalShell(SIGHUP);
-    signalShell(SIGCONT);
-    if (waitProcessFor(pid, status, 300, [] {})) return;
-    signalShell(SIGKILL);
-    waitProcess(pid, status);
+    for (int s : {sig, SIGCONT}) {
+        if (ownGroup) ::killpg(pid, s);
+        ::kill(pid, s);
+    }
 }
+
+std::int64_t nowMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+constexpr int kLookMs = 20;          // how often the shell's state is looked at
+constexpr int kHangUpGraceMs = 300;  // after the hang-up, until SIGKILL
+
+#ifdef __linux__
+// The shell is traced from before it starts (it is its parent that traces
+// it, as a debugger does), with a stop as it exits: then, and only then, its
+// last directory can be read for certain (once it has exited, it is gone),
+// also after a "cd DIR; exit" quicker than any look in between.
+constexpr int kWaitTraced = __WALL;
+
+bool traceShell(pid_t pid) {
+    return ::ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACEEXIT) == 0;
+}
+
+// A stop of the traced shell, and the shell let go on as it would have
+// without the tracing: its exit (the directory read first), a stop of its
+// own (kept until a SIGCONT comes), or a signal on its way to it.
+void resumeTraced(pid_t pid, int status, std::string& directory) {
+    const int event = status >> 16, sig = WSTOPSIG(status);
+    if (event == PTRACE_EVENT_EXIT) {
+        processDirectory(pid, directory);
+        ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    } else if (event == PTRACE_EVENT_STOP) {
+        const bool stopped = sig == SIGSTOP || sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
+        ::ptrace(stopped ? PTRACE_LISTEN : PTRACE_CONT, pid, nullptr, nullptr);
+    } else {
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(sig)));
+    }
+}
+
+// SIGCHLD blocked for as long as the shell runs, so that the wait below
+// wakes at once for each stop and the end of the shell.
+class ChildSignalBlocked {
+  public:
+    ChildSignalBlocked() {
+        sigset_t child;
+        sigemptyset(&child);
+        sigaddset(&child, SIGCHLD);
+        ::pthread_sigmask(SIG_BLOCK, &child, &saved_);
+    }
+    ~ChildSignalBlocked() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    ChildSignalBlocked(const ChildSignalBlocked&) = delete;
+    ChildSignalBlocked& operator=(const ChildSignalBlocked&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+// Until something happens to a child (or a signal comes), at most ms.
+void waitForChild(int ms) {
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    const timespec limit{0, ms * 1000000L};
+    ::sigtimedwait(&child, nullptr, &limit);
+}
+#else
+// Elsewhere the shell's directory is only looked at while it runs.
+constexpr int kWaitTraced = 0;
+bool traceShell(pid_t) {
+    return false;
+}
+void resumeTraced(pid_t, int, std::string&) {}
+struct ChildSignalBlocked {};
+void waitForChild(int ms) {
+    napMs(ms);
+}
+#endif
 
 }  // namespace
 
@@ -77,34 +153,44 @@ std::string shellProgram() {
 }
 
 bool PosixShell::run(std::string& endDirectory, const std::string& greeting) {
-    bool started = false;
     if (!greeting.empty()) {
         const std::string line = greeting + "\n";
         (void)!::write(STDOUT_FILENO, line.data(), line.size());
     }
     {
         const ScopedSignal quietInt(SIGINT, SIG_IGN), quietQuit(SIGQUIT, SIG_IGN);
+        const ChildSignalBlocked blocked;
         pid_t pid = -1;
-        started = startProcess({shellProgram()}, {}, pid) == 0;
-        if (started) {
-            // Polled, because once the shell has ended its directory is gone.
-            std::string last;
+        if (startStoppedProcess({shellProgram()}, pid) != 0) return false;
+        const bool traced = traceShell(pid);
+        ::kill(pid, SIGCONT);
+        std::string last;
+        std::int64_t killAt = -1;
+        for (;;) {
             int status = 0;
-            bool abandoned = false;
-            const bool waited = waitProcessFor(pid, status, -1, [&] {
-                std::string d;
-                if (processDirectory(pid, d)) last = d;
-                if (!abandoned && endRequested && endRequested()) {
-                    abandoned = true;
-                    endShell(pid, status);
-                }
-            });
-            if (!waited && !abandoned) waitProcess(pid, status);
-            if (!last.empty()) endDirectory = last;
+            const pid_t r = ::waitpid(pid, &status, WNOHANG | (traced ? kWaitTraced : 0));
+            if (r == pid && (WIFEXITED(status) || WIFSIGNALED(status))) break;
+            if (r == pid && WIFSTOPPED(status) && traced) {
+                resumeTraced(pid, status, last);
+                continue;
+            }
+            if (r < 0 && errno != EINTR) break;
+            // Looked at meanwhile too, for a shell that could not be traced
+            // (or is killed before its exit stop).
+            std::string d;
+            if (processDirectory(pid, d)) last = d;
+            if (killAt < 0 && endRequested && endRequested()) {
+                hangUpShell(pid, SIGHUP);
+                killAt = nowMs() + kHangUpGraceMs;
+            } else if (killAt >= 0 && nowMs() >= killAt) {
+                hangUpShell(pid, SIGKILL);
+            }
+            waitForChild(kLookMs);
         }
+        if (!last.empty()) endDirectory = last;
     }
     reclaimTerminal();
-    return started;
+    return true;
 }
 
 }  // namespace rvx
