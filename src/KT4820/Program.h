@@ -5,12 +5,13 @@
 // sheet) and passes it by reference to the parts that work on it. Start-up
 // reads the command line's settings, the built-in tables and the default or
 // named clone file, draws the COMMON table and then runs dispatcher passes for
-// ever. Navigation lives in one text, the menu path: two-digit codes, the
-// table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00 for the
-// TOP MENU, the open pull-down and the chosen action. Each pass acts on the
-// last code (a menu step, an action, or the table editor) as its row in the
-// dispatch table (Dispatcher.cpp) says, and then redraws what the path names.
-// The actions (Actions.h) work in narrow contexts built from this state.
+// ever. Navigation lives in the menu path (rvx::MenuPath, codes in
+// MenuCodes.h): the table screen underneath first (61 MEMORY, 62 WX, 63
+// COMMON), then 00 for the TOP MENU, the open pull-down and the chosen action.
+// Each pass acts on the last code (a menu step, an action, or the table
+// editor) as its row in the dispatch table (Dispatcher.cpp) says, and then
+// redraws what the path names. The rows' functions and the actions
+// (Actions.h) work in narrow contexts built from this state (ActionContexts).
 //
 // The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
 // termination signal) or StartupFailure.
