@@ -110,9 +110,9 @@ class Import {
           probeImage_(radio.image),
           probe_(radio.over(probeImage_)),
           report_(report) {
-        for (int row = 0; row < map::kChannelCount; ++row) {
+        for (int row = 0; row < state_.model.map.channelCount; ++row) {
             ChannelRecord r;
-            decodeChannel(state_, map::channel(row + 1), r);
+            decodeChannel(state_, state_.model.map.channel(row + 1), r);
             if (r.inhibit)
                 unused_.push_back(row);
             else
@@ -387,7 +387,7 @@ std::string exportChannelList(RadioState& radio) {
         if (c == kChannel || radio.model.hasColumn(kColumnInfo[c].fieldCode))
             header.emplace_back(kColumnInfo[c].name());
     std::string out = rvx::csvLine(header);
-    for (int row = 0; row < map::kChannelCount; ++row) {
+    for (int row = 0; row < radio.model.map.channelCount; ++row) {
         std::vector<std::string> fields;
         for (Column c : kExportOrder) {
             if (c == kChannel)

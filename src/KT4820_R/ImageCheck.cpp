@@ -71,9 +71,10 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, const Model& 
     if (!txUsable && edgesRead)
         problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
 
-    for (int n = 1; n <= map::kChannelCount; ++n) {
-        const rvx::Address a = map::channel(n);
-        if (a + map::kChannelSize > unreadFrom) break;
+    const MemoryMap& m = model.map;
+    for (int n = 1; n <= m.channelCount; ++n) {
+        const rvx::Address a = m.channel(n);
+        if (a + m.channelSize > unreadFrom) break;
         ChannelRecord r;
         decodeChannel(radio, a, r);
         const unsigned faults = channelFaults(radio, r);

@@ -5,13 +5,11 @@
 #include "Channel.h"
 #include "ChannelOps.h"
 #include "FieldChecks.h"
-#include "RadioMap.h"
 #include "text/Text.h"
 
 namespace kt::card {
 namespace {
 
-namespace map = radio::map;
 namespace fc = radio::fieldcode;
 
 std::string cell(radio::RadioState& radio, int tableCode, int fieldCode, int row) {
@@ -70,7 +68,7 @@ CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model
 
     CardContent card;
     std::vector<CardGroup> airports, others, wx;
-    for (int n = 1; n <= map::kChannelCount; ++n) {
+    for (int n = 1; n <= model.map.channelCount; ++n) {
         if (!radio::channelInUse(copy, n)) continue;
         CardChannel c = channelOnCard(radio, n);
         if (c.frequency.rfind("WX", 0) == 0)
@@ -82,7 +80,7 @@ CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model
     }
     card.wxEnabled = rvx::trimBlanks(cell(radio, radio::table::kCommon, fc::kFirstValue,
                                           radio::common::kWxCh)) == "ENABLE";
-    for (int w = 1; w <= map::kWxChannelCount; ++w)
+    for (int w = 1; w <= model.map.wxChannelCount; ++w)
         if (cell(radio, radio::table::kWx, fc::kLockOut, w - 1) == "L")
             card.wxLockedOut.push_back(w);
     if (card.wxEnabled && wx.empty()) wx.push_back({GroupKind::Wx, "", {}});
