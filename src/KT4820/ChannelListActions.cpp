@@ -116,9 +116,9 @@ void importAirportList(ChannelListContext& p, const std::string& name,
     const radio::AirportImportResult done = radio::applyAirportPlan(p.radio, *plan);
     if (!done.ok()) return showNotImported(p, done.errors);
     if (p.radio.image.bytes() != before.bytes())
-        p.changes.recordStep(before, {code::kMemory, 0, 1});
+        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(p.radio);
-    p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
+    p.menuPath.reset(code::kMemory);  // the menus close after a load
     std::string also;
     if (!done.inPlace.empty()) also += ", " + std::to_string(done.inPlace.size()) + " in place";
     if (!done.freed.empty()) also += ", " + std::to_string(done.freed.size()) + " unused now";
@@ -144,9 +144,9 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
                : radio::importChannelList(p.radio, text);
     if (!report.ok()) return showNotImported(p, report.errors);
-    p.changes.recordStep(before, {code::kMemory, 0, 1});
+    p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(p.radio);
-    p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
+    p.menuPath.reset(code::kMemory);  // the menus close after a load
     p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
                 rvx::nameOf(name));
     if (report.warnings.empty()) return;

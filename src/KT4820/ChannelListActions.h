@@ -19,6 +19,7 @@
 
 #include "RadioState.h"
 #include "errors/ErrorState.h"
+#include "menu/MenuPath.h"
 #include "os/Files.h"
 #include "status/Ui.h"
 
@@ -33,7 +34,7 @@ struct ChannelListContext {
     rvx::FileSystem& files;
     rvx::ErrorState& errors;
     radio::RadioState& radio;  // the image, checked again after an import
-    std::string& menuPath;     // an import shows MEMORY
+    rvx::MenuPath& menuPath;   // an import shows MEMORY
     ImageChanges& changes;     // an import is one undo step
     // The table built anew from the image and drawn.
     std::function<void(int tableCode)> showTable;

@@ -29,11 +29,7 @@ std::string capitals(std::string_view s) {
 
 // A working state over a copy of the image, with the radio's flags and edges.
 struct Scratch {
-    explicit Scratch(const RadioState& radio) : image(radio.image), state(image) {
-        state.vr40 = radio.vr40;
-        state.expert = radio.expert;
-        state.edges = radio.edges;
-    }
+    explicit Scratch(const RadioState& radio) : image(radio.image), state(radio.over(image)) {}
     rvx::MemoryImage image;
     RadioState state;
 };
@@ -210,7 +206,7 @@ class Planner {
 
     void readImage() {
         std::map<std::string, int> there;
-        for (int n = 1; n <= map::kChannelCount; ++n) {
+        for (int n = 1; n <= radio_.model.map.channelCount; ++n) {
             if (!channelInUse(radio_.image, n)) {
                 unused_.push_back(n);
                 continue;
@@ -232,7 +228,7 @@ class Planner {
     // the import, or from an earlier row) is skipped.
     void skipThoseThere() {
         std::map<std::string, std::string> holder;  // channelKey: "channel N" or "on line N"
-        for (int n = 1; n <= map::kChannelCount; ++n)
+        for (int n = 1; n <= radio_.model.map.channelCount; ++n)
             if (channelInUse(radio_.image, n))
                 holder.emplace(list::channelKey(radio_, n - 1), "channel " + std::to_string(n));
         for (PlannedRow& p : plan_.rows) {

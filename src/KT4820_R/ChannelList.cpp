@@ -28,21 +28,30 @@ using list::trimmed;
 // stores them (the frequency first: it decides which other cells apply).
 enum Column { kChannel, kFrequency, kComment, kDisplay, kLockOut, kTxInhibit, kDuplex, kColumns };
 
+// A column of the list: the MEMORY column it holds (its name as export
+// writes it is the model's CSV name of that column), and further header
+// names an import takes for it.
 struct ColumnInfo {
-    std::string_view name;  // as export writes it
-    int fieldCode;
-    std::string_view aliases;  // further header names, "|" between them
+    int fieldCode;             // -1: the channel number
+    std::string_view aliases;  // "|" between them
+
+    // The name export writes, whichever model has the column.
+    std::string_view name() const {
+        for (const Model& m : models())
+            if (const MemoryColumn* c = m.column(fieldCode)) return c->csvName;
+        return "channel";
+    }
 };
 
 // clang-format off
 constexpr std::array<ColumnInfo, kColumns> kColumnInfo = {{
-    {"channel", -1, "ch|chan|channel number"},
-    {"frequency", fieldcode::kFrequency, "freq|rx frequency|frequency_mhz"},
-    {"comment", fieldcode::kComment, "name"},
-    {"display", fieldcode::kDisplaySelect, "disp sel.|disp sel|display select"},
-    {"lockout", fieldcode::kLockOut, "lock-out|lock out|skip"},
-    {"tx_inhibit", fieldcode::kTxInhibit, "tx inh|tx inh.|tx inhibit"},
-    {"duplex_frequency", fieldcode::kDupFrequency, "dup freq.|dup freq|duplex"},
+    {.fieldCode = -1,                        .aliases = "ch|chan|channel number"},
+    {.fieldCode = fieldcode::kFrequency,     .aliases = "freq|rx frequency|frequency_mhz"},
+    {.fieldCode = fieldcode::kComment,       .aliases = "name"},
+    {.fieldCode = fieldcode::kDisplaySelect, .aliases = "disp sel.|disp sel|display select"},
+    {.fieldCode = fieldcode::kLockOut,       .aliases = "lock-out|lock out|skip"},
+    {.fieldCode = fieldcode::kTxInhibit,     .aliases = "tx inh|tx inh.|tx inhibit"},
+    {.fieldCode = fieldcode::kDupFrequency,  .aliases = "dup freq.|dup freq|duplex"},
 }};
 constexpr Column kExportOrder[] = {kChannel, kFrequency, kDisplay, kComment, kLockOut, kTxInhibit, kDuplex};
 // clang-format on
@@ -67,7 +76,7 @@ std::optional<Column> columnNamed(std::string_view header) {
     const std::string h = lower(trimmed(header));
     for (int c = 0; c < kColumns; ++c) {
         const ColumnInfo& info = kColumnInfo[static_cast<std::size_t>(c)];
-        if (h == info.name) return static_cast<Column>(c);
+        if (h == info.name()) return static_cast<Column>(c);
         std::string_view rest = info.aliases;
         while (!rest.empty()) {
             const auto bar = rest.find('|');
@@ -97,18 +106,13 @@ class Import {
   public:
     Import(RadioState& radio, ChannelListReport& report)
         : working_(radio.image),
-          state_(working_),
+          state_(radio.over(working_)),
           probeImage_(radio.image),
-          probe_(probeImage_),
+          probe_(radio.over(probeImage_)),
           report_(report) {
-        for (RadioState* s : {&state_, &probe_}) {
-            s->vr40 = radio.vr40;
-            s->expert = radio.expert;
-            s->edges = radio.edges;
-        }
-        for (int row = 0; row < map::kChannelCount; ++row) {
+        for (int row = 0; row < state_.model.map.channelCount; ++row) {
             ChannelRecord r;
-            decodeChannel(state_, map::channel(row + 1), r);
+            decodeChannel(state_, state_.model.map.channel(row + 1), r);
             if (r.inhibit)
                 unused_.push_back(row);
             else
@@ -119,7 +123,7 @@ class Import {
     void error(std::string text) { report_.errors.push_back(std::move(text)); }
     std::size_t errorCount() const { return report_.errors.size(); }
     void warning(std::string text) { report_.warnings.push_back(std::move(text)); }
-    bool vr40() const { return state_.vr40; }
+    const Model& model() const { return state_.model; }
 
     // The next unused channel's row, or -1 when none is left (the line is then
     // tried on a probe channel so that its own errors are found too).
@@ -172,7 +176,7 @@ class Import {
                std::string_view value, std::string_view columnName = {}) {
         const ColumnInfo& info = kColumnInfo[column];
         const StoreResult r = storeCellText(s, table::kMemory, info.fieldCode, row, text);
-        const std::string name(columnName.empty() ? info.name : columnName);
+        const std::string name(columnName.empty() ? info.name() : columnName);
         if (!r.stored) error(at(line, name, value) + r.reason);
         if (!r.note.empty()) warning(at(line, name, value) + r.note);
         return r.stored;
@@ -213,7 +217,7 @@ using Values = std::array<std::optional<std::string>, kColumns>;
 void storeLine(Import& import, RadioState& s, int row, const Values& v, int line) {
     for (int c = kFrequency; c < kColumns; ++c) {
         const auto column = static_cast<Column>(c);
-        if (!v[column] || (column == kDuplex && !import.vr40())) continue;
+        if (!v[column] || !import.model().hasColumn(kColumnInfo[column].fieldCode)) continue;
         const std::string& value = *v[column];
         const ColumnInfo& info = kColumnInfo[column];
         const bool disabled = locateCell(s, table::kMemory, info.fieldCode, row).disabled;
@@ -241,7 +245,7 @@ void storeLine(Import& import, RadioState& s, int row, const Values& v, int line
                 for (std::string_view w : kFlagOff) off = off || word == w;
                 if (off && disabled) continue;
                 if (!on && !off) {
-                    import.error(at(line, info.name, value) + "not " + rvx::toCapitals(mark) +
+                    import.error(at(line, info.name(), value) + "not " + rvx::toCapitals(mark) +
                                  " or empty (yes or no, 1 or 0, x or empty)");
                     continue;
                 }
@@ -326,7 +330,7 @@ void importChannelRows(Import& import, const rvx::CsvText& csv,
 // a frequency column is an error. head: "line N: ".
 std::vector<std::optional<Column>> headerColumns(Import& import,
                                                  const std::vector<std::string>& names,
-                                                 const std::string& head, bool vr40) {
+                                                 const std::string& head, const Model& model) {
     std::vector<std::optional<Column>> columns;
     std::array<bool, kColumns> have{};
     std::string unknown;
@@ -344,8 +348,9 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
     }
     if (unnamed > 0) unknown += " and " + std::to_string(unnamed) + " more";
     if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
-    if (have[kDuplex] && !vr40)
-        import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
+    if (have[kDuplex] && !model.hasColumn(fieldcode::kDupFrequency))
+        import.warning(head + "the " + std::string(model.name) +
+                       " has no duplex frequency: duplex_frequency is ignored");
     if (!have[kChannel] && !have[kFrequency])
         import.error(head +
                      "neither a channel nor a frequency column (the header line names "
@@ -379,14 +384,15 @@ ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
 std::string exportChannelList(RadioState& radio) {
     std::vector<std::string> header;
     for (Column c : kExportOrder)
-        if (c != kDuplex || radio.vr40) header.emplace_back(kColumnInfo[c].name);
+        if (c == kChannel || radio.model.hasColumn(kColumnInfo[c].fieldCode))
+            header.emplace_back(kColumnInfo[c].name());
     std::string out = rvx::csvLine(header);
-    for (int row = 0; row < map::kChannelCount; ++row) {
+    for (int row = 0; row < radio.model.map.channelCount; ++row) {
         std::vector<std::string> fields;
         for (Column c : kExportOrder) {
             if (c == kChannel)
                 fields.push_back(std::to_string(row + 1));
-            else if (c != kDuplex || radio.vr40)
+            else if (radio.model.hasColumn(kColumnInfo[c].fieldCode))
                 fields.push_back(exportedCell(radio, kColumnInfo[c].fieldCode, row));
         }
         out += rvx::csvLine(fields);
@@ -422,7 +428,7 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
 
     Import import(radio, report);
     const std::vector<std::optional<Column>> columns =
-        headerColumns(import, header.fields, head, radio.vr40);
+        headerColumns(import, header.fields, head, radio.model);
     if (report.errors.empty()) importChannelRows(import, csv, columns);
     import.finish(radio);
     return report;

@@ -38,11 +38,7 @@ namespace {
 
 // A state over a copy of the image, with the radio's flags and band edges.
 struct CopiedState {
-    explicit CopiedState(const RadioState& radio) : image(radio.image), state(image) {
-        state.vr40 = radio.vr40;
-        state.expert = radio.expert;
-        state.edges = radio.edges;
-    }
+    explicit CopiedState(const RadioState& radio) : image(radio.image), state(radio.over(image)) {}
     std::string cell(int fieldCode, int row) {
         int width = 7;
         return formatCell(state, table::kMemory, fieldCode, row, width);

@@ -13,6 +13,7 @@
 #include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace {
@@ -30,9 +31,7 @@ void plainLine(const std::string& text) {
 // Whether the image would validate, judged on a copy (validation repairs).
 bool validates(const radio::RadioState& radio) {
     rvx::MemoryImage copy = radio.image;
-    radio::RadioState state(copy);
-    state.vr40 = radio.vr40;
-    state.expert = radio.expert;
+    radio::RadioState state = radio.over(copy);
     return radio::validateImage(state) == 0;
 }
 
@@ -40,12 +39,13 @@ bool validates(const radio::RadioState& radio) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    // The first byte picks the model (of models(), in its low bits) and the
+    // expert flag (its high bit).
+    const auto models = radio::models();
     rvx::MemoryImage image;
     test::cellTestImage(image);
-    radio::RadioState radio(image);
-    // The first byte picks the model and the expert flag.
-    radio.vr40 = (data[0] & 1) != 0;
-    radio.expert = (data[0] & 2) != 0;
+    radio::RadioState radio(models[(data[0] & 0x7F) % models.size()], image);
+    radio.expert = (data[0] & 0x80) != 0;
     if (radio::validateImage(radio) != 0) std::abort();
 
     // Then each store: table and field, row, the length of the text, the text.

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "CellImages.h"
+#include "CellNames.h"
+#include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "Models.h"
 #include "TestBytes.h"
+#include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
 
 namespace {
@@ -122,8 +126,7 @@ TEST(StoreCellText, EachRule) {
     for (const Case& c : kCases) {
         rvx::MemoryImage image;
         test::cellTestImage(image, c.before);
-        radio::RadioState radio(image);
-        radio.vr40 = c.vr40;
+        radio::RadioState radio(test::model(c.vr40 ? "V40" : "V30"), image);
         radio.expert = c.expert;
         ASSERT_EQ(radio::validateImage(radio), 0) << c.text;
         const std::vector<std::uint8_t> expected = test::bytesAfter(image, c.after);
@@ -140,7 +143,7 @@ TEST(StoreCellText, EachRule) {
 TEST(StoreCellText, UnusableReceiveEdgesCloseTheFrequencyCells) {
     rvx::MemoryImage image;
     test::cellTestImage(image);
-    radio::RadioState radio(image);
+    radio::RadioState radio(test::model("V30"), image);
     image.setByte(0xE360, 0x40);
     image.write(0xE340, b({0x99, 0x99, 0x99}));
     radio::deriveBandEdges(radio);

@@ -5,6 +5,8 @@
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "Model.h"
+#include "Models.h"
 #include "TestBytes.h"
 #include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
@@ -23,7 +25,7 @@ constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
 class CodecTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto tables = rvx::readImageTables();
+        const auto tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
         for (int n = 1; n <= 50; ++n)
             channel(n, b({0x00, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00}));
@@ -42,7 +44,7 @@ class CodecTest : public ::testing::Test {
         return text;
     }
     rvx::MemoryImage image;
-    radio::RadioState radio{image};
+    radio::RadioState radio{test::model("V30"), image};
 };
 
 TEST_F(CodecTest, FrequencyCellTexts) {
@@ -75,7 +77,7 @@ TEST_F(CodecTest, FrequencyCellTexts) {
 TEST_F(CodecTest, WxChannelDisablesItsOtherCells) {
     channel(3, b({0x00, 0x10, 0x07}));
     comment(3, b({'A', 'B', 'C', 'D', 'E', 'F'}));
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(cell(kMemory, 0, 2), "-");
     EXPECT_EQ(cell(kMemory, 2, 2), "-");
     EXPECT_EQ(cell(kMemory, 91, 2), "-------");
@@ -130,7 +132,7 @@ TEST_F(CodecTest, TwoStateMemoryAndWxCells) {
 }
 
 TEST_F(CodecTest, DupFrequencyTexts) {
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     const struct {
         Bytes mode;  // byte +1
         Bytes dup;   // bytes +5 to +7
@@ -163,18 +165,18 @@ TEST_F(CodecTest, DupFrequencyTexts) {
 TEST_F(CodecTest, DuplexRepairOnTheVr30AgainstIllegalDataOnTheVr40) {
     image.write(0xE041, b({0x01}));  // channel 4 duplex
     image.write(0xE045, b({0x99, 0x99, 0x99}));
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
     EXPECT_EQ(image.read(0xE045, 3), b({0x99, 0x99, 0x99}));
 
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 
     // The VR-40 with the DUPLEX function disabled repairs it too.
     image.write(0xE045, b({0x99, 0x99, 0x99}));
     image.setByte(0xE360, 0x01);
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 }
@@ -183,17 +185,17 @@ TEST_F(CodecTest, UnusableTransmitEdgesAreIllegalOnlyOnTheVr40) {
     image.setByte(0xE360, 0xC0);
     image.write(0xE340, b({0x10, 0x80, 0x00, 0x13, 0x59, 0x75}));
     image.write(0xE348, b({0x13, 0x00, 0x00, 0x12, 0x00, 0x00}));  // upside down
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);  // the edges themselves
     radio::ChannelRecord r;
     EXPECT_TRUE(radio::decodeChannel(radio, 0xE010, r));
     EXPECT_EQ(r.dupFrequency, -4);
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_FALSE(radio::decodeChannel(radio, 0xE010, r));
 }
 
 TEST_F(CodecTest, AllZeroImageIsIllegalButItsFixedBytesAreWritten) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     image.setByte(0xE010, 0x40);  // channel 1 inhibited
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
@@ -229,7 +231,7 @@ TEST_F(CodecTest, BadUserEdgesMakeEveryFrequencyAnEdgeError) {
 // Validation repairs every channel, also past the first bad one, and says
 // which; its answer still comes from the first bad channel.
 TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));  // invalid
     image.write(0xE065, b({0x99, 0x99, 0x99}));     // channel 6: a bad duplex frequency
     image.write(0xE0A5, b({0x99, 0x99, 0x99}));     // channel 10 too
@@ -254,7 +256,7 @@ TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
 }
 
 TEST_F(CodecTest, CommonCells) {
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(cell(kCommon, 100, 0), "[108.000] ");
     EXPECT_EQ(cell(kCommon, 110, 0), "[135.975] ");
     EXPECT_EQ(cell(kCommon, 100, 1), "[118.000] ");
@@ -280,7 +282,7 @@ TEST_F(CodecTest, CommonCells) {
         EXPECT_EQ(at.address, r.address);
         EXPECT_EQ(at.bit, r.bit);
     }
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 8).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 9).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 10).disabled);

@@ -36,7 +36,7 @@ class Picker : public ::testing::Test {
     // whose keys ended inside the picker left Load open: the next one
     // starts at its file dialog again.
     void load(const std::string& path, const Keys& keys) {
-        const bool inLoad = h.program->settings().menuPath.size() > 2;
+        const bool inLoad = h.program->settings().menuPath.depth() > 1;
         h.run((inLoad ? Keys{} : Keys{Esc, "F", "L"}) + Keys{Home, Del, Del, Del, Del, Del} +
               typed(path) + Keys{Enter} + keys);
     }
@@ -135,7 +135,7 @@ TEST_F(Picker, ServicesToggledChangeThePreview) {
 
 TEST_F(Picker, EscLeavesEverythingAsItWas) {
     const auto before = image().bytes();
-    const std::string path = h.program->settings().menuPath;
+    const std::string path = h.program->settings().menuPath.text();
     pick(typed("KSFO") + Keys{Esc});
     EXPECT_EQ(image().bytes(), before);
     EXPECT_EQ(status(), "Nothing imported from airport-frequencies.csv");

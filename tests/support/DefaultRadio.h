@@ -8,6 +8,7 @@
 
 #include "CellStore.h"
 #include "Channel.h"
+#include "Models.h"
 #include "RadioState.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
@@ -27,14 +28,16 @@ inline std::string fixtureText(const std::string& name) {
 }
 
 struct DefaultRadio {
-    explicit DefaultRadio(bool vr40 = false) : radio(image) {
-        const auto tables = rvx::readImageTables();
+    explicit DefaultRadio(bool vr40 = false) : DefaultRadio(test::model(vr40 ? "V40" : "V30")) {}
+    explicit DefaultRadio(const radio::Model& model) : radio(model, image) {
+        const auto& tables = model.imageTables;
         image.create(tables.first, tables.last);
         rvx::PosixFileSystem files;
         rvx::ErrorState errors;
         rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-        radio.vr40 = vr40;
+        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", model.modelCode,
+                                     model.modelSubCode),
+                  0);
         EXPECT_EQ(radio::validateImage(radio), 0);
     }
     DefaultRadio(const DefaultRadio&) = delete;

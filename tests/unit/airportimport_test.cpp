@@ -256,8 +256,7 @@ TEST(AirportReplace, AnAirportsChannelsUpdatedInPlaceAndNothingElse) {
     // The image expected: the one before, with channel 6's frequency typed
     // over, 7 a new unused channel given the third tower, 8 a new unused one.
     rvx::MemoryImage expected = before;
-    radio::RadioState model(expected);
-    model.edges = r.radio.edges;
+    radio::RadioState model = r.radio.over(expected);
     ASSERT_TRUE(radio::storeCellText(model, 61, kFrequency, 5, "124.100").stored);
     radio::putChannel(expected, 7, radio::unusedChannel(model.edges));
     radio::putChannel(expected, 8, radio::unusedChannel(model.edges));

@@ -102,19 +102,21 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
         radio::storeCellText(r.radio, kMemory, kDisplay, channel - 1, pick({"<", ">"}));
     radio::storeCellText(r.radio, kMemory, kLock, channel - 1, pick({"L", " "}));
     radio::storeCellText(r.radio, kMemory, kTx, channel - 1, pick({"I", " "}));
-    if (r.radio.vr40 && pick({"d", "s"}) == "d")
+    if (r.radio.model.hasColumn(kDup) && pick({"d", "s"}) == "d")
         radio::storeCellText(r.radio, kMemory, kDup, channel - 1,
                              pick({"118.000", "125.500", "136.975"}));
 }
 
 TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
     std::mt19937 rng(4820);
+    const auto models = radio::models();
     for (int round = 0; round < 40; ++round) {
-        const bool vr40 = round % 2 == 1;
-        Radio original(vr40);
+        // Each model in turn.
+        const radio::Model& model = models[static_cast<std::size_t>(round) % models.size()];
+        Radio original(model);
         for (int ch = 1; ch <= 50; ++ch) randomChannel(original, ch, rng);
         const std::string csv = radio::exportChannelList(original.radio);
-        Radio fresh(vr40);
+        Radio fresh(model);
         const auto report = radio::importChannelList(fresh.radio, csv);
         ASSERT_TRUE(report.ok()) << report.errors.front();
         EXPECT_TRUE(report.warnings.empty());

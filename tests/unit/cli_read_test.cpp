@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "Model.h"
 #include "ScriptedLinkKeys.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
@@ -42,7 +43,7 @@ std::string text(std::FILE* f) {
 }
 
 TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWaitOutOfTheTimeLeft) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
@@ -60,7 +61,7 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
     test::EscAt esc(clock, clock.now + 300);
     rvx::LinkContext stopped{&ports, clock, esc, errors, ignored, tables, {}};
     ASSERT_EQ(rvx::runCloneTransfer(stopped, rvx::link::kReceive, "1541", "0001", 2400, 1),
-              rvx::err::kCloneTerminated);
+              rvx::CloneResult::Stopped);
 
     test::TempDir dir;
     std::FILE* err = std::tmpfile();
@@ -85,7 +86,7 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
 }
 
 TEST(CommandLineRead, AFileThatCannotBeWrittenIsRefusedBeforeTheRadioIsAsked) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     test::ManualClock clock;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Channel.h"
+#include "Model.h"
+#include "Models.h"
 #include "RadioState.h"
 #include "clonefile/CloneFile.h"
 #include "errors/ErrorState.h"
@@ -16,7 +18,7 @@ namespace {
 TEST(DefaultImages, ValidateToZero) {
     for (const char* name : {"Air_usa.INI", "Air_othr.INI"}) {
         for (bool vr40 : {false, true}) {
-            const auto tables = rvx::readImageTables();
+            const auto tables = radio::defaultModel().imageTables;
             rvx::MemoryImage image;
             image.create(tables.first, tables.last);
             rvx::PosixFileSystem files;
@@ -26,8 +28,7 @@ TEST(DefaultImages, ValidateToZero) {
                 rvx::loadCloneFile(ctx, std::string(SOURCE_DATA_DIR) + "/" + name, "1541", "0001"),
                 0)
                 << name;
-            radio::RadioState radio(image);
-            radio.vr40 = vr40;
+            radio::RadioState radio(test::model(vr40 ? "V40" : "V30"), image);
             EXPECT_EQ(radio::validateImage(radio), 0) << name << (vr40 ? " VR-40" : " VR-30");
         }
     }

@@ -27,10 +27,9 @@ std::string cloneFileName(rvx::FileSystem& files, std::string name) {
 
 // The state the commands work on: an image and the radio around it.
 struct Workspace {
-    explicit Workspace(rvx::FileSystem& f, bool vr40) : files(f), radio(image) {
-        tables = rvx::readImageTables();
+    Workspace(rvx::FileSystem& f, const radio::Model& model)
+        : files(f), tables(model.imageTables), radio(model, image) {
         image.create(tables.first, tables.last);
-        radio.vr40 = vr40;
     }
     rvx::CloneFileContext context() { return {files, image, tables, errors, nullptr, &report}; }
     std::string failure(const std::string& path) const {
@@ -43,12 +42,11 @@ struct Workspace {
     rvx::CloneFileReport report;
     rvx::ErrorTable errorTable;
     radio::RadioState radio;
-    Settings settings;
 };
 
 bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::loadCloneFile(ctx, path, w.settings.modelCode, w.settings.modelSubCode) != 0) {
+    if (rvx::loadCloneFile(ctx, path, w.radio.model.modelCode, w.radio.model.modelSubCode) != 0) {
         err << w.failure(path) << "\n";
         return false;
     }
@@ -123,7 +121,7 @@ radio::SortOrder orderNamed(const std::string& name) {
 
 bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::saveCloneFile(ctx, to, w.settings.modelCode, w.settings.modelSubCode) == 0)
+    if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
         return true;
     err << w.failure(to) << "\n";
     return false;
@@ -187,19 +185,19 @@ int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::
 
 int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                      std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return exportList(w, r, out, err);
 }
 
 int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                      std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return importList(w, r, out, err);
 }
 
 int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                    std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return sortFile(w, r, out, err);
 }
 

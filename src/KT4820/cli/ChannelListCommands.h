@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "os/Files.h"
 
 namespace kt {
@@ -28,7 +29,7 @@ namespace kt {
 // What a channel-list command works on (the mode table of cli/Modes.h
 // parses the command line into it).
 struct ChannelListRequest {
-    bool vr40 = false;
+    const radio::Model* model = &radio::defaultModel();
     std::string exportFrom, importList, into, output;
     std::vector<std::string> airports;
     std::string sortOrder;              // "frequency" or "comment", any case; "" no sort

@@ -20,15 +20,13 @@
 namespace kt::cli {
 namespace {
 
-constexpr int kBaudRate = 2400;
-
 void say(CliContext& ctx, const std::string& text) {
     std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
 }
 
 // One transfer with progress on standard error; the transfer's answer.
 struct Transfer {
-    int result = 0;
+    rvx::CloneResult result = rvx::CloneResult::Completed;
     int error = 0;
     std::string cause;  // in the words the full screen shows
     int signal = 0;     // the termination signal that ended it
@@ -39,7 +37,8 @@ struct Transfer {
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
                   rvx::MemoryImage& image, const char* verb) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const radio::Model& model = *inv.model;
+    const rvx::ImageTables& tables = model.imageTables;
     const PortChoice port = choosePort(inv.port);
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
 
@@ -86,8 +85,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
                               ctx.clock.nowMs() - start));
     };
-    t.result =
-        rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate, port.number);
+    t.result = rvx::runCloneTransfer(link, direction, model.modelCode, model.modelSubCode,
+                                     model.baudRate, port.number);
     write(progress.finish());
     t.error = errors.number();
     t.cause = errors.detail().empty() ? link.cause : errors.detail();
@@ -113,13 +112,14 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
 
 // A copy of an image that went over the line, in the backup directory; a
 // backup that cannot be written is said, and fails nothing.
-void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind, bool vr40) {
+void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
+                const radio::Model& model) {
     if (ctx.backupDirectory.empty()) return;
     const std::string text =
-        rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
+        rvx::cloneFileText(image, model.imageTables, model.modelCode, model.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
-        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
-        text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model.backupName()), text,
+        static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
     if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
 }
 
@@ -171,13 +171,13 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     const std::string& out = inv.files[0];
     if (refuseBeforeReading(ctx, inv, out)) return 1;
 
-    rvx::MemoryImage image = emptyImage();
+    rvx::MemoryImage image = emptyImage(*inv.model);
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
-    if (t.result == rvx::err::kCloneTerminated) {
+    if (t.result == rvx::CloneResult::Stopped) {
         say(ctx, "read stopped by Ctrl+C: nothing saved");
         return kInterruptedStatus;
     }
-    if (t.result != 0) return failed(ctx, t, "read");
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "read");
     // The full screen keeps its own image for the blocks a radio that ends
     // early did not send; here there is none to keep.
     if (t.blocks < t.blockCount) {
@@ -185,21 +185,20 @@ int runRead(CliContext& ctx, const Invocation& inv) {
                      " of " + std::to_string(t.blockCount) + " blocks: nothing saved");
         return 1;
     }
-    keepBackup(ctx, image, "read", inv.vr40);
+    keepBackup(ctx, image, "read", *inv.model);
 
-    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
+    const std::vector<std::string> problems = radio::checkImage(image, *inv.model);
+    radio::RadioState radio(*inv.model, image);
     if (!problems.empty() || radio::validateImage(radio) != 0) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, "the image read is not valid: nothing saved");
         return 1;
     }
     if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const radio::Model& model = *inv.model;
     rvx::ErrorState errors;
-    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
-    if (const int e = rvx::saveCloneFile(files, out, kModelCode, kModelSubCode); e != 0) {
+    rvx::CloneFileContext files{ctx.files, image, model.imageTables, errors, {}};
+    if (const int e = rvx::saveCloneFile(files, out, model.modelCode, model.modelSubCode); e != 0) {
         say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
                      ": the image read is not saved");
         return 1;
@@ -213,21 +212,20 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
     std::string damage;
     rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return 1;
+    if (!loadImage(ctx, *inv.model, in, image, &damage, &unreadFrom)) return 1;
     // A file that ends early or holds stray characters is no image to put
     // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
+    std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
+    radio::RadioState radio(*inv.model, image);
     if (!problems.empty() || radio::validateImage(radio) != 0) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, in + " is not valid: nothing written");
         return 1;
     }
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
-    if (t.result != 0) return failed(ctx, t, "write");
-    keepBackup(ctx, image, "written", inv.vr40);
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "write");
+    keepBackup(ctx, image, "written", *inv.model);
     if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }

@@ -60,7 +60,7 @@ int throughStreams(CliContext& ctx, Run run) {
 // What the channel-list commands need of the command line.
 ChannelListRequest channelListRequest(const Invocation& inv) {
     ChannelListRequest r;
-    r.vr40 = inv.vr40;
+    r.model = inv.model;
     r.output = inv.output;
     return r;
 }
@@ -109,31 +109,47 @@ bool takes(const Mode& m, const char* option) {
 }  // namespace
 
 const std::vector<Mode>& modes() {
+    // clang-format off
     static const std::vector<Mode> table = {
-        {"read", 1, "OUT.RVX", "--port --force --quiet", "[--port DEV] [--force] [--quiet] [/V40]",
-         "read the radio into OUT.RVX", runRead},
-        {"write", 1, "IN.RVX", "--port --quiet", "[--port DEV] [--quiet] [/V40]",
-         "check IN.RVX and write it to the radio", runWrite},
-        {"show", 1, "FILE.RVX", "--table", "[--table memory|wx|common] [/V40]",
-         "print a table of FILE.RVX on standard output", runShow},
-        {"check", 1, "FILE.RVX", "", "[/V40]", "list every problem of FILE.RVX", runCheck},
-        {"diff", 2, "A.RVX B.RVX", "", "[/V40]", "list the differences from A.RVX to B.RVX",
-         runDiff},
-        {"export", 1, "FILE.RVX", "--output", "[--output OUT.csv] [/V40]",
-         "the MEMORY channels of FILE.RVX as a CSV list", runExportMode},
-        {"import", 1, "LIST.csv", "--into --output --airport --service --replace --sort",
-         "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-         "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
-         "import a channel list into FILE.RVX (and sort its channels)", runImportMode},
-        {"sort", 2, "frequency|comment FILE.RVX", "--output", "[--output OUT.RVX] [/V40]",
-         "sort the channels of FILE.RVX as F9 does (by comment: airports together)", runSortMode},
-        {"card", 1, "FILE.RVX", "--output --paper --title",
-         "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
-         "a kneeboard card of the channels as a PDF", runCard},
-        {"ports", 0, "", "", "", "the serial devices, and which is Port #1 and #2", runPortsMode},
-        {"help", 0, "", "", "", "this usage", runHelp},
-        {"version", 0, "", "", "", "the version", runVersion},
+        {.name = "read", .fileCount = 1, .files = "OUT.RVX", .options = "--port --force --quiet",
+         .usage = "[--port DEV] [--force] [--quiet] [/V40]",
+         .summary = "read the radio into OUT.RVX", .run = runRead},
+        {.name = "write", .fileCount = 1, .files = "IN.RVX", .options = "--port --quiet",
+         .usage = "[--port DEV] [--quiet] [/V40]",
+         .summary = "check IN.RVX and write it to the radio", .run = runWrite},
+        {.name = "show", .fileCount = 1, .files = "FILE.RVX", .options = "--table",
+         .usage = "[--table memory|wx|common] [/V40]",
+         .summary = "print a table of FILE.RVX on standard output", .run = runShow},
+        {.name = "check", .fileCount = 1, .files = "FILE.RVX", .options = "",
+         .usage = "[/V40]",
+         .summary = "list every problem of FILE.RVX", .run = runCheck},
+        {.name = "diff", .fileCount = 2, .files = "A.RVX B.RVX", .options = "",
+         .usage = "[/V40]",
+         .summary = "list the differences from A.RVX to B.RVX", .run = runDiff},
+        {.name = "export", .fileCount = 1, .files = "FILE.RVX", .options = "--output",
+         .usage = "[--output OUT.csv] [/V40]",
+         .summary = "the MEMORY channels of FILE.RVX as a CSV list", .run = runExportMode},
+        {.name = "import", .fileCount = 1, .files = "LIST.csv",
+         .options = "--into --output --airport --service --replace --sort",
+         .usage = "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
+                  "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
+         .summary = "import a channel list into FILE.RVX (and sort its channels)",
+         .run = runImportMode},
+        {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .options = "--output",
+         .usage = "[--output OUT.RVX] [/V40]",
+         .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
+         .run = runSortMode},
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .options = "--output --paper --title",
+         .usage = "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
+         .summary = "a kneeboard card of the channels as a PDF", .run = runCard},
+        {.name = "ports", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
+        {.name = "help", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "this usage", .run = runHelp},
+        {.name = "version", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "the version", .run = runVersion},
     };
+    // clang-format on
     return table;
 }
 
@@ -378,7 +394,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
         }
     }
     const CommandLine switches = parseCommandLine(rest, noPaths);
-    inv.vr40 = switches.vr40;
+    if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.modelGiven;
     return true;
 }
@@ -434,7 +450,7 @@ bool outputReached(CliContext& ctx) {
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
-    if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
+    if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;
