@@ -12,9 +12,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 1
 fi
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" -DKT4820_FUZZ=ON -DKT4820_TESTS=OFF -DKT4820_SANITIZE=ON >/dev/null
-targets=$(sed -n 's/^foreach(target \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
-cmake --build "$build" -j "$(nproc)" --target $targets
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" -DKT4820_FUZZ=ON -DKT4820_TESTS=OFF -DKT4820_SANITIZE=ON -DKT4820_WERROR=ON >/dev/null
+targets=$(cd tests/fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target $targets
 
 status=0
 for t in $targets; do

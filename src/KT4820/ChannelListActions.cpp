@@ -11,6 +11,7 @@
 #include "Program.h"
 #include "boxes/Boxes.h"
 #include "csv/Csv.h"
+#include "os/Files.h"
 #include "os/Paths.h"
 #include "text/Text.h"
 

@@ -6,6 +6,7 @@
 #include "Actions.h"
 #include "Channel.h"
 #include "Program.h"
+#include "TransferKeys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 #include "link/SerialPort.h"
@@ -34,9 +35,10 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
         p.ui.showStatus(text);
         p.console.present();
     };
+    TransferKeys keys(p.ui.keyboard());
     rvx::LinkContext ctx{p.serial,
                          p.clock,
-                         p.ui.keyboard(),
+                         keys,
                          p.errors,
                          p.image,
                          p.imageTables,

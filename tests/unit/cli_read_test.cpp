@@ -10,6 +10,7 @@
 
 #include "Harness.h"
 #include "Model.h"
+#include "ScriptedLinkKeys.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "cli/CloneCommands.h"
@@ -32,22 +33,6 @@ class LentPorts : public rvx::SerialPorts {
 
   private:
     rvx::SerialPorts& ports_;
-};
-
-// Esc once the clock has passed a time.
-class EscAt : public rvx::Keyboard {
-  public:
-    EscAt(rvx::Clock& clock, std::int64_t at) : clock_(clock), at_(at) {}
-    std::string readKey(int) override {
-        if (given_ || clock_.nowMs() < at_) return {};
-        given_ = true;
-        return rvx::keys::Esc;
-    }
-
-  private:
-    rvx::Clock& clock_;
-    std::int64_t at_;
-    bool given_ = false;
 };
 
 std::string text(std::FILE* f) {
@@ -73,7 +58,7 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
 
     // A read stopped 300 ms in: the radio goes on sending the rest of it.
     rvx::MemoryImage ignored = image;
-    EscAt esc(clock, clock.now + 300);
+    test::EscAt esc(clock, clock.now + 300);
     rvx::LinkContext stopped{&ports, clock, esc, errors, ignored, tables, {}};
     ASSERT_EQ(rvx::runCloneTransfer(stopped, rvx::link::kReceive, "1541", "0001", 2400, 1),
               rvx::CloneResult::Stopped);

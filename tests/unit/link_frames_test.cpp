@@ -4,11 +4,11 @@
 
 #include "Models.h"
 #include "TestBytes.h"
-#include "console/Keys.h"
 #include "image/MemoryImage.h"
 #include "link/CloneSession.h"
 #include "link/FrameAssembler.h"
 #include "link/Frames.h"
+#include "link/LinkKeys.h"
 
 namespace {
 
@@ -284,7 +284,7 @@ TEST_F(ReceiveSession, AFailurePartWayKeepsTheBlocksStoredSoFar) {
 TEST_F(ReceiveSession, EscAbortsAndALaterDecisionInThePassReplacesIt) {
     echoRequest();
     block(1);
-    s.keyPressed(keys::Esc);
+    s.keyPressed(Key::Esc);
     EXPECT_EQ(s.result(), 1);
     // A data frame taken in the same pass is stored, and Esc still stands.
     block(2);
@@ -297,8 +297,8 @@ TEST_F(ReceiveSession, EscAbortsAndALaterDecisionInThePassReplacesIt) {
 
 TEST_F(ReceiveSession, OtherKeysAreIgnoredAndATimeOutFails) {
     echoRequest();
-    s.keyPressed("x");
-    s.keyPressed(keys::CtrlC);
+    s.keyPressed(Key::Other);
+    s.keyPressed(Key::CtrlC);
     EXPECT_TRUE(s.running());
     s.timedOut();
     EXPECT_EQ(s.result(), 77);
@@ -338,7 +338,7 @@ TEST_F(SendSession, EchoesDriveTheWholeSend) {
 
 TEST_F(SendSession, EscIsIgnored) {
     const Reaction r = s.dispatch(echo(s.firstFrame()));
-    s.keyPressed(keys::Esc);
+    s.keyPressed(Key::Esc);
     EXPECT_TRUE(s.running());
     s.dispatch(echo(r.send));
     EXPECT_TRUE(s.running());

@@ -15,10 +15,10 @@
 
 #include "Harness.h"
 #include "Models.h"
+#include "ScriptedLinkKeys.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "cli/PortsCommand.h"
-#include "console/Keys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 #include "link/LinkTrace.h"
@@ -39,23 +39,7 @@ MemoryImage patterned(const ImageTables& t) {
     return img;
 }
 
-// Gives Esc once the clock has reached a time.
-class EscAt : public Keyboard {
-  public:
-    EscAt(Clock& clock, std::int64_t at) : clock_(clock), at_(at) {}
-    std::string readKey(int) override {
-        if (!given_ && clock_.nowMs() >= at_) {
-            given_ = true;
-            return keys::Esc;
-        }
-        return {};
-    }
-
-  private:
-    Clock& clock_;
-    std::int64_t at_;
-    bool given_ = false;
-};
+using test::EscAt;
 
 class Transfer : public ::testing::Test {
   protected:
@@ -63,7 +47,7 @@ class Transfer : public ::testing::Test {
 
     // Runs one transfer against a radio with these options.
     int run(link::Direction direction, radiosim::Options options = {},
-            Keyboard* keyboard = nullptr) {
+            link::KeySource* keyboard = nullptr) {
         radio = std::make_unique<radiosim::Radio>(options, tables, patterned(tables));
         ports = std::make_unique<test::SimulatedPorts>(clock, *radio);
         ports->tracePath = dir.file("trace");
@@ -73,7 +57,7 @@ class Transfer : public ::testing::Test {
         return runAgain(direction, keyboard);
     }
     // One more transfer with the same radio.
-    int runAgain(link::Direction direction, Keyboard* keyboard = nullptr) {
+    int runAgain(link::Direction direction, link::KeySource* keyboard = nullptr) {
         LinkContext ctx{ports.get(),
                         clock,
                         keyboard ? *keyboard : keys,
@@ -101,7 +85,7 @@ class Transfer : public ::testing::Test {
     ImageTables tables;
     MemoryImage pc;
     test::ManualClock clock;
-    ScriptedKeyboard keys;
+    test::WaitingKeys keys;
     ErrorState errors;
     test::TempDir dir;
     std::unique_ptr<radiosim::Radio> radio;
@@ -376,8 +360,7 @@ TEST_F(Transfer, EscWhileTheLineIsDrainedStopsAReceiveBeforeItsRequest) {
 TEST_F(Transfer, EscBeforeAnythingAnswersGivesOne) {
     radiosim::Options o;
     o.faults.silent = true;
-    keys.addTogether({"x", keys::Esc});
-    keys.readKey(-1);  // "x" read; Esc stays typed ahead
+    keys.waiting = {link::Key::Esc};  // typed before the transfer began
     EXPECT_EQ(run(link::kReceive, o), 1);
     EXPECT_LT(elapsedMs, 200);
 }

@@ -46,11 +46,6 @@ namespace {
 constexpr double kTimeLimit = 1.03;
 constexpr double kProcessorLimit = 0.02;
 
-class NoKeyboard : public rvx::Keyboard {
-  public:
-    std::string readKey(int) override { return {}; }
-};
-
 double seconds(const timeval& t) {
     return t.tv_sec + t.tv_usec / 1e6;
 }
@@ -276,11 +271,12 @@ int main(int argc, char** argv) {
 
     // The program's status line, on a console without a terminal.
     rvx::Console console(80, 24, true);
-    NoKeyboard keyboard;
+    rvx::NoKeyboard keyboard;
+    rvx::link::NoKeys keys;
     rvx::SteadyClock clock;
     rvx::Ui ui(console, keyboard, errors, errorTable, clock);
     rvx::PosixSerialPorts ports(radio.device);
-    rvx::LinkContext ctx{&ports, clock, keyboard, errors, image, tables, [&](std::string_view t) {
+    rvx::LinkContext ctx{&ports, clock, keys, errors, image, tables, [&](std::string_view t) {
                              ui.showStatus(t);
                              console.present();
                          }};

@@ -11,6 +11,7 @@
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "errors/ErrorState.h"
+#include "os/Files.h"
 #include "os/Paths.h"
 #include "text/Text.h"
 

@@ -66,8 +66,9 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
                 "holds a broken memory)");
         };
     }
-    rvx::NoKeyboard none;
-    rvx::Keyboard& keyboard = interrupts ? static_cast<rvx::Keyboard&>(*interrupts) : none;
+    rvx::link::NoKeys none;
+    rvx::link::KeySource& keyboard =
+        interrupts ? static_cast<rvx::link::KeySource&>(*interrupts) : none;
     rvx::ErrorState errors;
     rvx::LinkContext link{ports.get(), ctx.clock, keyboard, errors, image, tables, {}, {}};
     Transfer t;

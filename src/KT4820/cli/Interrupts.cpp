@@ -1,14 +1,13 @@
 #include "cli/Interrupts.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "console/Keys.h"
+#include "link/LinkKeys.h"
 #include "os/CrashCleanup.h"
 
 namespace kt::cli {
@@ -66,21 +65,17 @@ Interrupts::~Interrupts() {
     ::close(fds_[1]);
 }
 
-std::string Interrupts::readKey(int timeoutMs) {
-    if (fds_[0] < 0) return {};
-    if (timeoutMs != 0) {
-        pollfd p{fds_[0], POLLIN, 0};
-        ::poll(&p, 1, timeoutMs);
-    }
+rvx::link::Key Interrupts::takeKey() {
+    if (fds_[0] < 0) return rvx::link::Key::None;
     unsigned char c = 0;
-    if (::read(fds_[0], &c, 1) != 1) return {};
+    if (::read(fds_[0], &c, 1) != 1) return rvx::link::Key::None;
     if (c == SIGINT) {
         interrupted_ = true;
         if (onInterrupt) onInterrupt();
-        return rvx::keys::Esc;
+        return rvx::link::Key::Esc;
     }
     terminatedBy_ = c;
-    return rvx::keys::Terminate;
+    return rvx::link::Key::Terminate;
 }
 
 }  // namespace kt::cli

@@ -2,7 +2,7 @@
 // (standard input stays the script's); Ctrl+C (SIGINT) comes to the clone
 // transfer as Esc, which stops a read and which a write ignores, and SIGTERM,
 // SIGHUP and the other signals that ask the program to end (SIGQUIT, SIGUSR1,
-// ...; SIGPIPE aside) as keys::Terminate, which ends the transfer as failed.
+// ...; SIGPIPE aside) as Key::Terminate, which ends the transfer as failed.
 //
 // The signal handlers write the signal's number into a pipe whose read end
 // is pollFd(), so the transfer's wait wakes at once. The handlers are
@@ -11,20 +11,19 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
-#include "console/Keyboard.h"
+#include "link/LinkKeys.h"
 
 namespace kt::cli {
 
-class Interrupts : public rvx::Keyboard {
+class Interrupts : public rvx::link::KeySource {
   public:
     Interrupts();
     ~Interrupts() override;
     Interrupts(const Interrupts&) = delete;
     Interrupts& operator=(const Interrupts&) = delete;
 
-    std::string readKey(int timeoutMs) override;
+    rvx::link::Key takeKey() override;
     int pollFd() const override { return fds_[0]; }
 
     // Called with each Ctrl+C as it is taken.

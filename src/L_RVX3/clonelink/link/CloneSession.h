@@ -29,6 +29,7 @@
 
 #include "image/MemoryImage.h"
 #include "link/Frames.h"
+#include "link/LinkKeys.h"
 
 namespace rvx::link {
 
@@ -63,7 +64,7 @@ class CloneSession {
     // ignored. Gives, for a key that asks for what the transfer will not do
     // (Ctrl+C, which would end the program, and Esc during a send), why it
     // goes on, in a line for the status line; otherwise nothing.
-    std::string keyPressed(std::string_view key);
+    std::string keyPressed(Key key);
     // No complete frame came in time.
     void timedOut();
     // Anything else that ends the transfer (a port error, a signal); the

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "console/Keys.h"
 #include "errors/ErrorState.h"
 #include "link/Frames.h"
 
@@ -88,17 +87,17 @@ int CloneSession::blocksDone() const {
     return blockCounter_ > 0 ? blockCounter_ - 1 : 0;
 }
 
-std::string CloneSession::keyPressed(std::string_view k) {
-    if (k == keys::Esc && direction_ == kReceive)
+std::string CloneSession::keyPressed(Key k) {
+    if (k == Key::Esc && direction_ == kReceive)
         decide(Outcome::Aborted,
                "Esc pressed after " + std::to_string(blocksDone()) + " blocks received");
     if (!running()) return {};
     // A write stopped part-way leaves the radio's memory broken; a read can
     // be stopped, but with Esc, which keeps the program.
-    if (direction_ == kSend && (k == keys::CtrlC || k == keys::Esc))
-        return std::string(k == keys::Esc ? "Esc" : "Ctrl+C") +
+    if (direction_ == kSend && (k == Key::CtrlC || k == Key::Esc))
+        return std::string(k == Key::Esc ? "Esc" : "Ctrl+C") +
                " refused: a half-written radio has a broken memory";
-    if (k == keys::CtrlC) return "Ctrl+C waits for the read to end; Esc stops it";
+    if (k == Key::CtrlC) return "Ctrl+C waits for the read to end; Esc stops it";
     return {};
 }
 

@@ -29,8 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#include "os/Files.h"
-
 namespace rvx {
 
 struct CsvLimits {
@@ -59,11 +57,5 @@ std::string csvTooLarge(std::size_t maxBytes);
 
 std::string csvField(std::string_view field, char separator = ',');
 std::string csvLine(const std::vector<std::string>& fields, char separator = ',');
-
-// The whole of a text file, byte for byte; stops once it holds more than
-// maxBytes (then tooBig is set). The error number of the file system, 0 when
-// read.
-int readTextFile(FileSystem& files, const std::string& path, std::size_t maxBytes,
-                 std::string& text, bool& tooBig);
 
 }  // namespace rvx

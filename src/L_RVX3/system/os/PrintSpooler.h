@@ -1,20 +1,13 @@
-// Printing the sheet: the table on the screen, every row of it, as plain
-// text on the printer.
+// Where printed lines go: a print job of lines of text, as the printer
+// command (os/PrintCommand.h) takes them, or a fake in tests.
 //
-// A PrintSpooler is where printed lines go (the printer command,
-// os/PrintCommand.h; a fake in tests). printSheet opens one job, sends sheet
-// lines 1 to the last (line 0 is always empty) with their box characters
-// replaced and trailing blanks removed, then one empty line, and closes the
-// job. The first failure ends the printout; its error number is the answer
-// and stays in the error state for the status line. The sheet is not changed.
+// Order of calls: begin(), sendLine() for each line, end(); failureText()
+// after a job that failed.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "errors/ErrorState.h"
 
 namespace rvx {
 
@@ -36,8 +29,5 @@ class PrintSpooler {
     // fails with 24 "Device timeout". May be empty.
     std::function<bool()> keepWaiting;
 };
-
-// With no printer at all the answer is 68 "Device unavailable".
-int printSheet(const std::vector<std::string>& sheet, PrintSpooler* printer, ErrorState& errors);
 
 }  // namespace rvx

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "console/Keys.h"
 #include "link/CloneSession.h"
 #include "link/FrameAssembler.h"
 #include "link/Frames.h"
@@ -40,17 +39,17 @@ int drainLimitMs(const ImageTables& tables, int baudRate) {
 // A key, if one waits, to the transfer: a termination signal fails it, a
 // resize redraws the screen, any other key is the session's (one it refuses
 // is said, and Esc during a send is noted as ignored). Gives the key.
-std::string takeKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
-    const std::string k = ctx.keyboard.readKey(0);
-    if (k == keys::Terminate) {
+link::Key takeKey(LinkContext& ctx, link::LinkTrace& trace, link::CloneSession& session) {
+    const link::Key k = ctx.keyboard.takeKey();
+    if (k == link::Key::Terminate) {
         session.failed("ended by a termination signal");
-    } else if (k == keys::Resize) {
+    } else if (k == link::Key::Resize) {
         if (ctx.resized) ctx.resized();
-    } else if (!k.empty()) {
+    } else if (k != link::Key::None) {
         const std::string why = session.keyPressed(k);
         if (!why.empty() && ctx.refused) ctx.refused(why);
     }
-    if (k == keys::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
+    if (k == link::Key::Esc && session.running()) trace.note("Esc ignored: a send runs to its end");
     return k;
 }
 
@@ -212,8 +211,8 @@ class Transfer {
     // A key, if one waits; true when the keyboard woke the last wait but
     // gave none (it then rests for a moment).
     bool checkKeys() {
-        const std::string k = takeKey(ctx_, trace_, session_);
-        const bool resting = keyboardWoke_ && k.empty();
+        const link::Key k = takeKey(ctx_, trace_, session_);
+        const bool resting = keyboardWoke_ && k == link::Key::None;
         keyboardWoke_ = false;
         return resting;
     }

@@ -328,17 +328,4 @@ std::string csvLine(const std::vector<std::string>& fields, char separator) {
     return line + "\r\n";
 }
 
-int readTextFile(FileSystem& files, const std::string& path, std::size_t maxBytes,
-                 std::string& text, bool& tooBig) {
-    text.clear();
-    tooBig = false;
-    std::unique_ptr<InputFile> file;
-    if (const int e = files.openRead(path, file); e != 0) return e;
-    const InputFile::Read r = file->readRest(text, maxBytes);
-    if (r == InputFile::Read::Failed) return file->error();
-    tooBig = r == InputFile::Read::TooLong;
-    if (tooBig) text.clear();
-    return 0;
-}
-
 }  // namespace rvx

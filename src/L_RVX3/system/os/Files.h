@@ -100,6 +100,12 @@ class FileSystem {
     virtual bool isDirectory(const std::string& path) = 0;
 };
 
+// The whole of a text file, byte for byte; stops once it holds more than
+// maxBytes (then tooBig is set). The error number of the file system, 0 when
+// read.
+int readTextFile(FileSystem& files, const std::string& path, std::size_t maxBytes,
+                 std::string& text, bool& tooBig);
+
 // The machine's own file system.
 class PosixFileSystem : public FileSystem {
   public:

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/PrintSpooler.h"
 #include "os/Signals.h"
-#include "printing/PrintSheet.h"
 
 namespace rvx {
 

@@ -31,10 +31,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/Keyboard.h"
 #include "errors/ErrorState.h"
 #include "image/MemoryImage.h"
 #include "link/Frames.h"
+#include "link/LinkKeys.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 
@@ -43,13 +43,13 @@ namespace rvx {
 struct LinkContext {
     SerialPorts* ports;  // null: the system has no serial ports
     Clock& clock;
-    Keyboard& keyboard;
+    link::KeySource& keyboard;
     ErrorState& errors;
     MemoryImage& image;
     const ImageTables& tables;
     // Shows a progress text on the status line at once.
     std::function<void(std::string_view)> showStatus;
-    // The terminal changed size (the keyboard gave keys::Resize): the screen
+    // The terminal changed size (the keyboard gave Key::Resize): the screen
     // is made whole again at once, and the transfer goes on.
     std::function<void()> resized = {};
     // After each frame that moved a block: the blocks moved so far (of

@@ -22,8 +22,6 @@ namespace {
 using rvx::Bytes;
 using test::b;
 
-constexpr rvx::Address kCh1 = 0xE010;
-
 // A channel of the fixtures: its flags and mode, receive bytes, and a tag
 // in the bytes no cell shows (so a channel can be told from its twin).
 Bytes channel(int flags, int mode, Bytes rx, int tag) {
