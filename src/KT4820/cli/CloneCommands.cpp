@@ -7,6 +7,7 @@
 
 #include "Channel.h"
 #include "ImageCheck.h"
+#include "ImageDiff.h"
 #include "RadioState.h"
 #include "backup/Backups.h"
 #include "cli/FileCommands.h"
@@ -19,8 +20,6 @@
 
 namespace kt::cli {
 namespace {
-
-constexpr int kBaudRate = 2400;
 
 void say(CliContext& ctx, const std::string& text) {
     std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
@@ -43,9 +42,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     const PortChoice port = choosePort(inv.port);
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
 
-    std::vector<int> bytesAfter(1, 0);
-    for (const rvx::ImageBlock& b : tables.blocks)
-        bytesAfter.push_back(bytesAfter.back() + b.length);
+    const std::vector<int> bytesAfter = bytesAfterBlocks(tables);
     Progress progress(
         inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
         std::string("kt4820: ") + verb, bytesAfter.back());
@@ -85,8 +82,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
                               ctx.clock.nowMs() - start));
     };
-    t.result =
-        rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kBaudRate, port.number);
+    t.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kCloneBaudRate,
+                                     port.number);
     write(progress.finish());
     t.error = errors.number();
     t.cause = errors.detail().empty() ? link.cause : errors.detail();
@@ -101,11 +98,9 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
         say(ctx, std::string(what) + " ended by a signal");
         return 128 + t.signal;
     }
-    const rvx::ErrorTable messages;
     std::string text = std::string(what) + " failed";
-    const std::string_view message = messages.message(t.error);
-    if (!message.empty()) text += ": " + std::string(message);
-    if (!t.cause.empty()) text += ": " + t.cause;
+    if (const std::string words = failureWords(t.error, t.cause); !words.empty())
+        text += ": " + words;
     say(ctx, text);
     return 1;
 }
@@ -113,24 +108,43 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
 // A copy of an image that went over the line, in the backup directory; a
 // backup that cannot be written is said, and fails nothing.
 void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind, bool vr40) {
-    if (ctx.backupDirectory.empty()) return;
-    const std::string text =
-        rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
-        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, vr40 ? "VR40" : "VR30"),
-        text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
-    if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
+    if (const std::string trouble = backUp(ctx, image, kind, vr40); !trouble.empty())
+        say(ctx, "warning: backup not saved: " + trouble);
 }
 
 }  // namespace
+
+std::vector<int> bytesAfterBlocks(const rvx::ImageTables& tables) {
+    std::vector<int> bytesAfter(1, 0);
+    for (const rvx::ImageBlock& b : tables.blocks)
+        bytesAfter.push_back(bytesAfter.back() + b.length);
+    return bytesAfter;
+}
+
+std::string failureWords(int error, const std::string& cause) {
+    const std::string message(rvx::ErrorTable().message(error));
+    if (message.empty() || cause.empty()) return message + cause;
+    return message + ": " + cause;
+}
+
+std::string backUp(const CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
+                   bool vr40, const std::string& portName) {
+    if (ctx.backupDirectory.empty()) return {};
+    const std::string text =
+        rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
+    std::string model = vr40 ? "VR40" : "VR30";
+    if (!portName.empty()) model += "_" + portName;
+    const rvx::BackupResult r =
+        rvx::writeBackup(ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model),
+                         text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+    return r.reason;
+}
 
 PortChoice choosePort(const std::string& option) {
     if (option.empty() || option == "1") return {1, ""};
     if (option == "2") return {2, ""};
     return {1, option};
 }
-
-namespace {
 
 // An existing OUT without --force: said, and true.
 bool refuseExisting(CliContext& ctx, const Invocation& inv, const std::string& out) {
@@ -164,6 +178,77 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     return false;
 }
 
+bool imageReadValid(rvx::MemoryImage& image, bool vr40, std::vector<std::string>& problems) {
+    problems = radio::checkImage(image, vr40);
+    radio::RadioState radio(image);
+    radio.vr40 = vr40;
+    return radio::validateImage(radio) == 0 && problems.empty();
+}
+
+int saveImage(CliContext& ctx, rvx::MemoryImage& image, const std::string& out) {
+    const rvx::ImageTables tables = rvx::readImageTables();
+    rvx::ErrorState errors;
+    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
+    return rvx::saveCloneFile(files, out, kModelCode, kModelSubCode);
+}
+
+bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& image) {
+    const std::string& in = inv.files[0];
+    std::string damage;
+    rvx::Address unreadFrom = radio::kAllRead;
+    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return false;
+    // A file that ends early or holds stray characters is no image to put
+    // in a radio: --check names it as a problem too.
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
+    if (!damage.empty()) problems.insert(problems.begin(), damage);
+    radio::RadioState radio(image);
+    radio.vr40 = inv.vr40;
+    if (!problems.empty() || radio::validateImage(radio) != 0) {
+        for (const std::string& p : problems) say(ctx, p);
+        say(ctx, in + " is not valid: nothing written");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
+                                           const rvx::MemoryImage& readBack, bool vr40) {
+    if (readBack.bytes() == written.bytes()) return {};
+    std::vector<std::string> lines = radio::diffImages(written, readBack, vr40);
+    if (lines.empty()) lines.push_back("the image read back differs from the one written");
+    return lines;
+}
+
+namespace {
+
+// After a write: the radio read back and compared with what was written,
+// byte for byte; the status, after saying how it went.
+int verifyWrite(CliContext& ctx, const Invocation& inv, const rvx::MemoryImage& written,
+                const std::string& device) {
+    rvx::MemoryImage readBack = emptyImage();
+    const Transfer t = transfer(ctx, inv, rvx::link::kReceive, readBack, "verifying");
+    if (t.result == rvx::err::kCloneTerminated) {
+        say(ctx, "verify stopped by Ctrl+C: written to " + device + ", not checked");
+        return kInterruptedStatus;
+    }
+    if (t.result != 0) return failed(ctx, t, "verify");
+    if (t.blocks < t.blockCount) {
+        say(ctx, "verify failed: the radio sent its end of data after " + std::to_string(t.blocks) +
+                     " of " + std::to_string(t.blockCount) + " blocks");
+        return 1;
+    }
+    const std::vector<std::string> differences = verifyDifferences(written, readBack, inv.vr40);
+    if (differences.empty()) {
+        if (!inv.quiet) say(ctx, "written to " + t.device + " and verified");
+        return 0;
+    }
+    // What the radio holds instead is in no file of the user's.
+    keepBackup(ctx, readBack, "read", inv.vr40);
+    say(ctx, "verify failed: " + device + " holds what was not written:");
+    for (const std::string& d : differences) say(ctx, "  " + d);
+    return 1;
+}
+
 }  // namespace
 
 int runRead(CliContext& ctx, const Invocation& inv) {
@@ -186,19 +271,14 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     }
     keepBackup(ctx, image, "read", inv.vr40);
 
-    const std::vector<std::string> problems = radio::checkImage(image, inv.vr40);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
-    if (!problems.empty() || radio::validateImage(radio) != 0) {
+    std::vector<std::string> problems;
+    if (!imageReadValid(image, inv.vr40, problems)) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, "the image read is not valid: nothing saved");
         return 1;
     }
     if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
-    const rvx::ImageTables tables = rvx::readImageTables();
-    rvx::ErrorState errors;
-    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
-    if (const int e = rvx::saveCloneFile(files, out, kModelCode, kModelSubCode); e != 0) {
+    if (const int e = saveImage(ctx, image, out); e != 0) {
         say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
                      ": the image read is not saved");
         return 1;
@@ -208,25 +288,12 @@ int runRead(CliContext& ctx, const Invocation& inv) {
 }
 
 int runWrite(CliContext& ctx, const Invocation& inv) {
-    const std::string& in = inv.files[0];
     rvx::MemoryImage image;
-    std::string damage;
-    rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return 1;
-    // A file that ends early or holds stray characters is no image to put
-    // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
-    if (!damage.empty()) problems.insert(problems.begin(), damage);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
-    if (!problems.empty() || radio::validateImage(radio) != 0) {
-        for (const std::string& p : problems) say(ctx, p);
-        say(ctx, in + " is not valid: nothing written");
-        return 1;
-    }
+    if (!loadForWriting(ctx, inv, image)) return 1;
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
     if (t.result != 0) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", inv.vr40);
+    if (inv.verify) return verifyWrite(ctx, inv, image, t.device);
     if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }

@@ -1,0 +1,153 @@
+#include "cli/FleetRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "os/CrashCleanup.h"
+
+namespace kt::cli {
+namespace {
+
+// A pipe whose ends never block and are not inherited; false when there
+// is none to be had.
+bool openPipe(int fds[2]) {
+    if (::pipe(fds) != 0) {
+        fds[0] = fds[1] = -1;
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ::fcntl(fds[i], F_SETFL, ::fcntl(fds[i], F_GETFL) | O_NONBLOCK);
+        ::fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+    }
+    return true;
+}
+
+void closePipe(int fds[2]) {
+    for (int i = 0; i < 2; ++i)
+        if (fds[i] >= 0) ::close(fds[i]);
+}
+
+// A byte into the pipe; a full pipe is readable already.
+void poke(int fd) {
+    const char c = 0;
+    (void)!::write(fd, &c, 1);
+}
+
+// Reads every byte waiting.
+void drain(int fd) {
+    char buffer[64];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+// The signals that end the program blocked on this thread (and on the
+// threads it starts) while it lives.
+class SignalsBlocked {
+  public:
+    SignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : rvx::terminationSignals()) sigaddset(&set, sig);
+        ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+}  // namespace
+
+PostedKeys::PostedKeys() {
+    openPipe(fds_);
+}
+
+PostedKeys::~PostedKeys() {
+    closePipe(fds_);
+}
+
+void PostedKeys::post(const std::string& key) {
+    // Under the lock, so that the pipe holds a byte for each key waiting and
+    // never one without a key.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    keys_.push_back(key);
+    if (fds_[1] >= 0) poke(fds_[1]);
+}
+
+std::string PostedKeys::readKey(int timeoutMs) {
+    if (timeoutMs != 0 && fds_[0] >= 0 && !hasBufferedKey()) {
+        pollfd p{fds_[0], POLLIN, 0};
+        ::poll(&p, 1, timeoutMs);
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (keys_.empty()) return {};
+    // The pipe stays readable while keys wait, and falls quiet with the last.
+    if (fds_[0] >= 0) {
+        char c;
+        (void)!::read(fds_[0], &c, 1);
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool PostedKeys::hasBufferedKey() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // Without a pipe, a key is only ever seen by looking.
+    return fds_[0] < 0 && !keys_.empty();
+}
+
+FleetRunner::FleetRunner(std::size_t count, const Job& job) {
+    openPipe(wake_);
+    for (std::size_t i = 0; i < count; ++i) keys_.push_back(std::make_unique<PostedKeys>());
+    running_ = count;
+    const SignalsBlocked blocked;  // the jobs' threads inherit the mask
+    threads_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            threads_.emplace_back([this, i, job] {
+                try {
+                    job(i, *keys_[i], *this);
+                } catch (...) {
+                    // What the job leaves unset says it ended without a result.
+                }
+                --running_;
+                changed();
+            });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the jobs not started never run.
+            running_ -= count - i;
+            break;
+        }
+    }
+}
+
+FleetRunner::~FleetRunner() {
+    for (std::thread& t : threads_) t.join();
+    closePipe(wake_);
+}
+
+void FleetRunner::changed() {
+    if (wake_[1] >= 0) poke(wake_[1]);
+}
+
+bool FleetRunner::wait(int otherFd, int timeoutMs) {
+    pollfd p[2] = {{wake_[0], POLLIN, 0}, {otherFd, POLLIN, 0}};
+    if (::poll(p, 2, timeoutMs) <= 0) return false;
+    if (p[0].revents & POLLIN) drain(wake_[0]);
+    return otherFd >= 0 && (p[1].revents & POLLIN) != 0;
+}
+
+void FleetRunner::post(std::size_t index, const std::string& key) {
+    if (index < keys_.size()) keys_[index]->post(key);
+}
+
+}  // namespace kt::cli
