@@ -8,6 +8,7 @@
 #include "cli/FleetJobs.h"
 #include "cli/FleetPorts.h"
 #include "cli/FleetReport.h"
+#include "cli/FleetRunner.h"
 #include "cli/Interrupts.h"
 #include "console/Keys.h"
 #include "errors/ErrorState.h"
@@ -27,7 +28,7 @@ void write(CliContext& ctx, const std::string& text) {
     std::fflush(ctx.err);
 }
 
-// A bar redrawn at most this often (the jobs may change it many times a second).
+// How often the progress is looked at and shown anew.
 constexpr int kRedrawMs = 100;
 
 // The ports looked up on this system.
@@ -96,43 +97,32 @@ struct Watched {
 class Watcher {
   public:
     Watcher(Fleet& f, FleetRunner& runner, Interrupts* interrupts, FleetProgress& progress,
-            bool throttled)
-        : f_(f),
-          runner_(runner),
-          interrupts_(interrupts),
-          progress_(progress),
-          throttled_(throttled) {}
+            bool shown)
+        : f_(f), runner_(runner), interrupts_(interrupts), progress_(progress), shown_(shown) {}
 
-    // Shows the progress, and passes Ctrl+C and the termination signals on,
-    // until every job has ended.
+    // Shows the progress a few times a second, and passes Ctrl+C and the
+    // termination signals on, until every job has ended.
     Watched run() {
-        std::int64_t lastDraw = f_.ctx.clock.nowMs() - kRedrawMs;
-        bool pending = true;  // something to show since the last drawing
         for (;;) {
             const bool ended = runner_.ended();
-            const std::int64_t since = f_.ctx.clock.nowMs() - lastDraw;
-            int timeout = -1;
-            if (ended || (pending && (!throttled_ || since >= kRedrawMs))) {
-                draw();
-                lastDraw = f_.ctx.clock.nowMs();
-                pending = false;
-            } else if (pending) {
-                timeout = static_cast<int>(kRedrawMs - since);
-            }
+            draw();
             if (ended) return watched_;
-            const bool keyWaits = runner_.wait(interrupts_ ? interrupts_->pollFd() : -1, timeout);
-            pending = true;
-            if (keyWaits) takeKey();
+            if (runner_.wait(interrupts_ ? interrupts_->pollFd() : -1, shown_ ? kRedrawMs : -1))
+                takeKey();
         }
     }
 
   private:
     void draw() {
+        if (!shown_) return;
         std::vector<RadioProgress> now;
         {
             const std::lock_guard<std::mutex> lock(f_.mutex);
             for (const Radio& r : f_.radios) now.push_back(r.progress);
         }
+        if (drawnOnce_ && now == drawn_) return;
+        drawnOnce_ = true;
+        drawn_ = now;
         write(f_.ctx, progress_.update(now));
     }
 
@@ -147,6 +137,7 @@ class Watcher {
             post(key);
         } else if (key == rvx::keys::Esc && f_.writing.load() > 0) {
             write(f_.ctx, progress_.finish());
+            drawnOnce_ = false;  // the block is drawn anew below the message
             say(f_.ctx,
                 "Ctrl+C refused: the writes run to their end (a radio left half written holds a "
                 "broken memory)");
@@ -160,7 +151,9 @@ class Watcher {
     FleetRunner& runner_;
     Interrupts* interrupts_;
     FleetProgress& progress_;
-    const bool throttled_;
+    const bool shown_;  // progress is shown (not --quiet)
+    bool drawnOnce_ = false;
+    std::vector<RadioProgress> drawn_;  // what the last drawing showed
     Watched watched_;
 };
 
@@ -181,7 +174,7 @@ int runFleet(Fleet& f, const FleetRunner::Job& job, const char* what) {
         if (ctx.catchSignals) interrupts.emplace();
         FleetRunner runner(f.radios.size(), job);
         watched = Watcher(f, runner, interrupts ? &*interrupts : nullptr, progress,
-                          style == Progress::kBar)
+                          style != Progress::kQuiet)
                       .run();
     }
     write(ctx, progress.finish());
@@ -239,7 +232,7 @@ int runFleetWrite(CliContext& ctx, const Invocation& inv) {
     if (refuseReport(ctx, inv, "nothing written")) return 1;
     f.writing = static_cast<int>(f.radios.size());
     return runFleet(
-        f, [&f](std::size_t i, rvx::Keyboard& keys, FleetRunner& r) { writeRadio(f, i, keys, r); },
+        f, [&f](std::size_t i, rvx::Keyboard& keys, FleetRunner&) { writeRadio(f, i, keys); },
         "writes");
 }
 
@@ -268,7 +261,7 @@ int runFleetRead(CliContext& ctx, const Invocation& inv) {
     }
     if (refused || refuseReport(ctx, inv, "nothing read")) return 1;
     return runFleet(
-        f, [&f](std::size_t i, rvx::Keyboard& keys, FleetRunner& r) { readRadio(f, i, keys, r); },
+        f, [&f](std::size_t i, rvx::Keyboard& keys, FleetRunner&) { readRadio(f, i, keys); },
         "reads");
 }
 

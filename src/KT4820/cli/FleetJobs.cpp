@@ -11,13 +11,11 @@
 namespace kt::cli {
 namespace {
 
-// Changes radio i under the mutex, and tells the watching thread.
-void change(Fleet& f, std::size_t i, FleetRunner& runner, const std::function<void(Radio&)>& how) {
-    {
-        const std::lock_guard<std::mutex> lock(f.mutex);
-        how(f.radios[i]);
-    }
-    runner.changed();
+// Changes radio i under the mutex. The watching thread looks a few times a
+// second (it would cost more processor time to wake it for every block).
+void change(Fleet& f, std::size_t i, const std::function<void(Radio&)>& how) {
+    const std::lock_guard<std::mutex> lock(f.mutex);
+    how(f.radios[i]);
 }
 
 // What one transfer came to.
@@ -29,8 +27,8 @@ struct Moved {
 
 // One transfer of radio i, as a transfer of one radio runs, with its
 // progress shown as phase.
-Moved move(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner,
-           rvx::link::Direction direction, rvx::MemoryImage& image, const char* phase) {
+Moved move(Fleet& f, std::size_t i, rvx::Keyboard& keys, rvx::link::Direction direction,
+           rvx::MemoryImage& image, const char* phase) {
     const rvx::ImageTables tables = rvx::readImageTables();
     const std::vector<int> bytesAfter = bytesAfterBlocks(tables);
     const FleetPort& port = f.radios[i].port;
@@ -38,41 +36,40 @@ Moved move(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner,
     // Each radio's trace a file of its own: the lines of several at once
     // would be of no use to anyone.
     if (ports && !ports->tracePath.empty()) ports->tracePath += "." + port.name;
-    change(f, i, runner, [&](Radio& r) { r.progress = {phase, 0, false, false}; });
+    change(f, i, [&](Radio& r) { r.progress = {phase, 0, false, false}; });
 
     rvx::ErrorState errors;
     rvx::LinkContext link{ports.get(), f.ctx.clock, keys, errors, image, tables, {}, {}};
     Moved m;
     link.progress = [&](int blocks) {
         m.blocks = blocks;
-        change(f, i, runner, [&](Radio& r) {
+        change(f, i, [&](Radio& r) {
             r.progress.bytes = bytesAfter[static_cast<std::size_t>(blocks)];
             r.progress.waiting = false;
         });
     };
     link.quietLineWait = [&](bool waiting) {
-        change(f, i, runner, [&](Radio& r) { r.progress.waiting = waiting; });
+        change(f, i, [&](Radio& r) { r.progress.waiting = waiting; });
     };
     m.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kCloneBaudRate, 1);
     m.words = failureWords(errors.number(), errors.detail().empty() ? link.cause : errors.detail());
     if (!link.traceRefusal.empty())
-        change(f, i, runner, [&](Radio& r) { r.traceRefusal = link.traceRefusal; });
+        change(f, i, [&](Radio& r) { r.traceRefusal = link.traceRefusal; });
     return m;
 }
 
 // A note to say at the end (a backup that could not be written).
-void noteBackup(Fleet& f, std::size_t i, FleetRunner& runner, const std::string& trouble) {
+void noteBackup(Fleet& f, std::size_t i, const std::string& trouble) {
     if (trouble.empty()) return;
-    change(f, i, runner,
-           [&](Radio& r) { r.notes.push_back("warning: backup not saved: " + trouble); });
+    change(f, i, [&](Radio& r) { r.notes.push_back("warning: backup not saved: " + trouble); });
 }
 
 // The radio's work is over: its row, and its line shows the result.
-void conclude(Fleet& f, std::size_t i, FleetRunner& runner, std::int64_t started,
-              FleetResult result, const std::string& cause, bool stopped = false) {
+void conclude(Fleet& f, std::size_t i, std::int64_t started, FleetResult result,
+              const std::string& cause, bool stopped = false) {
     const double seconds = static_cast<double>(f.ctx.clock.nowMs() - started) / 1000.0;
     const int total = bytesAfterBlocks(rvx::readImageTables()).back();
-    change(f, i, runner, [&](Radio& r) {
+    change(f, i, [&](Radio& r) {
         r.row.result = result;
         r.row.cause = cause;
         r.row.seconds = seconds;
@@ -107,49 +104,49 @@ std::string imageFile(const Fleet& f, std::size_t i) {
     return dir + (dir.empty() || dir.back() == '/' ? "" : "/") + f.radios[i].port.name + ".RVX";
 }
 
-void writeRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner) {
+void writeRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys) {
     const std::int64_t started = f.ctx.clock.nowMs();
     const std::string& name = f.radios[i].port.name;
     rvx::MemoryImage sent = f.image;
-    Moved m = move(f, i, keys, runner, rvx::link::kSend, sent, "writing");
+    Moved m = move(f, i, keys, rvx::link::kSend, sent, "writing");
     // From now on Ctrl+C may stop this radio's read back.
     --f.writing;
-    if (m.result != 0) return conclude(f, i, runner, started, FleetResult::Failed, m.words);
-    noteBackup(f, i, runner, backUp(f.ctx, sent, "written", f.inv.vr40, name));
-    if (!f.inv.verify) return conclude(f, i, runner, started, FleetResult::Written, {});
+    if (m.result != 0) return conclude(f, i, started, FleetResult::Failed, m.words);
+    noteBackup(f, i, backUp(f.ctx, sent, "written", f.inv.vr40, name));
+    if (!f.inv.verify) return conclude(f, i, started, FleetResult::Written, {});
 
     rvx::MemoryImage readBack = emptyImage();
-    m = move(f, i, keys, runner, rvx::link::kReceive, readBack, "verifying");
+    m = move(f, i, keys, rvx::link::kReceive, readBack, "verifying");
     if (m.result == rvx::err::kCloneTerminated)
-        return conclude(f, i, runner, started, FleetResult::Written,
+        return conclude(f, i, started, FleetResult::Written,
                         "not verified: the read back was stopped by Ctrl+C", true);
     if (m.result != 0)
-        return conclude(f, i, runner, started, FleetResult::Failed,
+        return conclude(f, i, started, FleetResult::Failed,
                         "written, but the read back failed: " + m.words);
     if (m.blocks < blockCount())
-        return conclude(f, i, runner, started, FleetResult::Failed,
+        return conclude(f, i, started, FleetResult::Failed,
                         "written, but the radio sent its end of data " + blocksText(m.blocks) +
                             " when read back");
     const std::vector<std::string> differences = verifyDifferences(sent, readBack, f.inv.vr40);
-    if (differences.empty()) return conclude(f, i, runner, started, FleetResult::Verified, {});
+    if (differences.empty()) return conclude(f, i, started, FleetResult::Verified, {});
     // What the radio holds instead is in no file of the user's.
-    noteBackup(f, i, runner, backUp(f.ctx, readBack, "read", f.inv.vr40, name));
-    conclude(f, i, runner, started, FleetResult::Failed, joined(differences));
+    noteBackup(f, i, backUp(f.ctx, readBack, "read", f.inv.vr40, name));
+    conclude(f, i, started, FleetResult::Failed, joined(differences));
 }
 
-void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner) {
+void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys) {
     const std::int64_t started = f.ctx.clock.nowMs();
     rvx::MemoryImage image = emptyImage();
-    const Moved m = move(f, i, keys, runner, rvx::link::kReceive, image, "reading");
+    const Moved m = move(f, i, keys, rvx::link::kReceive, image, "reading");
     auto fail = [&](const std::string& cause, bool stopped = false) {
-        conclude(f, i, runner, started, FleetResult::Failed, cause, stopped);
+        conclude(f, i, started, FleetResult::Failed, cause, stopped);
     };
     if (m.result == rvx::err::kCloneTerminated)
         return fail("stopped by Ctrl+C: nothing saved", true);
     if (m.result != 0) return fail(m.words);
     if (m.blocks < blockCount())
         return fail("the radio sent its end of data " + blocksText(m.blocks) + ": nothing saved");
-    noteBackup(f, i, runner, backUp(f.ctx, image, "read", f.inv.vr40, f.radios[i].port.name));
+    noteBackup(f, i, backUp(f.ctx, image, "read", f.inv.vr40, f.radios[i].port.name));
 
     std::vector<std::string> problems;
     if (!imageReadValid(image, f.inv.vr40, problems))
@@ -163,7 +160,7 @@ void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner
     if (const int e = saveImage(f.ctx, image, out); e != 0)
         return fail(out + ": " + std::string(rvx::ErrorTable().message(e)) +
                     ": the image read is not saved");
-    conclude(f, i, runner, started, FleetResult::Read, {});
+    conclude(f, i, started, FleetResult::Read, {});
 }
 
 }  // namespace kt::cli

@@ -12,8 +12,8 @@
 #include "cli/FleetPorts.h"
 #include "cli/FleetProgress.h"
 #include "cli/FleetReport.h"
-#include "cli/FleetRunner.h"
 #include "cli/Modes.h"
+#include "console/Keyboard.h"
 #include "image/MemoryImage.h"
 
 namespace kt::cli {
@@ -46,7 +46,7 @@ struct Fleet {
 std::string imageFile(const Fleet& f, std::size_t i);
 
 // The jobs, for FleetRunner.
-void writeRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner);
-void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys, FleetRunner& runner);
+void writeRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys);
+void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys);
 
 }  // namespace kt::cli

@@ -22,6 +22,7 @@ struct RadioProgress {
     int bytes = 0;         // moved so far in this phase
     bool waiting = false;  // waiting for the line to be quiet before the phase
     bool ended = false;    // the phase is the result: no more lines for it
+    bool operator==(const RadioProgress&) const = default;
 };
 
 class FleetProgress {
