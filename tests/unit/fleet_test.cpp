@@ -229,9 +229,18 @@ TEST(FleetProgress, ElsewhereALineARadioEach10PercentAndNothingWhenQuiet) {
               "kt4820: r1: writing: 10% (176 of 880 bytes)\n"
               "kt4820: r1: writing: 20% (176 of 880 bytes)\n"
               "kt4820: r2: writing: 20% (176 of 880 bytes)\n");
-    // A new phase counts from 0 again; a radio that has ended says nothing more.
-    EXPECT_EQ(p.update({{"verifying", 96}, {"failed", 176, false, true}}),
-              "kt4820: r1: verifying: 10% (96 of 880 bytes)\n");
+    // Steps passed between two looks are said all the same: a phase that gave
+    // way to the next had completed, a radio that ended says where it stopped.
+    // A new phase counts from 0 again; a radio that has ended says no more.
+    std::string steps;
+    for (int step = 30; step <= 100; step += 10)
+        steps += "kt4820: r1: writing: " + std::to_string(step) + "% (880 of 880 bytes)\n";
+    EXPECT_EQ(p.update({{"verifying", 96}, {"failed", 352, false, true}}),
+              steps +
+                  "kt4820: r1: verifying: 10% (96 of 880 bytes)\n"
+                  "kt4820: r2: writing: 30% (352 of 880 bytes)\n"
+                  "kt4820: r2: writing: 40% (352 of 880 bytes)\n");
+    EXPECT_EQ(p.update({{"verifying", 96}, {"failed", 352, false, true}}), "");
     FleetProgress quiet(Progress::kQuiet, {"r1"}, 880, 80);
     EXPECT_EQ(quiet.update({{"writing", 880}}) + quiet.finish(), "");
 }

@@ -31,6 +31,7 @@ FleetProgress::FleetProgress(Progress::Style style, std::vector<std::string> lab
     phases_.assign(labels_.size(), {});
     steps_.assign(labels_.size(), Progress(Progress::kQuiet, {}, 1));
     toldWaiting_.assign(labels_.size(), false);
+    ended_.assign(labels_.size(), false);
 }
 
 std::string FleetProgress::barLine(std::size_t i, const RadioProgress& r) const {
@@ -45,9 +46,17 @@ std::string FleetProgress::barLine(std::size_t i, const RadioProgress& r) const 
 }
 
 std::string FleetProgress::stepLines(std::size_t i, const RadioProgress& r) {
+    if (ended_[i]) return {};
     std::string out;
-    if (r.ended) return out;
+    // The steps of a phase that ended between two looks are said all the
+    // same: a phase gives way to the next one only once it is complete, and
+    // the radio's end leaves the bytes where its last phase stopped.
+    if (r.ended) {
+        ended_[i] = true;
+        return phases_[i].empty() ? out : steps_[i].update(r.bytes, 0);
+    }
     if (r.phase != phases_[i]) {
+        if (!phases_[i].empty()) out += steps_[i].update(total_, 0);
         phases_[i] = r.phase;
         steps_[i] = Progress(Progress::kLines, "kt4820: " + labels_[i] + ": " + r.phase, total_);
         toldWaiting_[i] = false;

@@ -48,6 +48,7 @@ class FleetProgress {
     std::vector<std::string> phases_;  // the phase each radio's lines are of
     std::vector<Progress> steps_;      // each radio's 10% lines in that phase
     std::vector<bool> toldWaiting_;    // said that it waits for a quiet line
+    std::vector<bool> ended_;          // its work is over: no more lines
 };
 
 }  // namespace kt::cli
