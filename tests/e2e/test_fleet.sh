@@ -26,6 +26,7 @@ rows_are() { # rows_are RESULT NAME...: each radio's row says RESULT without a c
     shift
     for n in "$@"; do row_is "$n" "$result" || return 1; done
 }
+locks_are() { [ "$(ls "$LOCKS" | wc -l)" = "$1" ]; }
 ports() { local n; for n in "$@"; do printf -- '--port %s ' "$WORK/$n"; done; }
 # bars N PHASE: the pane shows N progress bars in PHASE (within 5 s).
 bars() {
@@ -149,13 +150,33 @@ for n in p1 p2 p3; do start_radio "$n" --image "$IMAGE_V" --pace --baud 4800; do
 mkdir "$WORK/stopped"
 start_session 100 12 "cd $WORK; KT4820_LOCK_DIR=$LOCKS $BIN --read $WORK/stopped $(ports p1 p2 p3); echo EXIT=\$?; sleep 600"
 check "terminal: a bar for each radio" bars 3 reading
-check "terminal: each port locked" eventually test "$(ls "$LOCKS" | wc -l)" = 3
+check "terminal: each port locked" eventually locks_are 3
 press C-c
 check "Ctrl+C during a fleet read: exit 130" wait_for "EXIT=130" 5
 check "Ctrl+C during a fleet read: said" wait_for "stopped by Ctrl+C: nothing saved" 1
 check "Ctrl+C during a fleet read: no file" test -z "$(ls -A "$WORK/stopped")"
 check "Ctrl+C during a fleet read: no lock" test -z "$(ls -A "$LOCKS")"
 for n in p1 p2 p3; do stop_radio "$n"; done
+
+# A signal that ends the program, and a crash, during a read of several
+# radios: every lock goes and every port's settings come back.
+settings() { local n; for n in "$@"; do stty -F "$(cat "$WORK/$n.device")" -g; done; }
+for sig in QUIT SEGV; do
+    for n in k1 k2 k3; do start_radio "$n" --image "$IMAGE_V" --pace --baud 4800; done
+    before=$(settings k1 k2 k3)
+    mkdir "$WORK/killed-$sig"
+    "$BIN" --read "$WORK/killed-$sig" $(ports k1 k2 k3) --quiet >/dev/null 2>&1 &
+    reader=$!
+    check "SIG$sig: each port locked" eventually locks_are 3
+    kill -"$sig" "$reader"
+    wait "$reader"
+    status=$?
+    check "SIG$sig during a fleet read: ended by it ($status)" test "$status" = $((128 + $(kill -l "$sig")))
+    check "SIG$sig during a fleet read: no lock left" test -z "$(ls -A "$LOCKS")"
+    check "SIG$sig during a fleet read: every port's settings back" test "$(settings k1 k2 k3)" = "$before"
+    check "SIG$sig during a fleet read: no file" test -z "$(ls -A "$WORK/killed-$sig")"
+    for n in k1 k2 k3; do stop_radio "$n"; done
+done
 
 # Ctrl+C during a fleet write is refused, and every write runs to its end.
 for n in q1 q2; do start_radio "$n" --pace --baud 9600 --store "$WORK/$n.stored.RVX"; done
