@@ -192,25 +192,6 @@ int saveImage(CliContext& ctx, rvx::MemoryImage& image, const std::string& out) 
     return rvx::saveCloneFile(files, out, kModelCode, kModelSubCode);
 }
 
-bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& image) {
-    const std::string& in = inv.files[0];
-    std::string damage;
-    rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return false;
-    // A file that ends early or holds stray characters is no image to put
-    // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
-    if (!damage.empty()) problems.insert(problems.begin(), damage);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
-    if (!problems.empty() || radio::validateImage(radio) != 0) {
-        for (const std::string& p : problems) say(ctx, p);
-        say(ctx, in + " is not valid: nothing written");
-        return false;
-    }
-    return true;
-}
-
 std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
                                            const rvx::MemoryImage& readBack, bool vr40) {
     if (readBack.bytes() == written.bytes()) return {};
@@ -285,6 +266,25 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     }
     if (!inv.quiet) say(ctx, "saved " + out);
     return 0;
+}
+
+bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& image) {
+    const std::string& in = inv.files[0];
+    std::string damage;
+    rvx::Address unreadFrom = radio::kAllRead;
+    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return false;
+    // A file that ends early or holds stray characters is no image to put
+    // in a radio: --check names it as a problem too.
+    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
+    if (!damage.empty()) problems.insert(problems.begin(), damage);
+    radio::RadioState radio(image);
+    radio.vr40 = inv.vr40;
+    if (!problems.empty() || radio::validateImage(radio) != 0) {
+        for (const std::string& p : problems) say(ctx, p);
+        say(ctx, in + " is not valid: nothing written");
+        return false;
+    }
+    return true;
 }
 
 int runWrite(CliContext& ctx, const Invocation& inv) {

@@ -140,6 +140,9 @@ void FleetRunner::changed() {
 }
 
 bool FleetRunner::wait(int otherFd, int timeoutMs) {
+    // Without the pipe, the end of a job is only seen by looking again.
+    constexpr int kLookAgainMs = 100;
+    if (wake_[0] < 0 && (timeoutMs < 0 || timeoutMs > kLookAgainMs)) timeoutMs = kLookAgainMs;
     pollfd p[2] = {{wake_[0], POLLIN, 0}, {otherFd, POLLIN, 0}};
     if (::poll(p, 2, timeoutMs) <= 0) return false;
     if (p[0].revents & POLLIN) drain(wake_[0]);
