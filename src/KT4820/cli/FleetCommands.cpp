@@ -240,8 +240,8 @@ int runFleetRead(CliContext& ctx, const Invocation& inv) {
     Fleet f{ctx, inv, false};
     f.directory = inv.files.at(0);
     if (!ctx.files.isDirectory(f.directory)) {
-        say(ctx, f.directory + " is not a directory: several radios are read into one (--read " +
-                     "DIR): nothing read");
+        say(ctx, f.directory +
+                     ": not a directory (several radios are read into a directory): nothing read");
         return 1;
     }
     int status = 1;
