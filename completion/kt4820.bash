@@ -1,8 +1,8 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
 # clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
 # (*.csv) after --import, --output and --report, PDF files after --output of
-# --card, devices (and usb) for --port, the orders after --sort and the
-# papers after --paper.
+# --card, devices (and usb) for --port, the orders after --sort, the papers
+# after --paper and the usual services after --service (one after each comma).
 _kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
     local word=$1 pattern
     shift
@@ -34,6 +34,12 @@ _kt4820() {
         --sort)
             COMPREPLY=($(compgen -W "frequency comment" -- "$cur"))
             return ;;
+        --service)
+            local chosen=""
+            [[ $cur == *,* ]] && chosen=${cur%,*},
+            COMPREPLY=($(compgen -P "$chosen" -W "TWR GND ATIS CLD APP DEP CTAF UNIC" -- "${cur##*,}"))
+            compopt -o nospace 2>/dev/null
+            return ;;
         --paper)
             COMPREPLY=($(compgen -W "a5 a4 letter kneeboard" -- "$cur"))
             return ;;
@@ -52,8 +58,8 @@ _kt4820() {
         --*)
             COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
                                      --sort --card --ports --help --version --port --force
-                                     --quiet --table --into --output --airport --paper
-                                     --title --verify --report" -- "$cur"))
+                                     --quiet --table --into --output --airport --service
+                                     --replace --paper --title --verify --report" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then

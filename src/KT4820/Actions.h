@@ -170,7 +170,7 @@ void runReceive(CloneActionContext& ctx);
 struct TableActionContext {
     rvx::Ui& ui;
     TableState& tables;
-    std::string& menuPath;
+    rvx::MenuPath& menuPath;
     radio::RadioState& radio;
     ImageChanges& changes;  // each stored cell input is an undo step
     // The keys the editor binds on the table (channel operations, undo and

@@ -1,8 +1,11 @@
 #include "ChannelListActions.h"
 
+#include <optional>
 #include <vector>
 
 #include "Actions.h"
+#include "AirportImport.h"
+#include "AirportPicker.h"
 #include "Channel.h"
 #include "ChannelList.h"
 #include "Program.h"
@@ -52,14 +55,7 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     }
     if (shown < messages.size())
         lines.push_back("and " + std::to_string(messages.size() - shown) + " more");
-    const rvx::KeptColours kept(console);
-    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    const int height = static_cast<int>(lines.size()) + 3;
-    rvx::drawClearedBox(console, kBoxTop, kBoxLeft, height, kBoxWidth);
-    console.writeAt(kBoxTop, kBoxLeft + 1, title);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        console.writeAt(kBoxTop + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i]);
-    console.writeAt(kBoxTop + 2 + static_cast<int>(lines.size()), kBoxLeft + 2, "Press any key.");
+    rvx::drawTextBox(console, kBoxTop, kBoxLeft, kBoxWidth, title, lines);
     ui.waitKey();
 }
 
@@ -90,6 +86,47 @@ void saveChannelList(ChannelListContext& p, const std::string& name) {
     if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
 }
 
+namespace {
+
+// An import refused: the first error on the status line, all of them in the
+// box; nothing has changed.
+void showNotImported(ChannelListContext& p, const std::vector<std::string>& errors) {
+    const std::size_t n = errors.size();
+    const std::string status =
+        (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front();
+    const int room = p.ui.statusRoom();
+    p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
+                         status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    showMessages(p.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
+}
+
+// A published frequency list: the airport picker chooses, then its plan
+// goes in as one undo step.
+void importAirportList(ChannelListContext& p, const std::string& name,
+                       const radio::AirportList& list) {
+    if (!list.errors.empty()) return showNotImported(p, list.errors);
+    AirportPickerContext picker{p.ui, p.radio, list, rvx::nameOf(name)};
+    const std::optional<radio::AirportPlan> plan = pickAirports(picker);
+    if (!plan) {
+        p.ui.notify("Nothing imported from " + rvx::nameOf(name));
+        return;
+    }
+    const rvx::MemoryImage before = p.radio.image;
+    const radio::AirportImportResult done = radio::applyAirportPlan(p.radio, *plan);
+    if (!done.ok()) return showNotImported(p, done.errors);
+    if (p.radio.image.bytes() != before.bytes())
+        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    radio::validateImage(p.radio);
+    p.menuPath.reset(code::kMemory);  // the menus close after a load
+    std::string also;
+    if (!done.inPlace.empty()) also += ", " + std::to_string(done.inPlace.size()) + " in place";
+    if (!done.freed.empty()) also += ", " + std::to_string(done.freed.size()) + " unused now";
+    const std::string imported = "Imported " + plural(done.written.size(), "channel");
+    p.ui.notify(also.empty() ? imported + " from " + rvx::nameOf(name) : imported + also);
+}
+
+}  // namespace
+
 void loadChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.clear();
     std::string text;
@@ -98,22 +135,17 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     const rvx::MemoryImage before = p.radio.image;
     p.errors.trap(rvx::readTextFile(p.files, name, limits.maxBytes, text, tooBig));
     if (p.errors.number() != 0) return;
-    const radio::ChannelListReport report =
-        tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
-               : radio::importChannelList(p.radio, text);
-    if (report.ok()) p.changes.recordStep(before, {code::kMemory, 0, 1});
-    if (!report.ok()) {
-        const std::size_t n = report.errors.size();
-        const std::string status =
-            (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + report.errors.front();
-        const int room = p.ui.statusRoom();
-        p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
-                             status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-        showMessages(p.ui, "NOT IMPORTED: " + plural(report.errors.size(), "error"), report.errors);
-        return;
+    if (!tooBig) {
+        const radio::AirportList list = radio::readAirportList(text);
+        if (list.layout) return importAirportList(p, name, list);
     }
+    const radio::ChannelListReport report =
+        tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
+               : radio::importChannelList(p.radio, text);
+    if (!report.ok()) return showNotImported(p, report.errors);
+    p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(p.radio);
-    p.menuPath = std::to_string(code::kMemory);  // the menus close after a load
+    p.menuPath.reset(code::kMemory);  // the menus close after a load
     p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
                 rvx::nameOf(name));
     if (report.warnings.empty()) return;

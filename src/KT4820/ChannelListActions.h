@@ -8,7 +8,9 @@
 // error the image stays as it was, the status line shows the first error in
 // words with the number of errors, and a box lists them all (a screenful,
 // then "and N more") until the next key. Warnings of a good import (columns
-// ignored, rows skipped) are shown in the same box.
+// ignored, rows skipped) are shown in the same box. A published frequency
+// list (the OurAirports layout) opens the airport picker (AirportPicker.h)
+// instead: what it chooses goes in as one undo step, and Esc changes nothing.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include "RadioState.h"
 #include "errors/ErrorState.h"
+#include "menu/MenuPath.h"
 #include "os/Files.h"
 #include "status/Ui.h"
 
@@ -31,7 +34,7 @@ struct ChannelListContext {
     rvx::FileSystem& files;
     rvx::ErrorState& errors;
     radio::RadioState& radio;  // the image, checked again after an import
-    std::string& menuPath;     // an import shows MEMORY
+    rvx::MenuPath& menuPath;   // an import shows MEMORY
     ImageChanges& changes;     // an import is one undo step
     // The table built anew from the image and drawn.
     std::function<void(int tableCode)> showTable;

@@ -52,10 +52,10 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
                              refusalUntil = p.clock.nowMs() + kRefusalShownMs;
                              show(why);
                          }};
-    const int result =
-        rvx::runCloneTransfer(ctx, direction, p.settings.modelCode, p.settings.modelSubCode,
-                              p.settings.baudRate, p.settings.portNumber);
-    if (result != 0) return moved;
+    const rvx::CloneResult result =
+        rvx::runCloneTransfer(ctx, direction, p.radio.model.modelCode, p.radio.model.modelSubCode,
+                              p.radio.model.baudRate, p.settings.portNumber);
+    if (result != rvx::CloneResult::Completed) return moved;
     const std::string took = seconds(p.clock.nowMs() - started);
     const std::string trace = ctx.traceRefusal.empty() ? "" : ". " + ctx.traceRefusal;
     const int all = p.imageTables.blockCount();

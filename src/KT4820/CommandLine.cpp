@@ -28,8 +28,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
             continue;
         }
         const std::string sw = rvx::toCapitals(word.substr(1));
-        if (sw == "V30" || sw == "V40") {
-            cl.vr40 = sw == "V40";
+        if (const radio::Model* model = radio::findModel(sw)) {
+            cl.model = model;
             cl.modelGiven = true;
             --counter;
         } else if (sw == "EXPERT") {

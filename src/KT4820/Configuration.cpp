@@ -26,8 +26,8 @@ std::optional<bool> yesNo(const std::string& word) {
 std::string takeSetting(Configuration& config, const std::string& key, const std::string& value) {
     const std::string word = rvx::toCapitals(value);
     if (key == "MODEL") {
-        if (word != "V40" && word != "V30") return quoted(value) + " is not V40 or V30";
-        config.vr40 = word == "V40";
+        config.model = radio::findModel(word);
+        if (!config.model) return quoted(value) + " is not V40 or V30";
     } else if (key == "REGION") {
         if (word != "USA" && word != "OTHER") return quoted(value) + " is not USA or OTHER";
         config.defaultImageName = word == "USA" ? "Air_usa.INI" : "Air_othr.INI";

@@ -29,8 +29,8 @@
 namespace kt {
 
 struct Configuration {
-    std::string path;  // the file read; empty when there was none
-    std::optional<bool> vr40;
+    std::string path;                             // the file read; empty when there was none
+    const radio::Model* model = nullptr;          // model = V40: the model, null when not given
     std::optional<std::string> defaultImageName;  // "Air_usa.INI" or "Air_othr.INI"
     std::optional<bool> expert;
     std::string port1, port2;  // empty when not given

@@ -4,33 +4,13 @@
 // that the path names.
 #include <string>
 
+#include "Channel.h"
+#include "Dispatch.h"
 #include "Program.h"
 #include "menu/MenuDraw.h"
 
 namespace kt {
 namespace {
-
-int codeAt(const std::string& path, std::size_t i) {
-    return (path[i] - '0') * 10 + (path[i + 1] - '0');
-}
-
-bool validPath(const std::string& path) {
-    if (path.size() < 2 || path.size() % 2 != 0) return false;
-    for (char c : path)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Whether a code is one of the path's codes (at an odd position, from 1).
-bool pathHolds(const std::string& path, int c) {
-    for (std::size_t i = 0; i + 1 < path.size(); i += 2)
-        if (codeAt(path, i) == c) return true;
-    return false;
-}
-
-void keepFirstCode(std::string& path) {
-    path.resize(2);
-}
 
 bool isTableCode(int c) {
     return c == code::kMemory || c == code::kWx || c == code::kCommon;
@@ -41,59 +21,110 @@ bool isScreenCode(int c) {
     return c >= code::kMemory;
 }
 
-// What an action leaves of the menu path.
-enum class PathAfter {
-    AsLeft,     // as the action left it (a menu step, the table editor)
-    TableOnly,  // the table screen underneath alone: the menus close
-    DropLast,   // without its last code: the pull-down stays open
-};
+// The dispatcher's actions; each gives true when the pass is to end and the
+// screen be redrawn.
 
-// What the redraw after an action draws anew.
-enum class Redraw {
-    Changes,  // what the path changed
-    Rebuilt,  // the table's sheet too, built again from the image
-};
+bool stepMenu(DispatchState& s) {
+    return s.menuEngine.menuStep(*s.menus.byCode(s.settings.menuPath.lastCode()),
+                                 s.settings.menuPath);
+}
+
+bool stepPortMenu(DispatchState& s) {
+    s.contexts.showPortChoice();
+    const bool done = s.menuEngine.menuStep(s.menus.port, s.settings.menuPath);
+    s.settings.portNumber = s.menus.port.currentItem;
+    return done;
+}
+
+bool load(DispatchState& s) {
+    FileActionContext ctx = s.contexts.fileContext();
+    runLoad(ctx);
+    return true;
+}
+
+bool save(DispatchState& s) {
+    FileActionContext ctx = s.contexts.fileContext();
+    runSave(ctx);
+    return true;
+}
+
+bool shell(DispatchState& s) {
+    ShellActionContext ctx = s.contexts.shellContext();
+    runShell(ctx);
+    return true;
+}
+
+bool quit(DispatchState& s) {
+    // Unsaved changes the user keeps: the File menu stays open.
+    if (s.changes.changesMayGo()) s.contexts.quitProgram();
+    return true;
+}
+
+bool send(DispatchState& s) {
+    CloneActionContext ctx = s.contexts.cloneContext();
+    ctx.errors.set(radio::validateImage(ctx.radio));
+    if (ctx.errors.number() == 0) runSend(ctx);
+    return true;
+}
+
+bool receive(DispatchState& s) {
+    CloneActionContext ctx = s.contexts.cloneContext();
+    runReceive(ctx);
+    // The receive's own error stays for the status line.
+    const int kept = ctx.errors.number();
+    radio::validateImage(ctx.radio);
+    ctx.errors.set(kept);
+    return true;
+}
+
+bool print(DispatchState& s) {
+    PrintActionContext ctx = s.contexts.printContext();
+    if (runPrint(ctx)) s.contexts.quitProgram();
+    return true;
+}
+
+bool editTable(DispatchState& s) {
+    TableActionContext ctx = s.contexts.tableContext();
+    editCurrentTable(ctx, s.settings.menuPath.lastCode());
+    return true;
+}
+
+bool leaveUnknownPath(DispatchState& s) {
+    // A path that names no screen (the fallback path) would make every pass
+    // do nothing for ever; go back to the table underneath, or to COMMON.
+    rvx::MenuPath& path = s.settings.menuPath;
+    if (path.valid() && isTableCode(path.code(0)))
+        path.keepFirst();
+    else
+        path.reset(code::kCommon);
+    return true;
+}
 
 }  // namespace
 
-// One row of the dispatch table: the path code, the action it runs (true:
-// the pass ends), and what follows the action.
-struct Program::Dispatch {
-    int code;
-    bool (Program::*action)();
-    PathAfter after;
-    Redraw redraw;
-};
-
-int Program::lastCode() const {
-    const std::string& p = settings_.menuPath;
-    if (p.size() < 2) return -1;
-    return codeAt(p, p.size() - 2);
-}
-
-const Program::Dispatch& Program::dispatchFor(int pathCode) {
+const Dispatch& dispatchFor(int pathCode) {
     // clang-format off
     static const Dispatch kRows[] = {
-        {code::kTopMenu,      &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kFile,         &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kScreen,       &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kClone,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kPrint,        &Program::stepMenu,     PathAfter::AsLeft,    Redraw::Changes},
-        {code::kPort,         &Program::stepPortMenu, PathAfter::AsLeft,    Redraw::Changes},
-        {code::kLoad,         &Program::load,         PathAfter::TableOnly, Redraw::Rebuilt},
-        {code::kSave,         &Program::save,         PathAfter::TableOnly, Redraw::Changes},
-        {code::kDos,          &Program::shell,        PathAfter::TableOnly, Redraw::Changes},
-        {code::kQuit,         &Program::quit,         PathAfter::DropLast,  Redraw::Changes},
-        {code::kSend,         &Program::send,         PathAfter::TableOnly, Redraw::Changes},
-        {code::kReceive,      &Program::receive,      PathAfter::TableOnly, Redraw::Rebuilt},
-        {code::kPrintCurrent, &Program::print,        PathAfter::DropLast,  Redraw::Changes},
-        {code::kMemory,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
-        {code::kWx,           &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
-        {code::kCommon,       &Program::editTable,    PathAfter::AsLeft,    Redraw::Changes},
+        {.code = code::kTopMenu,      .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kFile,         .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kScreen,       .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kClone,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kPrint,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kPort,         .action = stepPortMenu, .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kLoad,         .action = load,         .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kSave,         .action = save,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kDos,          .action = shell,        .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kQuit,         .action = quit,         .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kSend,         .action = send,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
+        {.code = code::kReceive,      .action = receive,      .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kPrintCurrent, .action = print,        .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kMemory,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kWx,           .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
+        {.code = code::kCommon,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
     };
     // A path that names nothing of the above.
     static const Dispatch kUnknown =
-        {-1,                  &Program::leaveUnknownPath, PathAfter::AsLeft, Redraw::Changes};
+        {.code = -1,                  .action = leaveUnknownPath, .after = PathAfter::AsLeft, .redraw = Redraw::Changes};
     // clang-format on
     for (const Dispatch& row : kRows)
         if (row.code == pathCode) return row;
@@ -101,109 +132,33 @@ const Program::Dispatch& Program::dispatchFor(int pathCode) {
 }
 
 void Program::dispatchPass() {
-    std::string previous = settings_.menuPath;
+    rvx::MenuPath previous = settings_.menuPath;
+    DispatchState state{menuEngine_, menus_, settings_, *this, *this};
     for (;;) {
         ui_.showStatus(settings_.currentFileName);
-        const Dispatch& row = dispatchFor(lastCode());
-        if (!(this->*row.action)()) continue;
-        if (row.after == PathAfter::TableOnly) keepFirstCode(settings_.menuPath);
-        if (row.after == PathAfter::DropLast)
-            settings_.menuPath.resize(settings_.menuPath.size() - 2);
+        const Dispatch& row = dispatchFor(settings_.menuPath.lastCode());
+        if (!row.action(state)) continue;
+        if (row.after == PathAfter::TableOnly) settings_.menuPath.keepFirst();
+        if (row.after == PathAfter::DropLast) settings_.menuPath.trim();
         if (row.redraw == Redraw::Rebuilt) previous.clear();
         break;
     }
     redraw(previous);
 }
 
-bool Program::stepMenu() {
-    return menuEngine_.menuStep(*menus_.byCode(lastCode()));
-}
-
-bool Program::stepPortMenu() {
-    showPortChoice();
-    const bool done = menuEngine_.menuStep(menus_.port);
-    settings_.portNumber = menus_.port.currentItem;
-    return done;
-}
-
-bool Program::load() {
-    FileActionContext ctx = fileContext();
-    runLoad(ctx);
-    return true;
-}
-
-bool Program::save() {
-    FileActionContext ctx = fileContext();
-    runSave(ctx);
-    return true;
-}
-
-bool Program::shell() {
-    ShellActionContext ctx = shellContext();
-    runShell(ctx);
-    return true;
-}
-
-bool Program::quit() {
-    // Unsaved changes the user keeps: the File menu stays open.
-    if (changesMayGo()) quitProgram();
-    return true;
-}
-
-bool Program::send() {
-    errors_.set(validateImage());
-    if (errors_.number() == 0) {
-        CloneActionContext ctx = cloneContext();
-        runSend(ctx);
-    }
-    return true;
-}
-
-bool Program::receive() {
-    CloneActionContext ctx = cloneContext();
-    runReceive(ctx);
-    // The receive's own error stays for the status line.
-    const int kept = errors_.number();
-    validateImage();
-    errors_.set(kept);
-    return true;
-}
-
-bool Program::print() {
-    PrintActionContext ctx{ui_, console_, platform_.printer, errors_, tables_};
-    if (runPrint(ctx)) quitProgram();
-    return true;
-}
-
-bool Program::editTable() {
-    TableActionContext ctx = tableContext();
-    editCurrentTable(ctx, lastCode());
-    return true;
-}
-
-bool Program::leaveUnknownPath() {
-    // A path that names no screen (the fallback path) would make every pass
-    // do nothing for ever; go back to the table underneath, or to COMMON.
-    if (validPath(settings_.menuPath) && isTableCode(codeAt(settings_.menuPath, 0)))
-        keepFirstCode(settings_.menuPath);
-    else
-        settings_.menuPath = "63";
-    return true;
-}
-
-void Program::redraw(const std::string& previous) {
-    const std::string& path = settings_.menuPath;
-    if (!validPath(path)) return;
-    const std::string last = path.substr(path.size() - 2);
-    const bool full = ui_.takeResized() | menuEngine_.takeScreenDisturbed();
+void Program::redraw(const rvx::MenuPath& previous) {
+    const rvx::MenuPath& path = settings_.menuPath;
+    if (!path.valid()) return;
+    const bool resized = ui_.takeResized();
+    const bool full = menuEngine_.takeScreenDisturbed() || resized;
     std::size_t start = 0;
     if (full) {
         console_.clearAboveStatus();
-    } else if (previous.size() >= 2 && previous.compare(previous.size() - 2, 2, last) == 0) {
-        start = path.size() - 2;
-    } else if (isScreenCode(codeAt(path, path.size() - 2))) {
+    } else if (!previous.empty() && previous.lastCode() == path.lastCode()) {
+        start = path.depth() - 1;
+    } else if (isScreenCode(path.lastCode())) {
         console_.clearAboveStatus();
-        start = path.size() - 2;
+        start = path.depth() - 1;
     }
     drawPath(start, &previous);
 }
@@ -212,16 +167,16 @@ void Program::drawScreen() {
     drawPath(0, nullptr);
 }
 
-void Program::drawPath(std::size_t start, const std::string* previous) {
-    const std::string& path = settings_.menuPath;
-    if (!validPath(path)) return;
-    for (std::size_t i = start; i + 1 < path.size(); i += 2) {
-        const int c = codeAt(path, i);
+void Program::drawPath(std::size_t start, const rvx::MenuPath* previous) {
+    const rvx::MenuPath& path = settings_.menuPath;
+    if (!path.valid()) return;
+    for (std::size_t i = start; i < path.depth(); ++i) {
+        const int c = path.code(i);
         if (rvx::Menu* menu = menus_.byCode(c)) {
             rvx::drawMenuBox(console_, *menu);
             rvx::drawMenuItems(console_, *menu);
         } else if (isTableCode(c)) {
-            if (previous && !pathHolds(*previous, c)) buildSheet(c);
+            if (previous && !previous->holds(c)) buildSheet(c);
             drawTable(c);
         }
     }

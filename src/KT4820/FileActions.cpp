@@ -38,7 +38,8 @@ ChannelListContext channelListContext(FileActionContext& ctx) {
 int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFileReport* kept) {
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
-    const int e = rvx::loadCloneFile(file, path, ctx.settings.modelCode, ctx.settings.modelSubCode);
+    const int e =
+        rvx::loadCloneFile(file, path, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
     if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, report));
@@ -111,7 +112,8 @@ void runSave(FileActionContext& ctx) {
     }
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
-    if (rvx::saveCloneFile(file, name, ctx.settings.modelCode, ctx.settings.modelSubCode) == 0) {
+    if (rvx::saveCloneFile(file, name, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode) ==
+        0) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.markClean();

@@ -6,108 +6,109 @@ namespace {
 // MEMORY ch, VR-40: with the DUP FREQ. column.
 // clang-format off
 const LayoutDefinition kMemoryVr40 = {
-    1, 1, 4, 2, 54, 54, 1, 1,
-    4, 1,
-    {
+    .topLine = 1, .leftColumn = 1, .screenRow = 4, .screenColumn = 2,
+    .bodyLines = 54, .width = 54, .initialRow = 1, .initialField = 1,
+    .headerLines = 4, .fixedColumns = 1,
+    .frameLines = {
         "╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╤═════════╗",
         "║CH  ║FREQUENCY│DISP │ COMMENT │LOCK-│ Tx  │DUP FREQ.║",
         "║ No.║    [MHz]│ SEL.│         │  OUT│ INH │    [MHz]║",
         "╠════╬═════════╪═════╪═════════╪═════╪═════╪═════════╣",
         "╚════╩═════════╧═════╧═════════╧═════╧═════╧═════════╝",
     },
-    "║    ║ ####### │  #  │ ####### │  #  │  #  │ ####### ║",
-    "║    ║      90 │  0  │      91 │  1  │  2  │      92 ║",
-    "*              *     *         *     *     *         *",
-    50,
+    .templateLine = "║    ║ ####### │  #  │ ####### │  #  │  #  │ ####### ║",
+    .codeLine     = "║    ║      90 │  0  │      91 │  1  │  2  │      92 ║",
+    .markerLine   = "*              *     *         *     *     *         *",
+    .rowCount = 50,
 };
 // clang-format on
 
 // MEMORY ch, VR-30.
 // clang-format off
 const LayoutDefinition kMemoryVr30 = {
-    1, 1, 4, 2, 54, 44, 1, 1,
-    4, 1,
-    {
+    .topLine = 1, .leftColumn = 1, .screenRow = 4, .screenColumn = 2,
+    .bodyLines = 54, .width = 44, .initialRow = 1, .initialField = 1,
+    .headerLines = 4, .fixedColumns = 1,
+    .frameLines = {
         "╔[MEMORY ch]═══╤═════╤═════════╤═════╤═════╗",
         "║CH  ║FREQUENCY│DISP │ COMMENT │LOCK-│ Tx  ║",
         "║ No.║    [MHz]│ SEL.│         │  OUT│ INH ║",
         "╠════╬═════════╪═════╪═════════╪═════╪═════╣",
         "╚════╩═════════╧═════╧═════════╧═════╧═════╝",
     },
-    "║    ║ ####### │  #  │ ####### │  #  │  #  ║",
-    "║    ║      90 │  0  │      91 │  1  │  2  ║",
-    "*              *     *         *     *     *",
-    50,
+    .templateLine = "║    ║ ####### │  #  │ ####### │  #  │  #  ║",
+    .codeLine     = "║    ║      90 │  0  │      91 │  1  │  2  ║",
+    .markerLine   = "*              *     *         *     *     *",
+    .rowCount = 50,
 };
 // clang-format on
 
 // WX ch: the title takes the place of the top-left corner.
 // clang-format off
 const LayoutDefinition kWx = {
-    1, 1, 4, 2, 14, 12, 1, 1,
-    4, 6,
-    {
+    .topLine = 1, .leftColumn = 1, .screenRow = 4, .screenColumn = 2,
+    .bodyLines = 14, .width = 12, .initialRow = 1, .initialField = 1,
+    .headerLines = 4, .fixedColumns = 6,
+    .frameLines = {
         "[WX ch]════╗",
         "║CH  ║LOCK-║",
         "║ No.║  OUT║",
         "╠════╬═════╣",
         "╚════╩═════╝",
     },
-    "║    ║  #  ║",
-    "║    ║  1  ║",
-    "     *     *",
-    10,
+    .templateLine = "║    ║  #  ║",
+    .codeLine     = "║    ║  1  ║",
+    .markerLine   = "     *     *",
+    .rowCount = 10,
 };
 // clang-format on
 
-// COMMON, VR-40: ten rows, DUPLEX and ABSS included.
+// COMMON: as many rows as the model has (the VR-30 eight, the VR-40 ten
+// with DUPLEX and ABSS), the body the heading lines and those rows.
 // clang-format off
-const LayoutDefinition kCommonVr40 = {
-    1, 1, 4, 2, 13, 45, 1, 1,
-    3, 19,
-    {
+const LayoutDefinition kCommon = {
+    .topLine = 1, .leftColumn = 1, .screenRow = 4, .screenColumn = 2,
+    .bodyLines = 0, .width = 45, .initialRow = 1, .initialField = 1,
+    .headerLines = 3, .fixedColumns = 19,
+    .frameLines = {
         "╔[COMMON]═════════╤═════════════════════════╗",
         "║ ITEM            │ CONDITION               ║",
         "╠═════════════════╪════════════╤════════════╣",
         "║                 │                         ║",
         "╚═════════════════╧════════════╧════════════╝",
     },
-    "║                 │ ########## │ ########## ║",
-    "║                 │        100 │        110 ║",
-    "                  *            *            *",
-    10,
+    .templateLine = "║                 │ ########## │ ########## ║",
+    .codeLine     = "║                 │        100 │        110 ║",
+    .markerLine   = "                  *            *            *",
+    .rowCount = 0,
 };
 // clang-format on
 
-// COMMON, VR-30: the first eight rows.
-// clang-format off
-const LayoutDefinition kCommonVr30 = {
-    1, 1, 4, 2, 11, 45, 1, 1,
-    3, 19,
-    {
-        "╔[COMMON]═════════╤═════════════════════════╗",
-        "║ ITEM            │ CONDITION               ║",
-        "╠═════════════════╪════════════╤════════════╣",
-        "║                 │                         ║",
-        "╚═════════════════╧════════════╧════════════╝",
-    },
-    "║                 │ ########## │ ########## ║",
-    "║                 │        100 │        110 ║",
-    "                  *            *            *",
-    8,
+// The MEMORY layout of each model, by the model's id.
+struct ModelLayouts {
+    std::string_view modelId;
+    const LayoutDefinition& memory;
 };
-// clang-format on
+const ModelLayouts kModelLayouts[] = {
+    {.modelId = "V30", .memory = kMemoryVr30},
+    {.modelId = "V40", .memory = kMemoryVr40},
+};
 
 }  // namespace
 
-const LayoutDefinition& memoryLayout(bool vr40) {
-    return vr40 ? kMemoryVr40 : kMemoryVr30;
+LayoutDefinition memoryLayout(const radio::Model& model) {
+    for (const ModelLayouts& l : kModelLayouts)
+        if (l.modelId == model.id) return l.memory;
+    return kMemoryVr30;
 }
-const LayoutDefinition& wxLayout() {
+LayoutDefinition wxLayout() {
     return kWx;
 }
-const LayoutDefinition& commonLayout(bool vr40) {
-    return vr40 ? kCommonVr40 : kCommonVr30;
+LayoutDefinition commonLayout(const radio::Model& model) {
+    LayoutDefinition d = kCommon;
+    d.rowCount = model.commonRowCount();
+    d.bodyLines = d.headerLines + d.rowCount;
+    return d;
 }
 
 const std::vector<std::string_view>& memoryRowLabels() {

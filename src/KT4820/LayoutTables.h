@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "Layouts.h"
+#include "Model.h"
 
 namespace kt {
 
-// MEMORY ch and COMMON have a VR-40 and a VR-30 variant.
-const LayoutDefinition& memoryLayout(bool vr40);
-const LayoutDefinition& wxLayout();
-const LayoutDefinition& commonLayout(bool vr40);
+// The layouts of a model: MEMORY ch with the model's columns, COMMON with
+// its rows.
+LayoutDefinition memoryLayout(const radio::Model& model);
+LayoutDefinition wxLayout();
+LayoutDefinition commonLayout(const radio::Model& model);
 
 const std::vector<std::string_view>& memoryRowLabels();  // "║  1 ║" to "║ 50 ║"
 const std::vector<std::string_view>& wxRowLabels();      // "║  1 ║" to "║ 10 ║"
-const std::vector<std::string_view>& commonRowLabels();  // ten rows; the VR-30 shows eight
+const std::vector<std::string_view>& commonRowLabels();  // ten rows; a model shows its first rows
 
 }  // namespace kt

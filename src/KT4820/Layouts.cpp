@@ -60,7 +60,7 @@ void readLayout(const LayoutDefinition& d, bool colourDisplay, ScreenLayout& lay
         LayoutField f;
         f.column = static_cast<int>(c) + 1;
         f.width = static_cast<int>(w);
-        f.code = fieldCodeValue(codeText);
+        f.fieldCode = fieldCodeValue(codeText);
         fields.push_back(f);
     }
     std::vector<int> marks;

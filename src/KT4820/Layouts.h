@@ -43,7 +43,7 @@ struct LayoutField {
     int width = 0;      // the cell's width; the cell formatter may change it
     int leftMark = 0;   // first column that must be visible while the cell is current
     int rightMark = 0;  // one past the last
-    int code = 0;       // the field code, 0 to 255
+    int fieldCode = 0;  // the field code, 0 to 255
 };
 
 // A layout definition, its items in the order they are read.

@@ -1,5 +1,7 @@
 #include "MenuTables.h"
 
+#include "MenuCodes.h"
+
 namespace kt {
 
 const std::vector<std::string_view>& menuDefinitions() {
@@ -66,11 +68,6 @@ std::vector<std::string> helpText(int number) {
         "Up/Down move, Enter or a hot key runs the item,",
         "Left/Right open the next menu, Esc closes this one.",
     };
-    static const std::vector<std::string> tableKeys = {
-        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
-        "Enter stores a typed value, Esc leaves the cell.",
-        "Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help.",
-    };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");
         lines.insert(lines.end(), keys.begin(), keys.end());
@@ -122,27 +119,40 @@ std::vector<std::string> helpText(int number) {
                         pullKeys);
         case 40:
             return with({"Current: print the whole table on the screen."}, pullKeys);
-        case 61:
-            return with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
-                         "digits, letters, . and - type a frequency or a", "comment (ABC-DEF).",
-                         "Ins/Del  insert an unused channel / delete this one",
-                         "F5/F6    copy this channel / paste it over this one",
-                         "F7/F8    move this channel up / down one",
-                         "F9       sort by frequency; F9 again: by comment"},
-                        tableKeys);
-        case 62:
-            return with(
-                {"WX: the 10 weather channels. Space/Backspace", "step a channel's lock-out mark.",
-                 "F5/F6    copy this lock-out / paste it here"},
-                tableKeys);
-        case 63:
-            return with({"COMMON: the settings. Space/Backspace step a",
-                         "value, digits type a band edge. Without /EXPERT",
-                         "only ANL, BEEP and KEY LOCK can be changed."},
-                        tableKeys);
         default:
             return {};
     }
+}
+
+std::vector<std::string> tableHelp(int tableCode, const std::vector<std::string>& keyLines) {
+    // The keys the table editor itself reads, on every table.
+    static const std::vector<std::string> editorKeys = {
+        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
+        "Enter stores a typed value, Esc leaves the cell.",
+        "Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help.",
+    };
+    std::vector<std::string> lines;
+    switch (tableCode) {
+        case code::kMemory:
+            lines = {"MEMORY: channels 1-50. Space/Backspace step a cell;",
+                     "digits, letters, . and - type a frequency or a", "comment (ABC-DEF)."};
+            break;
+        case code::kWx:
+            lines = {"WX: the 10 weather channels. Space/Backspace",
+                     "step a channel's lock-out mark."};
+            break;
+        case code::kCommon:
+            lines = {"COMMON: the settings. Space/Backspace step a",
+                     "value, digits type a band edge. Without /EXPERT",
+                     "only ANL, BEEP and KEY LOCK can be changed."};
+            break;
+        default:
+            return {};
+    }
+    lines.insert(lines.end(), keyLines.begin(), keyLines.end());
+    lines.push_back("");
+    lines.insert(lines.end(), editorKeys.begin(), editorKeys.end());
+    return lines;
 }
 
 }  // namespace kt

@@ -19,4 +19,8 @@ inline constexpr int kFileBoxHelp = 11;
 // for the file name box (kFileBoxHelp); empty for an unknown number.
 std::vector<std::string> helpText(int number);
 
+// The help of a table (61 MEMORY, 62 WX, 63 COMMON): what the table holds,
+// the lines of its bound keys, then the keys every table has.
+std::vector<std::string> tableHelp(int tableCode, const std::vector<std::string>& keyLines);
+
 }  // namespace kt

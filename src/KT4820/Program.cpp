@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MenuTables.h"
+#include "TableKeys.h"
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
@@ -34,10 +35,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       console_(con),
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
-      menuEngine_(ui_, settings_.menuPath, settings_.fallbackPath),
-      radio_(image_) {
-    ui_.setTitle(settings_.title());
-    ui_.bind(settings_.currentFileName, settings_.menuPath);
+      menuEngine_(ui_, code::kFallback),
+      radio_(radio::modelOr(settings_.model), image_) {
+    ui_.setTitle(radio_.model.title());
+    ui_.bind(settings_.currentFileName);
+    ui_.tableAlone = [this] { return settings_.menuPath.depth() == 1; };
     ui_.quit = [this] { quitProgram(); };
     ui_.confirmQuit = [this] {
         if (console_.hidden() && imageModified()) return quitUnseen();
@@ -56,7 +58,6 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
         return rvx::nameFromStart(current, settings_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
-    radio_.vr40 = settings_.vr40;
     radio_.expert = settings_.expert;
 }
 
@@ -92,7 +93,7 @@ bool Program::quitUnseen() {
 void Program::printBanner() {
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
-    console_.writeAt(2, 1, settings_.title() + "Ver.1.0");
+    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
 }
 
 void Program::readMenus() {
@@ -135,13 +136,25 @@ CloneActionContext Program::cloneContext() {
             image_,           imageTables_,    settings_, radio_,   *this};
 }
 
+PrintActionContext Program::printContext() {
+    return {ui_, console_, platform_.printer, errors_, tables_};
+}
+
 ShellActionContext Program::shellContext() {
     return {console_, platform_, drives_, settings_.workingDirectory};
 }
 
 TableActionContext Program::tableContext() {
+    const TableKeyContext keys{
+        radio_,
+        history_,
+        *this,
+        tables_,
+        settings_.menuPath,
+        keptByKeys_,
+        [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
     return {ui_,    tables_, settings_.menuPath,
-            radio_, *this,   [this](int tableCode) { return tableKeys(tableCode); }};
+            radio_, *this,   [keys](int tableCode) { return tableKeys(keys, tableCode); }};
 }
 
 void Program::startUp() {
@@ -151,7 +164,7 @@ void Program::startUp() {
     printBanner();
     console_.present();
     tables_.sheet.assign(255, std::string());
-    imageTables_ = rvx::readImageTables();
+    imageTables_ = radio_.model.imageTables;
     image_.create(imageTables_.first, imageTables_.last);
     settings_.printableSet = rvx::printableCharacters();
     drives_ = rvx::buildDriveTable(platform_.directories);
@@ -159,11 +172,7 @@ void Program::startUp() {
         settings_.startDirectory.clear();
     settings_.workingDirectory = settings_.startDirectory;
     settings_.portNumber = 1;
-    settings_.baudRate = 2400;
-    settings_.modelCode = "1541";
-    settings_.modelSubCode = "0001";
-    settings_.fallbackPath = "68";
-    settings_.menuPath = "68";
+    settings_.menuPath.reset(code::kFallback);
     readMenus();
     readLayouts();
 
@@ -184,7 +193,7 @@ void Program::startUp() {
         if (platform_.files.exists(path)) unsaved.push_back(path);
     ui_.notifyAlso(unsavedBackupsNotice(unsaved));
     console_.clearAboveStatus();
-    settings_.menuPath = "63";
+    settings_.menuPath.reset(code::kCommon);
     buildSheet(code::kCommon);
     drawTable(code::kCommon);
 }
@@ -238,19 +247,16 @@ void Program::quitProgram() {
 }
 
 void Program::showHelp(int number) {
-    std::vector<std::string> lines = helpText(number);
+    showHelpLines(helpText(number));
+}
+
+void Program::showHelpLines(std::vector<std::string> lines) {
     if (lines.empty()) lines.push_back("No help for this item.");
-    const rvx::KeptColours kept(console_);
-    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
     // At row 10 as the menus have it; a longer text (a table's keys) starts
     // higher, so that the box ends above the status line.
     const int top = std::max(2, std::min(10, console_.height() - 1 - height));
-    rvx::drawClearedBox(console_, top, 9, height, 56);
-    console_.writeAt(top, 10, "HELP");
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        console_.writeAt(top + 1 + static_cast<int>(i), 11, lines[i]);
-    console_.writeAt(top + 2 + static_cast<int>(lines.size()), 11, "Press any key.");
+    rvx::drawTextBox(console_, top, 9, 56, "HELP", lines);
     ui_.waitKey();
 }
 

@@ -5,12 +5,13 @@
 // sheet) and passes it by reference to the parts that work on it. Start-up
 // reads the command line's settings, the built-in tables and the default or
 // named clone file, draws the COMMON table and then runs dispatcher passes for
-// ever. Navigation lives in one text, the menu path: two-digit codes, the
-// table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00 for the
-// TOP MENU, the open pull-down and the chosen action. Each pass acts on the
-// last code (a menu step, an action, or the table editor) as its row in the
-// dispatch table (Dispatcher.cpp) says, and then redraws what the path names.
-// The actions (Actions.h) work in narrow contexts built from this state.
+// ever. Navigation lives in the menu path (rvx::MenuPath, codes in
+// MenuCodes.h): the table screen underneath first (61 MEMORY, 62 WX, 63
+// COMMON), then 00 for the TOP MENU, the open pull-down and the chosen action.
+// Each pass acts on the last code (a menu step, an action, or the table
+// editor) as its row in the dispatch table (Dispatcher.cpp) says, and then
+// redraws what the path names. The rows' functions and the actions
+// (Actions.h) work in narrow contexts built from this state (ActionContexts).
 //
 // The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
 // termination signal) or StartupFailure.
@@ -24,10 +25,13 @@
 #include "Actions.h"
 #include "Cells.h"
 #include "ChannelOps.h"
+#include "Dispatch.h"
+#include "MenuCodes.h"
 #include "Platform.h"
 #include "RadioState.h"
 #include "Settings.h"
 #include "TableEditor.h"
+#include "TableKeys.h"
 #include "Tables.h"
 #include "backup/Backups.h"
 #include "console/Console.h"
@@ -53,22 +57,7 @@ struct StartupFailure : std::runtime_error {
     explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Path codes.
-namespace code {
-inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
-inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
-inline constexpr int kPrint = 40, kPrintCurrent = 41;
-inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
-                     kCommon = radio::table::kCommon;
-}  // namespace code
-
-struct Menus {
-    rvx::Menu top, file, screen, clone, print, port;
-    // The menu a path code names, or null.
-    rvx::Menu* byCode(int pathCode);
-};
-
-class Program final : private ImageChanges {
+class Program final : private ImageChanges, private ActionContexts {
   public:
     Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
 
@@ -80,7 +69,7 @@ class Program final : private ImageChanges {
     // Start-up, then passes until the program ends.
     void run();
     // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] void quitProgram();
+    [[noreturn]] void quitProgram() override;
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
@@ -98,49 +87,29 @@ class Program final : private ImageChanges {
     bool imageModified() const { return history_.modified(image_); }
 
   private:
-    // One row of the dispatcher: what a path code runs and what follows.
-    struct Dispatch;
-    static const Dispatch& dispatchFor(int pathCode);
-
-    // The dispatcher's actions; each gives true when the pass is to end and
-    // the screen be redrawn.
-    bool stepMenu();
-    bool stepPortMenu();
-    bool load();
-    bool save();
-    bool shell();
-    bool quit();
-    bool send();
-    bool receive();
-    bool print();
-    bool editTable();
-    bool leaveUnknownPath();
-
-    void redraw(const std::string& previousPath);
-    void drawPath(std::size_t start, const std::string* previousPath);
+    void redraw(const rvx::MenuPath& previousPath);
+    void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
 
     // Table screens (Tables.h).
     void readMenus();
     void readLayouts();
     void buildSheet(int tableCode);
     void drawTable(int tableCode);
-    int validateImage();
 
     // The named clone file, or the default image when there is none or it
     // fails; throws StartupFailure when the default image fails too.
     // True when the image is not what the file held (kept in part from before).
     bool loadStartImage();
     void showHelp(int number);
+    void showHelpLines(std::vector<std::string> lines);
     void printBanner();
 
-    // The narrow views the actions work in.
-    FileActionContext fileContext();
-    CloneActionContext cloneContext();
-    ShellActionContext shellContext();
-    TableActionContext tableContext();
-
-    // The last code of the menu path as a number.
-    int lastCode() const;
+    // The narrow views the actions work in (the dispatcher's ActionContexts).
+    FileActionContext fileContext() override;
+    CloneActionContext cloneContext() override;
+    ShellActionContext shellContext() override;
+    TableActionContext tableContext() override;
+    PrintActionContext printContext() override;
 
     // Changes and their guard (Changes.cpp): the actions' ImageChanges.
     bool changesMayGo() override;
@@ -154,22 +123,14 @@ class Program final : private ImageChanges {
     bool mayWriteToRadio() override;
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
-    const char* backupModel() const { return settings_.vr40 ? "VR40" : "VR30"; }
+    std::string backupModel() const { return radio_.model.backupName(); }
     // Ctrl+C while the terminal is too small to show the screen: true when
     // the program may end.
     bool quitUnseen();
     char askInBox(const std::vector<std::string>& lines);
-    // The keys the table editor binds on a table (TableKeys.cpp).
-    std::vector<KeyBinding> tableKeys(int tableCode);
-    void bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode);
-    void bindWxKeys(std::vector<KeyBinding>& keys, int tableCode);
-    KeyReaction changeAsStep(
-        int tableCode, int row, int field,
-        const std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>& op);
-    KeyReaction travelHistory(int tableCode, bool forward);
     // While the Port menu is open: the device of its highlighted item on the
     // status line (CloneActions.cpp).
-    void showPortChoice();
+    void showPortChoice() override;
 
     Settings settings_;
     rvx::ErrorTable errorTable_;
@@ -185,8 +146,7 @@ class Program final : private ImageChanges {
     TableState tables_;
     rvx::DriveTable drives_;    // built at start-up and after every shell
     rvx::EditHistory history_;  // begun at start-up, Load and every receive
-    rvx::Bytes copiedChannel_;  // F5 on MEMORY
-    int copiedLockOut_ = -1;    // F5 on WX: the lock-out bit, -1 none yet
+    KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
     int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
 };

@@ -6,13 +6,17 @@
 
 #include <string>
 
+#include "MenuCodes.h"
+#include "Model.h"
+#include "menu/MenuPath.h"
+
 namespace kt {
 
 // The backups kept when the configuration file does not say.
 inline constexpr int kDefaultBackupKeep = 500;
 
 struct Settings {
-    bool vr40 = false;             // model flag: true selects the VR-40, false the VR-30
+    std::string model = "V30";     // the radio model's id (radio::Model)
     bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
     std::string currentFileName = "NONAME.RVX";
@@ -23,11 +27,7 @@ struct Settings {
     std::string defaultImagePath;
     std::string commandLineFile;
     int portNumber = 1;
-    int baudRate = 2400;
-    std::string modelCode = "1541";
-    std::string modelSubCode = "0001";
-    std::string menuPath = "68";
-    std::string fallbackPath = "68";
+    rvx::MenuPath menuPath{code::kFallback};
     std::string printableSet;  // characters accepted when typing a file name
     std::string startDirectory;
     std::string workingDirectory;
@@ -39,8 +39,6 @@ struct Settings {
     // What was wrong in the configuration file, shown at start-up; empty
     // when nothing was.
     std::string configurationProblems;
-
-    std::string title() const { return vr40 ? "KT-4820(FOR VR-40)" : "KT-4820(FOR VR-30)"; }
 };
 
 }  // namespace kt

@@ -18,10 +18,10 @@ void overlay(std::string& line, int column, std::string_view text, std::size_t m
 
 }  // namespace
 
-void formatSheetCell(std::vector<std::string>& sheet, Table& table, int row, int field,
+void formatSheetCell(std::vector<std::string>& sheet, Table& table, int fieldIndex, int row,
                      const CellFormatter& formatCell) {
-    LayoutField& f = table.field(field);
-    const std::string text = formatCell(f.code, row - 1, f.width);
+    LayoutField& f = table.field(fieldIndex);
+    const std::string text = formatCell(f.fieldCode, row - 1, f.width);
     const std::size_t line = static_cast<std::size_t>(table.layout.headerLines + row);
     if (line < sheet.size())
         overlay(sheet[line], f.column, text, static_cast<std::size_t>(std::max(f.width, 0)));
@@ -55,7 +55,7 @@ void buildSheet(rvx::Ui& ui, std::vector<std::string>& sheet, Table& table,
         layout.cursorField = f;
         layout.leftColumn += horizontalScroll(layout, table.fields, console.width());
         drawTable(console, sheet, layout);
-        for (int n = 1; n <= r; ++n) formatSheetCell(sheet, table, n, f, formatCell);
+        for (int n = 1; n <= r; ++n) formatSheetCell(sheet, table, f, n, formatCell);
     }
     layout = kept;
     drawTable(console, sheet, layout);

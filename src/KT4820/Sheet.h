@@ -26,13 +26,14 @@ namespace kt {
 
 // The text of a cell: field code, row index from 0, the field's width (which
 // the formatter may change; the new width is kept in the field).
-using CellFormatter = std::function<std::string(int code, int row, int& width)>;
+using CellFormatter = std::function<std::string(int fieldCode, int row, int& width)>;
 
 void buildSheet(rvx::Ui& ui, std::vector<std::string>& sheet, Table& table,
                 const CellFormatter& formatCell);
 
-// Formats one cell into its sheet line: row n (from 1), field f (from 1).
-void formatSheetCell(std::vector<std::string>& sheet, Table& table, int row, int field,
+// Formats one cell into its sheet line: the field at fieldIndex (from 1) of
+// row n (from 1).
+void formatSheetCell(std::vector<std::string>& sheet, Table& table, int fieldIndex, int row,
                      const CellFormatter& formatCell);
 
 void drawTable(rvx::Console& console, const std::vector<std::string>& sheet,

@@ -30,9 +30,9 @@ void Program::readLayouts() {
         readLayout(d, colour, t.layout, t.fields);
         t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
     };
-    read(tables_.memory, memoryLayout(settings_.vr40), memoryRowLabels());
+    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
     read(tables_.wx, wxLayout(), wxRowLabels());
-    read(tables_.common, commonLayout(settings_.vr40), commonRowLabels());
+    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
 }
 
 void Program::buildSheet(int tableCode) {
@@ -49,10 +49,6 @@ void Program::drawTable(int tableCode) {
         console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
         kt::drawTable(console_, tables_.sheet, table->layout);
     }
-}
-
-int Program::validateImage() {
-    return radio::validateImage(radio_);
 }
 
 void editCurrentTable(TableActionContext& ctx, int tableCode) {
@@ -75,7 +71,9 @@ void editCurrentTable(TableActionContext& ctx, int tableCode) {
             std::string ended =
                 kt::editCell(radio, ui, tableCode, fieldCode, row, text, key, &result);
             if (result.stored)
-                changes.recordStep(before, {tableCode, row, table->layout.cursorField});
+                changes.recordStep(
+                    before,
+                    {.table = tableCode, .fieldIndex = table->layout.cursorField, .row = row});
             // Why nothing was stored, or what a stored value lost, until the next key.
             const std::string& said = result.stored ? result.note : result.reason;
             if (!said.empty()) {

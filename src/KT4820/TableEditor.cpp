@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Cells.h"
+#include "MenuCodes.h"
 #include "console/Keys.h"
 
 namespace kt {
@@ -52,8 +53,8 @@ class Editor {
 
             using namespace rvx::keys;
             if (key == Esc) {
-                const std::string& p = c_.menuPath;
-                c_.menuPath = (p.size() >= 2 ? p.substr(p.size() - 2) : p) + "00";
+                c_.menuPath.reset(c_.menuPath.lastCode());
+                c_.menuPath.push(code::kTopMenu);
                 return key;
             }
             if (const auto m = moveFor(key)) {
@@ -63,7 +64,7 @@ class Editor {
                 previousKey_ = key;
                 const bool again = bound->again && repeats_ % 2 == 1;
                 const KeyReaction reaction =
-                    (again ? bound->again : bound->handle)(rowIndex(), l_.cursorField);
+                    (again ? bound->again : bound->handle)(l_.cursorField, rowIndex());
                 redraw = react(reaction);
                 if (reaction.leave) return key;
             } else if (isExtended(key) || key.size() != 1) {
@@ -151,19 +152,19 @@ class Editor {
         c_.ui.useCellColours(row, column);
         console_.moveCursor(row, column);
         std::string key = openingKey;
-        c_.editCell(f.code, rowIndex(), text, key);
+        c_.editCell(f.fieldCode, rowIndex(), text, key);
 
         const int n = rowIndex() + 1;
-        formatSheetCell(c_.sheet, t_, n, l_.cursorField, c_.formatCell);
+        formatSheetCell(c_.sheet, t_, l_.cursorField, n, c_.formatCell);
         Redraw redraw = Redraw::CurrentLine;
-        if (f.code == kFrequency || f.code == kComment || f.code == kDupFrequency) {
+        if (f.fieldCode == kFrequency || f.fieldCode == kComment || f.fieldCode == kDupFrequency) {
             for (int field = 1; field <= l_.fieldCount; ++field)
-                formatSheetCell(c_.sheet, t_, n, field, c_.formatCell);
+                formatSheetCell(c_.sheet, t_, field, n, c_.formatCell);
         }
-        if (f.code == kFirstValue || f.code == kSecondValue) {
+        if (f.fieldCode == kFirstValue || f.fieldCode == kSecondValue) {
             for (int field = 1; field <= l_.fieldCount; ++field)
                 for (int r = 1; r <= l_.rowCount; ++r)
-                    formatSheetCell(c_.sheet, t_, r, field, c_.formatCell);
+                    formatSheetCell(c_.sheet, t_, field, r, c_.formatCell);
             redraw = Redraw::WholeTable;
         }
         console_.setColours(kWhite, kBlack);
@@ -194,7 +195,7 @@ class Editor {
         for (int i : rows) {
             if (i < 0 || i >= l_.rowCount) continue;
             for (int field = 1; field <= l_.fieldCount; ++field)
-                formatSheetCell(c_.sheet, t_, i + 1, field, c_.formatCell);
+                formatSheetCell(c_.sheet, t_, field, i + 1, c_.formatCell);
         }
         const int oldLine = l_.cursorLine;
         if (r.cursorRow >= 0)

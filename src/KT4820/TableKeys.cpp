@@ -1,57 +1,60 @@
-// The keys the table editor binds beyond moving and typing: the channel
-// operations on MEMORY, the lock-out copy on WX, undo and redo, and help.
-#include <functional>
+#include "TableKeys.h"
 
 #include "ChannelOps.h"
 #include "FieldChecks.h"
-#include "Program.h"
-#include "RadioMap.h"
-#include "TableEditor.h"
+#include "MenuCodes.h"
+#include "MenuTables.h"
 #include "console/Keys.h"
 
 namespace kt {
 namespace {
 
-namespace map = radio::map;
-
 // The rows of a table that show a difference between two images: on MEMORY
 // the channels whose bytes differ, unless something outside the channels
 // changed (it can change how every channel shows); on WX and COMMON the
 // whole table.
-KeyReaction changedRows(const rvx::MemoryImage& a, const rvx::MemoryImage& b, int tableCode) {
+KeyReaction changedRows(const radio::Model& model, const rvx::MemoryImage& a,
+                        const rvx::MemoryImage& b, int tableCode) {
     KeyReaction r;
     if (tableCode != code::kMemory) {
         r.wholeTable = true;
         return r;
     }
-    const auto& x = a.bytes();
-    const auto& y = b.bytes();
-    const std::size_t first = map::channel(1) - a.firstAddress();
-    const std::size_t end = map::channel(map::kChannelCount + 1) - a.firstAddress();
-    const std::size_t zero = map::kChannel0 - a.firstAddress();
-    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        if (x[i] == y[i]) continue;
-        if (i >= first && i < end) {
-            const int row = static_cast<int>((i - first) / map::kChannelSize);
-            if (r.rows.empty() || r.rows.back() != row) r.rows.push_back(row);
-        } else if (i < zero || i >= first) {
-            r.wholeTable = true;
-        }
-    }
+    radio::ChangedChannels changed = radio::changedChannels(model, a, b);
+    r.rows = std::move(changed.rows);
+    r.wholeTable = changed.outside;
     return r;
+}
+
+KeyReaction refused(std::string reason) {
+    return {.message = std::move(reason)};
+}
+
+KeyReaction saying(std::string message) {
+    return {.message = std::move(message)};
 }
 
 using ChannelOp = std::function<radio::ChannelOpResult(radio::RadioState&, int channel)>;
 
+// A change of the image as one undo step, and the rows it shows on.
+KeyReaction changeAsStep(const TableKeyContext& ctx, int tableCode, int fieldIndex, int row,
+                         const ChannelOp& op) {
+    const rvx::MemoryImage before = ctx.radio.image;
+    const radio::ChannelOpResult done = op(ctx.radio, row + 1);
+    if (!done.done) return refused(done.reason);
+    ctx.changes.recordStep(before, {.table = tableCode, .fieldIndex = fieldIndex, .row = row});
+    KeyReaction r = changedRows(ctx.radio.model, before, ctx.radio.image, tableCode);
+    r.cursorRow = done.channel - 1;
+    return r;
+}
+
+// A channel operation bound to a key, with its description for F1.
 struct ChannelKey {
     std::string key;
+    const char* help;
+    bool helpWithNext;
     ChannelOp op;
 };
-
-void bindKey(std::vector<KeyBinding>& keys, std::string key,
-             std::function<KeyReaction(int, int)> handle) {
-    keys.push_back({std::move(key), std::move(handle)});
-}
 
 // What the status line says after F9: the order, and the next F9's.
 struct SortedMessage {
@@ -59,8 +62,9 @@ struct SortedMessage {
     const char* text;
 };
 constexpr SortedMessage kSortedMessages[] = {
-    {radio::SortOrder::Frequency, "Sorted by frequency; F9 again sorts by comment"},
-    {radio::SortOrder::Comment, "Sorted by comment; F9 again sorts by frequency"},
+    {.order = radio::SortOrder::Frequency,
+     .text = "Sorted by frequency; F9 again sorts by comment"},
+    {.order = radio::SortOrder::Comment, .text = "Sorted by comment; F9 again sorts by frequency"},
 };
 
 std::string sortedMessage(radio::SortOrder order) {
@@ -69,124 +73,158 @@ std::string sortedMessage(radio::SortOrder order) {
     return {};
 }
 
-// The address whose bit 7 is the lock-out of WX channel row + 1.
-rvx::Address wxLockOut(int row) {
-    return static_cast<rvx::Address>(map::kWxChannel1 + row);
-}
-
-}  // namespace
-
-std::vector<KeyBinding> Program::tableKeys(int tableCode) {
-    std::vector<KeyBinding> keys;
-    using namespace rvx::keys;
-
-    if (tableCode == code::kMemory) bindMemoryKeys(keys, tableCode);
-    if (tableCode == code::kWx) bindWxKeys(keys, tableCode);
-
-    bindKey(keys, ctrl('Z'),
-            [this, tableCode](int, int) { return travelHistory(tableCode, false); });
-    bindKey(keys, ctrl('Y'),
-            [this, tableCode](int, int) { return travelHistory(tableCode, true); });
-
-    bindKey(keys, F(1), [this, tableCode](int, int) {
-        showHelp(tableCode);
-        KeyReaction r;
-        r.wholeTable = true;
+// F9 sorts by the order; each sort is an undo step.
+std::function<KeyReaction(int, int)> sortBy(const TableKeyContext& ctx, int tableCode,
+                                            radio::SortOrder order) {
+    return [ctx, tableCode, order](int fieldIndex, int row) {
+        KeyReaction r = changeAsStep(
+            ctx, tableCode, row, fieldIndex,
+            [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
+        r.message = sortedMessage(order);
         return r;
-    });
-    return keys;
-}
-
-// A change of the image as one undo step, and the rows it shows on.
-KeyReaction Program::changeAsStep(int tableCode, int row, int field, const ChannelOp& op) {
-    const rvx::MemoryImage before = image_;
-    const radio::ChannelOpResult done = op(radio_, row + 1);
-    if (!done.done) return KeyReaction{{}, false, -1, 0, done.reason, false};
-    recordStep(before, {tableCode, row, field});
-    KeyReaction r = changedRows(before, image_, tableCode);
-    r.cursorRow = done.channel - 1;
-    return r;
+    };
 }
 
 // The channel operations on MEMORY, and F5 to copy a channel for F6.
-void Program::bindMemoryKeys(std::vector<KeyBinding>& keys, int tableCode) {
+void bindMemoryKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, int tableCode) {
     using namespace rvx::keys;
-    const std::vector<ChannelKey> ops = {
-        {Ins, [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
-        {Del, [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
-        {F(6),
-         [this](radio::RadioState& r, int n) { return radio::pasteChannel(r, n, copiedChannel_); }},
-        {F(7), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
-        {F(8), [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
+    KeptByKeys& kept = ctx.kept;
+    const ChannelKey ops[] = {
+        {.key = Ins,
+         .help = "insert an unused channel",
+         .helpWithNext = true,
+         .op = [](radio::RadioState& r, int n) { return radio::insertChannel(r, n); }},
+        {.key = Del,
+         .help = "delete this one",
+         .helpWithNext = false,
+         .op = [](radio::RadioState& r, int n) { return radio::deleteChannel(r, n); }},
     };
-    for (const ChannelKey& k : ops)
-        bindKey(keys, k.key, [this, tableCode, op = k.op](int row, int field) {
-            return changeAsStep(tableCode, row, field, op);
-        });
-    // F9 sorts by frequency, F9 again at once by comment; each an undo step.
-    const auto sortBy = [this, tableCode](radio::SortOrder order) {
-        return [this, tableCode, order](int row, int field) {
-            KeyReaction r = changeAsStep(
-                tableCode, row, field,
-                [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
-            r.message = sortedMessage(order);
-            return r;
-        };
+    const ChannelKey moves[] = {
+        {.key = F(6),
+         .help = "paste it over this one",
+         .helpWithNext = false,
+         .op = [&kept](radio::RadioState& r,
+                       int n) { return radio::pasteChannel(r, n, kept.channel); }},
+        {.key = F(7),
+         .help = "move this channel up",
+         .helpWithNext = true,
+         .op = [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, -1); }},
+        {.key = F(8),
+         .help = "down one",
+         .helpWithNext = false,
+         .op = [](radio::RadioState& r, int n) { return radio::moveChannel(r, n, 1); }},
     };
-    keys.push_back({F(9), sortBy(radio::SortOrder::Frequency), sortBy(radio::SortOrder::Comment)});
-    bindKey(keys, F(5), [this](int row, int) {
-        copiedChannel_ = radio::channelBytes(image_, row + 1);
-        KeyReaction r;
-        r.message = "Channel " + std::to_string(row + 1) + " copied: F6 pastes it";
-        return r;
-    });
+    auto bind = [&](const ChannelKey& k) {
+        keys.push_back({.key = k.key,
+                        .help = k.help,
+                        .helpWithNext = k.helpWithNext,
+                        .handle = [ctx, tableCode, op = k.op](int fieldIndex, int row) {
+                            return changeAsStep(ctx, tableCode, fieldIndex, row, op);
+                        }});
+    };
+    for (const ChannelKey& k : ops) bind(k);
+    keys.push_back({.key = F(5),
+                    .help = "copy this channel",
+                    .helpWithNext = true,
+                    .handle = [ctx](int, int row) {
+                        ctx.kept.channel = radio::channelBytes(ctx.radio.image, row + 1);
+                        return saying("Channel " + std::to_string(row + 1) +
+                                      " copied: F6 pastes it");
+                    }});
+    for (const ChannelKey& k : moves) bind(k);
+    keys.push_back({.key = F(9),
+                    .help = "sort by frequency; F9 again: by comment",
+                    .handle = sortBy(ctx, tableCode, radio::SortOrder::Frequency),
+                    .again = sortBy(ctx, tableCode, radio::SortOrder::Comment)});
 }
 
 // F5 copies the lock-out of a WX channel, F6 pastes it on another.
-void Program::bindWxKeys(std::vector<KeyBinding>& keys, int tableCode) {
+void bindWxKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, int tableCode) {
     using namespace rvx::keys;
-    bindKey(keys, F(5), [this](int row, int) {
-        copiedLockOut_ = image_.getBit(7, wxLockOut(row));
-        KeyReaction r;
-        r.message = "Lock-out of WX " + std::to_string(row + 1) + " copied: F6 pastes it";
-        return r;
-    });
-    bindKey(keys, F(6), [this, tableCode](int row, int field) {
-        if (copiedLockOut_ < 0)
-            return KeyReaction{{}, false, -1, 0, "nothing copied yet: F5 copies a lock-out", false};
-        return changeAsStep(tableCode, row, field, [this, row](radio::RadioState& r, int) {
-            r.image.putBit(7, wxLockOut(row), copiedLockOut_);
-            return radio::ChannelOpResult{true, {}, row + 1, {}};
-        });
-    });
+    keys.push_back({.key = F(5),
+                    .help = "copy this lock-out",
+                    .helpWithNext = true,
+                    .handle = [ctx](int, int row) {
+                        ctx.kept.lockOut = radio::wxLockOut(ctx.radio, row + 1);
+                        return saying("Lock-out of WX " + std::to_string(row + 1) +
+                                      " copied: F6 pastes it");
+                    }});
+    keys.push_back(
+        {.key = F(6), .help = "paste it here", .handle = [ctx, tableCode](int fieldIndex, int row) {
+             if (ctx.kept.lockOut < 0) return refused("nothing copied yet: F5 copies a lock-out");
+             return changeAsStep(ctx, tableCode, fieldIndex, row,
+                                 [&kept = ctx.kept, row](radio::RadioState& r, int) {
+                                     radio::putWxLockOut(r, row + 1, kept.lockOut);
+                                     return radio::ChannelOpResult{.done = true,
+                                                                   .channel = row + 1};
+                                 });
+         }});
 }
 
 // Undo and redo: the image of the step in place, the cursor at the cell it
 // changed (on its own table: the editor leaves for it).
-KeyReaction Program::travelHistory(int tableCode, bool forward) {
-    const rvx::EditStep* step = forward ? history_.redo() : history_.undo();
-    KeyReaction r;
-    if (!step) {
-        r.message = forward ? "Nothing to redo" : "Nothing to undo";
-        return r;
-    }
-    const rvx::MemoryImage before = image_;
-    image_ = forward ? step->after : step->before;
-    radio::readDuplexFunction(radio_);
-    radio::deriveBandEdges(radio_);
+KeyReaction travelHistory(const TableKeyContext& ctx, int tableCode, bool forward) {
+    const rvx::EditStep* step = forward ? ctx.history.redo() : ctx.history.undo();
+    if (!step) return saying(forward ? "Nothing to redo" : "Nothing to undo");
+    rvx::MemoryImage& image = ctx.radio.image;
+    const rvx::MemoryImage before = image;
+    image = forward ? step->after : step->before;
+    radio::readDuplexFunction(ctx.radio);
+    radio::deriveBandEdges(ctx.radio);
     const rvx::EditPlace at = step->place;
-    if (at.table != tableCode && tables_.byCode(at.table)) {
-        Table& other = *tables_.byCode(at.table);
+    if (at.table != tableCode && ctx.tables.byCode(at.table)) {
+        Table& other = *ctx.tables.byCode(at.table);
         other.layout.cursorLine = other.layout.headerLines + 1 + at.row;
-        other.layout.cursorField = at.field;
-        settings_.menuPath = std::to_string(at.table);
-        r.leave = true;
-        return r;
+        other.layout.cursorField = at.fieldIndex;
+        ctx.menuPath.reset(at.table);
+        return {.leave = true};
     }
-    r = changedRows(before, image_, tableCode);
+    KeyReaction r = changedRows(ctx.radio.model, before, image, tableCode);
     r.cursorRow = at.row;
-    r.cursorField = at.field;
+    r.cursorField = at.fieldIndex;
     return r;
+}
+
+}  // namespace
+
+std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode) {
+    std::vector<KeyBinding> keys;
+    using namespace rvx::keys;
+
+    if (tableCode == code::kMemory) bindMemoryKeys(ctx, keys, tableCode);
+    if (tableCode == code::kWx) bindWxKeys(ctx, keys, tableCode);
+    // Help on the keys above, the table's own words around them.
+    const std::vector<std::string> help = tableHelp(tableCode, keyHelpLines(keys));
+
+    keys.push_back({.key = ctrl('Z'), .handle = [ctx, tableCode](int, int) {
+                        return travelHistory(ctx, tableCode, false);
+                    }});
+    keys.push_back({.key = ctrl('Y'), .handle = [ctx, tableCode](int, int) {
+                        return travelHistory(ctx, tableCode, true);
+                    }});
+    keys.push_back({.key = F(1), .handle = [ctx, help](int, int) {
+                        ctx.showHelp(help);
+                        return KeyReaction{.wholeTable = true};
+                    }});
+    return keys;
+}
+
+std::vector<std::string> keyHelpLines(const std::vector<KeyBinding>& keys) {
+    // The keys of a line, then their descriptions: "F5/F6    copy ... / paste ...".
+    constexpr std::size_t kKeysWidth = 9;
+    std::vector<std::string> lines;
+    std::string names, text;
+    for (const KeyBinding& k : keys) {
+        if (k.help.empty()) continue;
+        names += (names.empty() ? "" : "/") + rvx::keys::keyName(k.key);
+        text += (text.empty() ? "" : " / ") + std::string(k.help);
+        if (k.helpWithNext) continue;
+        if (names.size() < kKeysWidth) names.resize(kKeysWidth, ' ');
+        lines.push_back(names + text);
+        names.clear();
+        text.clear();
+    }
+    return lines;
 }
 
 }  // namespace kt

@@ -15,8 +15,11 @@ struct Table {
     std::vector<LayoutField> fields;     // cell n (from 1) is fields[n - 1]
     std::vector<std::string> rowLabels;  // row n (from 1) is rowLabels[n - 1]
 
-    LayoutField& field(int n) { return fields[static_cast<std::size_t>(n - 1)]; }
-    const LayoutField& field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
+    // The field at fieldIndex, from 1.
+    LayoutField& field(int fieldIndex) { return fields[static_cast<std::size_t>(fieldIndex - 1)]; }
+    const LayoutField& field(int fieldIndex) const {
+        return fields[static_cast<std::size_t>(fieldIndex - 1)];
+    }
 };
 
 struct TableState {

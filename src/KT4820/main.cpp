@@ -32,7 +32,8 @@ const char* environment(const char* name) {
 kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& config,
                            rvx::FileSystem& files) {
     kt::Settings settings;
-    settings.vr40 = cl.modelGiven ? cl.vr40 : config.vr40.value_or(false);
+    if (const radio::Model* model = cl.model ? cl.model : config.model)
+        settings.model = std::string(model->id);
     settings.expert = cl.expert || config.expert.value_or(false);
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();

@@ -7,6 +7,26 @@
 #include "text/Text.h"
 
 namespace radio {
+namespace {
+
+constexpr std::size_t kCodeLength = 3;
+
+// The letters and digits of a text, in capitals: what a comment can hold of it.
+std::string radioCharacters(std::string_view s) {
+    std::string out;
+    for (char c : rvx::toCapitals(s))
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
+    return out;
+}
+
+// A service code told apart by its number: "TW1", "T10".
+std::string numbered(const std::string& code, int number) {
+    const std::string digits = std::to_string(number);
+    const std::size_t keep = digits.size() < kCodeLength ? kCodeLength - digits.size() : 0;
+    return code.substr(0, keep) + digits;
+}
+
+}  // namespace
 
 std::string channelComment(std::string_view channel) {
     if (channel.size() < static_cast<std::size_t>(map::kChannelSize)) return {};
@@ -20,11 +40,37 @@ std::string channelComment(std::string_view channel) {
 }
 
 std::string commentAirport(std::string_view comment) {
-    return std::string(rvx::trimTrailingBlanks(comment.substr(0, 3)));
+    return std::string(rvx::trimTrailingBlanks(comment.substr(0, kCodeLength)));
 }
 
 std::string channelAirport(const rvx::MemoryImage& image, int n) {
     return commentAirport(channelComment(image.read(map::channel(n), map::kChannelSize)));
+}
+
+std::string airportCode(std::string_view ident) {
+    const std::string place = radioCharacters(ident);
+    return place.size() > kCodeLength ? place.substr(place.size() - kCodeLength) : place;
+}
+
+const Service* knownService(std::string_view type) {
+    const std::string t = rvx::toCapitals(rvx::trimBlanks(type));
+    for (const Service& s : kServices)
+        if (t == s.type) return &s;
+    return nullptr;
+}
+
+std::string serviceCode(std::string_view type) {
+    if (const Service* s = knownService(type)) return std::string(s->code);
+    return radioCharacters(type).substr(0, kCodeLength);
+}
+
+std::string airportComment(std::string_view ident, std::string_view type, int number) {
+    std::string place = airportCode(ident), kind = serviceCode(type);
+    if (number > 0) kind = numbered(kind, number);
+    if (kind.empty()) return place;
+    if (place.empty()) return kind;
+    place.resize(kCodeLength, ' ');
+    return place + "-" + kind;
 }
 
 }  // namespace radio

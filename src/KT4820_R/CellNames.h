@@ -1,11 +1,14 @@
 // Every cell of the three tables with the name messages give it: "channel 7
 // FREQUENCY", "WX channel 3 LOCK-OUT", "COMMON RxEDGE L", in table order
-// (MEMORY row by row, then WX, then COMMON), as the model shows them: the
-// VR-30 has no DUP FREQ. column and no DUPLEX or ABSS rows.
+// (MEMORY row by row, then WX, then COMMON), as the model's columns and
+// rows have them (the VR-30 has no DUP FREQ. column and no DUPLEX or ABSS
+// rows).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "Model.h"
 
 namespace radio {
 
@@ -17,10 +20,10 @@ struct NamedCell {
     std::string name;
 };
 
-std::vector<NamedCell> namedCells(bool vr40);
+std::vector<NamedCell> namedCells(const Model& model);
 
 // The name of one MEMORY column ("FREQUENCY", "DUP FREQ.") for channel n
 // (from 1).
-std::string channelCellName(int n, int fieldCode);
+std::string channelCellName(const Model& model, int n, int fieldCode);
 
 }  // namespace radio

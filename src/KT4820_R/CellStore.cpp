@@ -269,14 +269,14 @@ bool commonCellOpen(const RadioState& radio, int fieldCode, int row) {
            (row == common::kAnl || row == common::kBeep || row == common::kKeyLock);
 }
 
-std::string closedReason(CellInputSpec::Closed closed) {
+std::string closedReason(const Model& model, CellInputSpec::Closed closed) {
     switch (closed) {
         case CellInputSpec::kOpen:
             return {};
         case CellInputSpec::kDisabled:
             return "this cell does not apply to this row or model";
         case CellInputSpec::kNotOnThisModel:
-            return "the VR-30 has no DUP FREQ. column";
+            return "the " + std::string(model.name) + " has no DUP FREQ. column";
         case CellInputSpec::kExpertOnly:
             return "only ANL, BEEP and KEY LOCK can be changed without /EXPERT";
         case CellInputSpec::kEdgesUnusable:
@@ -287,7 +287,8 @@ std::string closedReason(CellInputSpec::Closed closed) {
 
 CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row) {
     CellInputSpec spec;
-    if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency && !radio.vr40) {
+    if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency &&
+        !radio.model.hasColumn(fieldCode)) {
         spec.closed = CellInputSpec::kNotOnThisModel;
         return spec;
     }
@@ -322,7 +323,7 @@ CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row
         spec.width = kCommonWidth;
         spec.typedValueStores = true;
     } else {
-        spec.choices = choiceString(tableCode, fieldCode, row);
+        spec.choices = choiceString(radio.model, tableCode, fieldCode, row);
         spec.extra = rvx::printableCharacters();
         spec.width = choiceWidth(tableCode);
         spec.strict = true;
@@ -334,7 +335,7 @@ CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row
 StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int row,
                           std::string_view text) {
     const CellInputSpec spec = cellInput(radio, tableCode, fieldCode, row);
-    if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(spec.closed));
+    if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(radio.model, spec.closed));
     if (spec.choices.empty()) return refused("this cell cannot be changed");
     const bool frequencyCell =
         isEdgeCell(tableCode, row) ||

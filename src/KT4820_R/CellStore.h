@@ -58,7 +58,7 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
 // Whether a COMMON cell can be changed with the expert flag as it is.
 bool commonCellOpen(const RadioState& radio, int fieldCode, int row);
 
-// The reason a closed cell gives, in words.
-std::string closedReason(CellInputSpec::Closed closed);
+// The reason a closed cell of the model gives, in words.
+std::string closedReason(const Model& model, CellInputSpec::Closed closed);
 
 }  // namespace radio

@@ -1,7 +1,5 @@
 #include "Cells.h"
 
-#include <iterator>
-
 #include "Channel.h"
 #include "FieldChecks.h"
 #include "RadioMap.h"
@@ -9,35 +7,9 @@
 namespace radio {
 namespace {
 
-constexpr std::string_view kOffOn = " OFF       ON       ";
-constexpr std::string_view kOnOff = " ON        OFF      ";
-constexpr std::string_view kUsable = " ALL       MEMO ONLY";
-constexpr std::string_view kEnable = " ENABLE    DISABLE  ";
-constexpr std::string_view kDial = "CONTINUOUS kHz ONLY ";
-
-bool memoryRow(int row) {
-    return row >= 0 && row < map::kChannelCount;
+bool memoryRow(const Model& model, int row) {
+    return row >= 0 && row < model.map.channelCount;
 }
-
-// Where the first value of each COMMON row lives (the edge rows: the lower
-// edge's first byte).
-struct CommonSetting {
-    rvx::Address address;
-    int bit;
-    bool vr40Only;
-};
-constexpr CommonSetting kCommonSettings[] = {
-    {map::kRxLowEdge, 0, false},  // RxEDGE
-    {map::kTxLowEdge, 0, false},  // TxEDGE
-    {map::kAnl, 4, false},        // ANL
-    {map::kBeep, 4, false},       // BEEP
-    {map::kKeyLock, 4, false},    // KEY LOCK
-    {map::kOptions, 2, false},    // USABLE ch
-    {map::kOptions, 1, false},    // WX ch
-    {map::kOptions, 3, false},    // DIAL ACTION
-    {map::kOptions, 0, true},     // DUPLEX function
-    {map::kAbss, 5, true},        // ABSS function
-};
 
 // The edge cell: "[108.000] " when preset; else the value between blanks and
 // a "?" when the pair is upside down.
@@ -69,8 +41,8 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
     CellLocation at;
     switch (tableCode) {
         case table::kMemory: {
-            if (!memoryRow(row)) break;
-            at.address = map::channel(row + 1);
+            if (!memoryRow(radio.model, row)) break;
+            at.address = radio.model.map.channel(row + 1);
             if (fieldCode == fieldcode::kDisplaySelect) at.bit = map::ch::kDisplaySelectBit;
             if (fieldCode == fieldcode::kLockOut) at.bit = map::ch::kLockOutBit;
             if (fieldCode == fieldcode::kTxInhibit) at.bit = map::ch::kTxInhibitBit;
@@ -85,25 +57,21 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
             return at;
         }
         case table::kWx:
-            if (row < 0 || row >= map::kWxChannelCount) break;
-            at.address = static_cast<rvx::Address>(map::kWxChannel1 + row);
+            if (row < 0 || row >= radio.model.map.wxChannelCount) break;
+            at.address = radio.model.map.wxChannel(row + 1);
             at.bit = map::ch::kLockOutBit;
             return at;
         case table::kCommon:
-            if (row < 0 || row >= static_cast<int>(std::size(kCommonSettings))) break;
+            if (row < 0 || row >= radio.model.commonRowCount()) break;
             if (fieldCode == fieldcode::kFirstValue) {
-                const CommonSetting& s = kCommonSettings[row];
-                at.address = s.address;
-                at.bit = s.bit;
-                at.disabled = s.vr40Only && !radio.vr40;
+                const CommonRow& r = radio.model.commonRows[static_cast<std::size_t>(row)];
+                at.address = r.address;
+                at.bit = r.bit;
                 return at;
             }
-            if (fieldCode == fieldcode::kSecondValue && row == common::kRxEdge) {
-                at.address = map::kRxHighEdge;
-                return at;
-            }
-            if (fieldCode == fieldcode::kSecondValue && row == common::kTxEdge) {
-                at.address = map::kTxHighEdge;
+            if (fieldCode == fieldcode::kSecondValue &&
+                radio.model.commonRows[static_cast<std::size_t>(row)].twoValues()) {
+                at.address = radio.model.commonRows[static_cast<std::size_t>(row)].secondAddress;
                 return at;
             }
             break;
@@ -114,31 +82,16 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
     return at;
 }
 
-std::string_view choiceString(int tableCode, int fieldCode, int row) {
+std::string_view choiceString(const Model& model, int tableCode, int fieldCode, int row) {
     if (tableCode == table::kMemory) {
         if (fieldCode == fieldcode::kDisplaySelect) return "><";
         if (fieldCode == fieldcode::kLockOut) return " L";
         if (fieldCode == fieldcode::kTxInhibit) return " I";
     } else if (tableCode == table::kWx) {
         if (fieldCode == fieldcode::kLockOut) return " L";
-    } else if (tableCode == table::kCommon && fieldCode == fieldcode::kFirstValue) {
-        switch (row) {
-            case common::kAnl:
-            case common::kKeyLock:
-                return kOffOn;
-            case common::kBeep:
-                return kOnOff;
-            case common::kUsable:
-                return kUsable;
-            case common::kWxCh:
-            case common::kDuplexFunction:
-            case common::kAbssFunction:
-                return kEnable;
-            case common::kDialAction:
-                return kDial;
-            default:
-                break;
-        }
+    } else if (tableCode == table::kCommon && fieldCode == fieldcode::kFirstValue && row >= 0 &&
+               row < model.commonRowCount()) {
+        return model.commonRows[static_cast<std::size_t>(row)].choices;
     }
     return {};
 }
@@ -168,7 +121,7 @@ std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row,
         if (row == common::kTxEdge)
             return edgeCell(first ? e.txEdgeLow : e.txEdgeHigh, e.txEdgesPreset, e.txEdgeLow,
                             e.txEdgeHigh);
-        return choiceItem(choiceString(tableCode, fieldCode, row), width, bit);
+        return choiceItem(choiceString(radio.model, tableCode, fieldCode, row), width, bit);
     }
     if (tableCode == table::kWx) return choiceItem(" L", 1, bit);
 

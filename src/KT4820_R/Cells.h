@@ -44,7 +44,7 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
 
 // The choice string of a two-state cell (item 0 for bit value 0, item 1 for
 // 1) and its item width; empty for other cells.
-std::string_view choiceString(int tableCode, int fieldCode, int row);
+std::string_view choiceString(const Model& model, int tableCode, int fieldCode, int row);
 int choiceWidth(int tableCode);
 
 // The item of a choice string for bit value b.

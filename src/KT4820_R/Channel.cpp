@@ -1,5 +1,6 @@
 #include "Channel.h"
 
+#include "Cells.h"
 #include "FieldChecks.h"
 #include "RadioMap.h"
 #include "errors/ErrorState.h"
@@ -49,10 +50,11 @@ bool repairDuplexFrequency(RadioState& radio, rvx::Address a) {
 
 unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
     unsigned faults = 0;
+    const bool usesDup = radio.model.hasColumn(fieldcode::kDupFrequency);
     if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) faults |= kRxFault;
     if (r.dupFrequency == field::kEdgeUnusable) {
-        if (radio.vr40) faults |= kDupFault;
-    } else if (r.dupFrequency < 0 && radio.vr40 && radio.edges.duplexFunctionOff == 0 && r.duplex &&
+        if (usesDup) faults |= kDupFault;
+    } else if (r.dupFrequency < 0 && usesDup && radio.edges.duplexFunctionOff == 0 && r.duplex &&
                !r.wx) {
         faults |= kDupFault;
     }
@@ -63,35 +65,36 @@ bool prepareForValidation(RadioState& radio) {
     rvx::MemoryImage& image = radio.image;
     readDuplexFunction(radio);
     image.write(map::kFixedBytes, std::string("\x01\x01\x20", 3));
-    image.putBit(map::ch::kInhibitBit, map::channel(1) + map::ch::kFlags, 0);
+    image.putBit(map::ch::kInhibitBit, radio.model.map.channel(1) + map::ch::kFlags, 0);
     return deriveBandEdges(radio);
 }
 
 int validateImage(RadioState& radio, Repairs* repairs) {
     rvx::MemoryImage& image = radio.image;
-    const rvx::Address first = map::channel(1) + map::ch::kFlags;
+    const rvx::Address first = radio.model.map.channel(1) + map::ch::kFlags;
     const bool firstUnused = image.getBit(map::ch::kInhibitBit, first) != 0;
     bool ok = prepareForValidation(radio);
     Repairs made;
     made.firstChannelTaken = firstUnused;
-    for (int n = 1; n <= map::kChannelCount; ++n)
-        if (repairDuplexFrequency(radio, map::channel(n))) made.duplexFrequencies.push_back(n);
+    for (int n = 1; n <= radio.model.map.channelCount; ++n)
+        if (repairDuplexFrequency(radio, radio.model.map.channel(n)))
+            made.duplexFrequencies.push_back(n);
     made.duplexFrequency = radio.edges.txEdgeLow;
-    made.vr40 = radio.vr40;
+    if (!radio.model.hasColumn(fieldcode::kDupFrequency)) made.unusedBy = radio.model.name;
     if (repairs) *repairs = made;
-    for (int n = 1; ok && n <= map::kChannelCount; ++n) {
+    for (int n = 1; ok && n <= radio.model.map.channelCount; ++n) {
         ChannelRecord record;
-        ok = decodeChannel(radio, map::channel(n), record);
+        ok = decodeChannel(radio, radio.model.map.channel(n), record);
     }
     if (!ok) return rvx::err::kIllegalData;
 
     const BandEdges& e = radio.edges;
     int rx = map::kDefaultFrequency;
     if (rx < e.rxEdgeLow || rx > e.rxEdgeHigh) rx = e.rxEdgeLow;
-    image.write(map::kChannel0, std::string(2, '\0'));
-    image.write(map::kChannel0 + map::ch::kComment, std::string(8, '\0'));
-    image.write(map::kChannel0 + map::ch::kRxFrequency, frequencyBytes(rx));
-    image.write(map::kChannel0 + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
+    image.write(radio.model.map.channel0, std::string(2, '\0'));
+    image.write(radio.model.map.channel0 + map::ch::kComment, std::string(8, '\0'));
+    image.write(radio.model.map.channel0 + map::ch::kRxFrequency, frequencyBytes(rx));
+    image.write(radio.model.map.channel0 + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
     return 0;
 }
 
@@ -114,8 +117,8 @@ std::string Repairs::text() const {
                     std::to_string(duplexFrequencies[i]);
         said += std::string(" the DUP FREQ. of ") +
                 (duplexFrequencies.size() == 1 ? "channel " : "channels ") + list +
-                (vr40 ? "" : " (not used by the VR-30)") + " did not decode and is now " +
-                formatFrequency(duplexFrequency);
+                (unusedBy.empty() ? "" : " (not used by the " + std::string(unusedBy) + ")") +
+                " did not decode and is now " + formatFrequency(duplexFrequency);
     }
     return said;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RadioState.h"
@@ -53,7 +54,7 @@ struct Repairs {
     bool firstChannelTaken = false;      // channel 1 was unused
     std::vector<int> duplexFrequencies;  // the channels whose DUP FREQ. was set
     int duplexFrequency = 0;             // to this (kHz)
-    bool vr40 = false;                   // the model: the VR-30 does not use the DUP FREQ.
+    std::string_view unusedBy;           // the model that does not use the DUP FREQ. ("VR-30")
     // "2 channels repaired: the DUP FREQ. of channels 3 and 7 did not decode
     // and is now 118.000"; empty when there were none.
     std::string text() const;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <set>
 
+#include "AirportImport.h"
 #include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
+#include "ListText.h"
 #include "RadioMap.h"
 #include "csv/Csv.h"
 #include "text/Text.h"
@@ -15,25 +17,41 @@
 namespace radio {
 namespace {
 
+using list::at;
+using list::channelKey;
+using list::frequencyText;
+using list::lower;
+using list::shown;
+using list::trimmed;
+
 // The columns of the list, in the order export writes them and import
 // stores them (the frequency first: it decides which other cells apply).
 enum Column { kChannel, kFrequency, kComment, kDisplay, kLockOut, kTxInhibit, kDuplex, kColumns };
 
+// A column of the list: the MEMORY column it holds (its name as export
+// writes it is the model's CSV name of that column), and further header
+// names an import takes for it.
 struct ColumnInfo {
-    std::string_view name;  // as export writes it
-    int fieldCode;
-    std::string_view aliases;  // further header names, "|" between them
+    int fieldCode;             // -1: the channel number
+    std::string_view aliases;  // "|" between them
+
+    // The name export writes, whichever model has the column.
+    std::string_view name() const {
+        for (const Model& m : models())
+            if (const MemoryColumn* c = m.column(fieldCode)) return c->csvName;
+        return "channel";
+    }
 };
 
 // clang-format off
 constexpr std::array<ColumnInfo, kColumns> kColumnInfo = {{
-    {"channel", -1, "ch|chan|channel number"},
-    {"frequency", fieldcode::kFrequency, "freq|rx frequency|frequency_mhz"},
-    {"comment", fieldcode::kComment, "name"},
-    {"display", fieldcode::kDisplaySelect, "disp sel.|disp sel|display select"},
-    {"lockout", fieldcode::kLockOut, "lock-out|lock out|skip"},
-    {"tx_inhibit", fieldcode::kTxInhibit, "tx inh|tx inh.|tx inhibit"},
-    {"duplex_frequency", fieldcode::kDupFrequency, "dup freq.|dup freq|duplex"},
+    {.fieldCode = -1,                        .aliases = "ch|chan|channel number"},
+    {.fieldCode = fieldcode::kFrequency,     .aliases = "freq|rx frequency|frequency_mhz"},
+    {.fieldCode = fieldcode::kComment,       .aliases = "name"},
+    {.fieldCode = fieldcode::kDisplaySelect, .aliases = "disp sel.|disp sel|display select"},
+    {.fieldCode = fieldcode::kLockOut,       .aliases = "lock-out|lock out|skip"},
+    {.fieldCode = fieldcode::kTxInhibit,     .aliases = "tx inh|tx inh.|tx inhibit"},
+    {.fieldCode = fieldcode::kDupFrequency,  .aliases = "dup freq.|dup freq|duplex"},
 }};
 constexpr Column kExportOrder[] = {kChannel, kFrequency, kDisplay, kComment, kLockOut, kTxInhibit, kDuplex};
 // clang-format on
@@ -47,19 +65,6 @@ constexpr int kUnusedProbeRow = map::kChannelCount - 1;
 // The room the names of ignored columns may take in their warning.
 constexpr std::size_t kIgnoredNamesShown = 120;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
-}
-
 // Without the blanks at the end only: a comment's leading blanks are part of
 // it ("   -ABC" is not "-ABC").
 std::string trimmedAtEnd(std::string_view s) {
@@ -71,7 +76,7 @@ std::optional<Column> columnNamed(std::string_view header) {
     const std::string h = lower(trimmed(header));
     for (int c = 0; c < kColumns; ++c) {
         const ColumnInfo& info = kColumnInfo[static_cast<std::size_t>(c)];
-        if (h == info.name) return static_cast<Column>(c);
+        if (h == info.name()) return static_cast<Column>(c);
         std::string_view rest = info.aliases;
         while (!rest.empty()) {
             const auto bar = rest.find('|');
@@ -80,40 +85,6 @@ std::optional<Column> columnNamed(std::string_view header) {
         }
     }
     return std::nullopt;
-}
-
-// A value of the file as a message quotes it: short, one line, plain text.
-std::string shown(std::string_view value) {
-    return value.empty() ? "(empty)" : rvx::shownValue(value);
-}
-
-std::string at(int line, std::string_view column, std::string_view value) {
-    return "line " + std::to_string(line) + ", " + std::string(column) + " " + shown(value) + ": ";
-}
-
-// A frequency in MHz as a spreadsheet may write it: decimals past the third
-// that are zeros go ("121.5000" is "121.500", "121,5000" "121,500"), so that
-// the store judges the value itself (it reads a decimal comma as a point).
-std::string frequencyText(std::string value) {
-    const auto point = value.find_first_of(".,");
-    if (point == std::string::npos || value.find_first_not_of(".,0123456789") != std::string::npos)
-        return value;
-    while (value.size() > point + 4 && value.back() == '0') value.pop_back();
-    return value;
-}
-
-// What makes two channels the same to an import that fills unused ones: the
-// FREQUENCY and COMMENT cells as the table shows them. Read from a copy, as
-// reading a channel may repair it.
-std::string channelKey(const RadioState& radio, int row) {
-    rvx::MemoryImage copy = radio.image;
-    RadioState s(copy);
-    s.vr40 = radio.vr40;
-    s.expert = radio.expert;
-    s.edges = radio.edges;
-    int width = 7;
-    std::string key = formatCell(s, table::kMemory, fieldcode::kFrequency, row, width);
-    return key + "|" + formatCell(s, table::kMemory, fieldcode::kComment, row, width);
 }
 
 // The cell's value as export writes it.
@@ -135,18 +106,13 @@ class Import {
   public:
     Import(RadioState& radio, ChannelListReport& report)
         : working_(radio.image),
-          state_(working_),
+          state_(radio.over(working_)),
           probeImage_(radio.image),
-          probe_(probeImage_),
+          probe_(radio.over(probeImage_)),
           report_(report) {
-        for (RadioState* s : {&state_, &probe_}) {
-            s->vr40 = radio.vr40;
-            s->expert = radio.expert;
-            s->edges = radio.edges;
-        }
-        for (int row = 0; row < map::kChannelCount; ++row) {
+        for (int row = 0; row < state_.model.map.channelCount; ++row) {
             ChannelRecord r;
-            decodeChannel(state_, map::channel(row + 1), r);
+            decodeChannel(state_, state_.model.map.channel(row + 1), r);
             if (r.inhibit)
                 unused_.push_back(row);
             else
@@ -157,7 +123,7 @@ class Import {
     void error(std::string text) { report_.errors.push_back(std::move(text)); }
     std::size_t errorCount() const { return report_.errors.size(); }
     void warning(std::string text) { report_.warnings.push_back(std::move(text)); }
-    bool vr40() const { return state_.vr40; }
+    const Model& model() const { return state_.model; }
 
     // The next unused channel's row, or -1 when none is left (the line is then
     // tried on a probe channel so that its own errors are found too).
@@ -210,7 +176,7 @@ class Import {
                std::string_view value, std::string_view columnName = {}) {
         const ColumnInfo& info = kColumnInfo[column];
         const StoreResult r = storeCellText(s, table::kMemory, info.fieldCode, row, text);
-        const std::string name(columnName.empty() ? info.name : columnName);
+        const std::string name(columnName.empty() ? info.name() : columnName);
         if (!r.stored) error(at(line, name, value) + r.reason);
         if (!r.note.empty()) warning(at(line, name, value) + r.note);
         return r.stored;
@@ -251,7 +217,7 @@ using Values = std::array<std::optional<std::string>, kColumns>;
 void storeLine(Import& import, RadioState& s, int row, const Values& v, int line) {
     for (int c = kFrequency; c < kColumns; ++c) {
         const auto column = static_cast<Column>(c);
-        if (!v[column] || (column == kDuplex && !import.vr40())) continue;
+        if (!v[column] || !import.model().hasColumn(kColumnInfo[column].fieldCode)) continue;
         const std::string& value = *v[column];
         const ColumnInfo& info = kColumnInfo[column];
         const bool disabled = locateCell(s, table::kMemory, info.fieldCode, row).disabled;
@@ -279,7 +245,7 @@ void storeLine(Import& import, RadioState& s, int row, const Values& v, int line
                 for (std::string_view w : kFlagOff) off = off || word == w;
                 if (off && disabled) continue;
                 if (!on && !off) {
-                    import.error(at(line, info.name, value) + "not " + rvx::toCapitals(mark) +
+                    import.error(at(line, info.name(), value) + "not " + rvx::toCapitals(mark) +
                                  " or empty (yes or no, 1 or 0, x or empty)");
                     continue;
                 }
@@ -358,83 +324,13 @@ void importChannelRows(Import& import, const rvx::CsvText& csv,
     }
 }
 
-// The OurAirports layout: "SFO-TWR" from KSFO and TWR.
-std::string airportComment(std::string_view ident, std::string_view type) {
-    auto radioCharacters = [](std::string_view s) {
-        std::string out;
-        for (char c : rvx::toCapitals(s))
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
-        return out;
-    };
-    std::string place = radioCharacters(ident), kind = radioCharacters(type);
-    if (place.size() > 3) place = place.substr(place.size() - 3);
-    kind = kind.substr(0, 3);
-    if (kind.empty()) return place;
-    if (place.empty()) return kind;
-    place.resize(3, ' ');
-    return place + "-" + kind;
-}
-
-void importAirportRows(Import& import, const rvx::CsvText& csv, std::size_t identAt,
-                       std::size_t typeAt, std::size_t frequencyAt,
-                       const ChannelListOptions& options) {
-    std::set<std::string> wanted, found;
-    for (const std::string& a : options.airports) wanted.insert(rvx::toCapitals(trimmed(a)));
-    std::set<std::pair<std::string, std::string>> seen;
-    const std::size_t width = csv.records[0].fields.size();
-    for (std::size_t i = 1; i < csv.records.size(); ++i) {
-        const rvx::CsvRecord& rec = csv.records[i];
-        if (!hasHeaderWidth(import, rec, width)) continue;
-        const std::string ident = rvx::toCapitals(trimmed(rec.fields[identAt]));
-        if (!wanted.empty() && !wanted.count(ident)) continue;
-        found.insert(ident);
-        const std::string type = trimmed(rec.fields[typeAt]);
-        const std::string mhz = trimmed(rec.fields[frequencyAt]);
-        int row = import.takeUnused();
-        const bool probe = row < 0;
-        const rvx::Bytes before = probe ? rvx::Bytes() : import.channelBytes(row);
-        RadioState& s = import.target(row);
-        const std::string head = "line " + std::to_string(rec.line) + ", frequency_mhz " +
-                                 shown(mhz) + " (" + shown(ident) + " " + shown(type) + "): ";
-        // A row the radio cannot hold is skipped: tried on its channel, which
-        // stays unused when the store refuses it.
-        const StoreResult r =
-            storeCellText(s, table::kMemory, fieldcode::kFrequency, row, frequencyText(mhz));
-        if (!r.stored) {
-            import.warning(head + r.reason + ", skipped");
-            import.giveBack();
-            continue;
-        }
-        if (!r.note.empty()) import.warning(head + r.note);
-        int width7 = 7;
-        const std::string key =
-            trimmed(formatCell(s, table::kMemory, fieldcode::kFrequency, row, width7));
-        if (!seen.insert({ident, key}).second) {
-            import.warning(head + "the same frequency of " + shown(ident) +
-                           " is already a channel, skipped");
-            if (!probe) s.image.write(map::channel(row + 1), before);
-            import.giveBack();
-            continue;
-        }
-        if (!probe) import.channels().push_back(row + 1);
-        const std::string comment = airportComment(ident, type);
-        const std::size_t errors = import.errorCount();
-        import.store(s, row, kComment, comment.empty() ? "[BLANK]" : comment, rec.line, comment,
-                     "comment");
-        if (import.errorCount() == errors)
-            import.skippedAsThere(s, row, probe, before, rec.line, head);
-    }
-    for (const std::string& a : wanted)
-        if (!found.count(a)) import.error("airport " + shown(a) + ": not in the file");
-}
-
 // The column of each name on a channel list's header line (none for a name
 // it does not know); a column named twice is an error, unknown names and a
 // duplex column for the VR-30 are warnings, and a list without a channel or
 // a frequency column is an error. head: "line N: ".
 std::vector<std::optional<Column>> headerColumns(Import& import,
                                                  const std::vector<std::string>& names,
-                                                 const std::string& head, bool vr40) {
+                                                 const std::string& head, const Model& model) {
     std::vector<std::optional<Column>> columns;
     std::array<bool, kColumns> have{};
     std::string unknown;
@@ -452,8 +348,9 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
     }
     if (unnamed > 0) unknown += " and " + std::to_string(unnamed) + " more";
     if (!unknown.empty()) import.warning(head + "columns ignored: " + unknown);
-    if (have[kDuplex] && !vr40)
-        import.warning(head + "the VR-30 has no duplex frequency: duplex_frequency is ignored");
+    if (have[kDuplex] && !model.hasColumn(fieldcode::kDupFrequency))
+        import.warning(head + "the " + std::string(model.name) +
+                       " has no duplex frequency: duplex_frequency is ignored");
     if (!have[kChannel] && !have[kFrequency])
         import.error(head +
                      "neither a channel nor a frequency column (the header line names "
@@ -461,19 +358,41 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
     return columns;
 }
 
+// The OurAirports layout, known by its header: the rows of the airports and
+// services asked for (AirportImport.h).
+ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
+                                 const ChannelListOptions& options) {
+    AirportChoice choice;
+    if (!options.airports.empty()) choice.airports = options.airports;
+    if (!options.services.empty()) choice.services = options.services;
+    choice.replace = options.replace;
+    const AirportPlan plan = planAirportImport(radio, readAirportList(csv), choice);
+    ChannelListReport report;
+    report.warnings = plan.warnings;
+    for (const auto& there : plan.airportsThere) report.airportsThere.push_back(there.first);
+    AirportImportResult done = applyAirportPlan(radio, plan);
+    report.errors = std::move(done.errors);
+    report.channels = std::move(done.written);
+    report.inPlace = std::move(done.inPlace);
+    report.unchanged = std::move(done.unchanged);
+    report.freed = std::move(done.freed);
+    return report;
+}
+
 }  // namespace
 
 std::string exportChannelList(RadioState& radio) {
     std::vector<std::string> header;
     for (Column c : kExportOrder)
-        if (c != kDuplex || radio.vr40) header.emplace_back(kColumnInfo[c].name);
+        if (c == kChannel || radio.model.hasColumn(kColumnInfo[c].fieldCode))
+            header.emplace_back(kColumnInfo[c].name());
     std::string out = rvx::csvLine(header);
-    for (int row = 0; row < map::kChannelCount; ++row) {
+    for (int row = 0; row < radio.model.map.channelCount; ++row) {
         std::vector<std::string> fields;
         for (Column c : kExportOrder) {
             if (c == kChannel)
                 fields.push_back(std::to_string(row + 1));
-            else if (c != kDuplex || radio.vr40)
+            else if (radio.model.hasColumn(kColumnInfo[c].fieldCode))
                 fields.push_back(exportedCell(radio, kColumnInfo[c].fieldCode, row));
         }
         out += rvx::csvLine(fields);
@@ -495,31 +414,21 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
     }
     const rvx::CsvRecord& header = csv.records[0];
     const std::string head = "line " + std::to_string(header.line) + ": ";
-    Import import(radio, report);
-
-    // The OurAirports layout, known by its header.
-    std::map<std::string, std::size_t> named;
-    for (std::size_t f = 0; f < header.fields.size(); ++f)
-        named.emplace(lower(trimmed(header.fields[f])), f);
-    if (named.count("airport_ident") && named.count("frequency_mhz") && named.count("type")) {
-        importAirportRows(import, csv, named["airport_ident"], named["type"],
-                          named["frequency_mhz"], options);
-        import.finish(radio);
-        return report;
-    }
+    if (isAirportListHeader(header.fields)) return importAirports(radio, csv, options);
     if (std::string refusal = rvx::csvBeyond(csv, kChannelListLimits); !refusal.empty()) {
         report.errors.push_back(std::move(refusal));
         return report;
     }
-    if (!options.airports.empty()) {
+    if (!options.airports.empty() || !options.services.empty() || options.replace) {
         report.errors.push_back(head +
                                 "not an OurAirports frequency list (no airport_ident, "
                                 "type and frequency_mhz columns)");
         return report;
     }
 
+    Import import(radio, report);
     const std::vector<std::optional<Column>> columns =
-        headerColumns(import, header.fields, head, radio.vr40);
+        headerColumns(import, header.fields, head, radio.model);
     if (report.errors.empty()) importChannelRows(import, csv, columns);
     import.finish(radio);
     return report;

@@ -20,12 +20,12 @@
 // leaves its cells as they are.
 //
 // The OurAirports layout (airport-frequencies.csv: airport_ident, type,
-// frequency_mhz) is recognised by its header: each row, or each row of the
-// airports asked for, becomes a channel in the next unused place with the
-// comment "SFO-TWR" (the ident's last three characters, the type's first
-// three). Rows the radio cannot hold are skipped with a warning; rows of the
-// same airport and frequency become one channel, and rows already a channel
-// are skipped as above.
+// frequency_mhz) is recognised by its header and imported as
+// AirportImport.h says: the rows of the airports and services asked for
+// (every row without them), each a channel with a comment of the comment
+// table (Airports.h: "SFO-TWR"); rows the radio cannot hold are skipped with
+// a warning; where the image holds an airport's channels already, the rows
+// are added beside them or, with replace, update them in place.
 //
 // All or nothing: when the report holds an error the image is byte for byte
 // as it was. Errors and warnings name their line and column: "line 7,
@@ -52,16 +52,32 @@ inline constexpr rvx::CsvLimits kFrequencyListLimits{32 * 1024 * 1024, 1000000};
 
 std::string exportChannelList(RadioState& radio);
 
+// For the OurAirports layout only.
 struct ChannelListOptions {
-    std::vector<std::string> airports;  // OurAirports idents to keep; empty: every row
+    std::vector<std::string> airports;  // idents to keep; empty: every airport
+    std::vector<std::string> services;  // types to keep ("TWR"); empty: every service
+    bool replace = false;               // the airports' channels updated in place
 };
 
 struct ChannelListReport {
     std::vector<std::string> errors;  // not empty: nothing was changed
     std::vector<std::string> warnings;
     std::vector<int> channels;  // the channels written, from 1, in the file's order
+    // Of an OurAirports list: of the channels written, those of an airport
+    // updated in place; its channels a row found as they were; those made
+    // unused; and the airports asked for (their codes, "SFO") whose channels
+    // the image held already.
+    std::vector<int> inPlace, unchanged, freed;
+    std::vector<std::string> airportsThere;
     bool ok() const { return errors.empty(); }
 };
+
+// The report of a list refused as a whole, for the reason given.
+inline ChannelListReport refusedList(std::string reason) {
+    ChannelListReport report;
+    report.errors.push_back(std::move(reason));
+    return report;
+}
 
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options = {});

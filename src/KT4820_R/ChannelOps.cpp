@@ -43,8 +43,8 @@ ChannelOpResult doneAt(int channel) {
     return {true, {}, channel, {}};
 }
 
-bool validChannel(int n) {
-    return n >= 1 && n <= map::kChannelCount;
+bool validChannel(const RadioState& radio, int n) {
+    return n >= 1 && n <= radio.model.map.channelCount;
 }
 
 // Where a channel goes in a sort: its class first, then a number (the
@@ -97,28 +97,29 @@ rvx::Bytes unusedChannel(const BandEdges& edges) {
 }
 
 ChannelOpResult insertChannel(RadioState& radio, int n) {
-    if (!validChannel(n)) return refused("no such channel");
-    if (channelInUse(radio.image, map::kChannelCount))
-        return refused("channel 50 is in use: delete a channel first");
-    for (int k = map::kChannelCount; k > n; --k)
-        putChannel(radio.image, k, channelBytes(radio.image, k - 1));
+    if (!validChannel(radio, n)) return refused("no such channel");
+    const int last = radio.model.map.channelCount;
+    if (channelInUse(radio.image, last))
+        return refused("channel " + std::to_string(last) + " is in use: delete a channel first");
+    for (int k = last; k > n; --k) putChannel(radio.image, k, channelBytes(radio.image, k - 1));
     putChannel(radio.image, n, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
     return doneAt(n);
 }
 
 ChannelOpResult deleteChannel(RadioState& radio, int n) {
-    if (!validChannel(n)) return refused("no such channel");
-    for (int k = n; k < map::kChannelCount; ++k)
-        putChannel(radio.image, k, channelBytes(radio.image, k + 1));
-    putChannel(radio.image, map::kChannelCount, unusedChannel(radio.edges));
+    if (!validChannel(radio, n)) return refused("no such channel");
+    const int last = radio.model.map.channelCount;
+    for (int k = n; k < last; ++k) putChannel(radio.image, k, channelBytes(radio.image, k + 1));
+    putChannel(radio.image, last, unusedChannel(radio.edges));
     keepChannelOneInUse(radio);
     return doneAt(n);
 }
 
 ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
     const int other = n + by;
-    if (!validChannel(n) || !validChannel(other)) return refused("no channel to swap with");
+    if (!validChannel(radio, n) || !validChannel(radio, other))
+        return refused("no channel to swap with");
     const rvx::Bytes a = channelBytes(radio.image, n), b = channelBytes(radio.image, other);
     if ((n == 1 && !inUse(b)) || (other == 1 && !inUse(a))) return refused(kChannelOneUnused);
     putChannel(radio.image, n, b);
@@ -127,8 +128,8 @@ ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
 }
 
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) {
-    if (!validChannel(n)) return refused("no such channel");
-    if (bytes.size() != static_cast<std::size_t>(map::kChannelSize))
+    if (!validChannel(radio, n)) return refused("no such channel");
+    if (bytes.size() != static_cast<std::size_t>(radio.model.map.channelSize))
         return refused("nothing copied yet: F5 copies a channel");
     if (n == 1 && !inUse(bytes)) return refused(kChannelOneUnused);
     putChannel(radio.image, n, bytes);
@@ -142,20 +143,52 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
         rvx::Bytes bytes;
     };
     std::vector<Entry> entries;
-    for (int k = 1; k <= map::kChannelCount; ++k) {
+    const int count = radio.model.map.channelCount;
+    for (int k = 1; k <= count; ++k) {
         rvx::Bytes c = channelBytes(radio.image, k);
         entries.push_back({sortKey(c, radio.edges, order), k, std::move(c)});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    ChannelOpResult result{true, {}, current, std::vector<int>(map::kChannelCount, 0)};
-    for (int k = 1; k <= map::kChannelCount; ++k) {
+    ChannelOpResult result{.done = true,
+                           .channel = current,
+                           .places = std::vector<int>(static_cast<std::size_t>(count), 0)};
+    for (int k = 1; k <= count; ++k) {
         const Entry& e = entries[static_cast<std::size_t>(k - 1)];
         putChannel(radio.image, k, e.bytes);
         result.places[static_cast<std::size_t>(e.from - 1)] = k;
         if (e.from == current) result.channel = k;
     }
     return result;
+}
+
+ChangedChannels changedChannels(const Model& model, const rvx::MemoryImage& a,
+                                const rvx::MemoryImage& b) {
+    ChangedChannels changed;
+    const auto& x = a.bytes();
+    const auto& y = b.bytes();
+    const MemoryMap& m = model.map;
+    const std::size_t zero = m.channel0 - a.firstAddress();
+    const std::size_t first = m.channel(1) - a.firstAddress();
+    const std::size_t end = m.channel(m.channelCount + 1) - a.firstAddress();
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        if (i >= first && i < end) {
+            const int row = static_cast<int>((i - first) / static_cast<std::size_t>(m.channelSize));
+            if (changed.rows.empty() || changed.rows.back() != row) changed.rows.push_back(row);
+        } else if (i < zero || i >= first) {
+            changed.outside = true;
+        }
+    }
+    return changed;
+}
+
+int wxLockOut(const RadioState& radio, int n) {
+    return radio.image.getBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n));
+}
+
+void putWxLockOut(RadioState& radio, int n, int bit) {
+    radio.image.putBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n), bit);
 }
 
 const char* sortOrderName(SortOrder order) {

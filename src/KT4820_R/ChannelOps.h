@@ -22,9 +22,9 @@ namespace radio {
 
 struct ChannelOpResult {
     bool done = false;
-    std::string reason;       // why not, in words, when refused
-    int channel = 0;          // where the current channel is now (the highlight follows it)
-    std::vector<int> places;  // after a sort: where channel n went, at index n - 1
+    std::string reason = {};       // why not, in words, when refused
+    int channel = 0;               // where the current channel is now (the highlight follows it)
+    std::vector<int> places = {};  // after a sort: where channel n went, at index n - 1
 };
 
 // The 16 bytes of channel n, and writing them back.
@@ -61,6 +61,21 @@ enum class SortOrder { Frequency, Comment };
 // result tells where it went.
 ChannelOpResult sortChannels(RadioState& radio, int current,
                              SortOrder order = SortOrder::Frequency);
+
+// What differs between two images of the model: the memory channels (as
+// rows, channel n at n - 1, ascending) whose bytes differ, and whether a
+// byte outside channels 1 to the last differs (the work record, channel 0,
+// does not count: validation rewrites it).
+struct ChangedChannels {
+    std::vector<int> rows;
+    bool outside = false;
+};
+ChangedChannels changedChannels(const Model& model, const rvx::MemoryImage& a,
+                                const rvx::MemoryImage& b);
+
+// The lock-out bit (0 or 1) of WX channel n (from 1), and setting it.
+int wxLockOut(const RadioState& radio, int n);
+void putWxLockOut(RadioState& radio, int n, int bit);
 
 // "frequency", "comment": the order's name, and the order of a name (any
 // case); false for a name that is neither.

@@ -54,11 +54,10 @@ bool edgeDependent(int code) {
     return code == field::kBelowLimit || code == field::kAboveLimit;
 }
 
-std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
+std::vector<std::string> checkImage(const rvx::MemoryImage& image, const Model& model,
                                     rvx::Address unreadFrom) {
     rvx::MemoryImage copy = image;
-    RadioState radio(copy);
-    radio.vr40 = vr40;
+    RadioState radio(model, copy);
     prepareForValidation(radio);
     const BandEdges& e = radio.edges;
     const bool rxUsable = edgesUsable(e.rxEdgeLow, e.rxEdgeHigh);
@@ -72,13 +71,14 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
     if (!txUsable && edgesRead)
         problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
 
-    for (int n = 1; n <= map::kChannelCount; ++n) {
-        const rvx::Address a = map::channel(n);
-        if (a + map::kChannelSize > unreadFrom) break;
+    const MemoryMap& m = model.map;
+    for (int n = 1; n <= m.channelCount; ++n) {
+        const rvx::Address a = m.channel(n);
+        if (a + m.channelSize > unreadFrom) break;
         ChannelRecord r;
         decodeChannel(radio, a, r);
         const unsigned faults = channelFaults(radio, r);
-        const std::string rxName = channelCellName(n, fieldcode::kFrequency);
+        const std::string rxName = channelCellName(model, n, fieldcode::kFrequency);
         if ((faults & kRxFault) && r.wx) {
             problems.push_back(rxName + ": WX number not 1 to 10 (byte " +
                                hexBytes(copy.read(a + map::ch::kRxFrequency, 1)) + ")");
@@ -89,7 +89,7 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
                                                 copy.read(a + map::ch::kRxFrequency, 3)));
         }
         if ((faults & kDupFault) && r.dupFrequency != field::kEdgeUnusable && edgesRead)
-            problems.push_back(channelCellName(n, fieldcode::kDupFrequency) + ": " +
+            problems.push_back(channelCellName(model, n, fieldcode::kDupFrequency) + ": " +
                                frequencyProblem(r.dupFrequency, "transmit", e.txEdgeLow,
                                                 e.txEdgeHigh,
                                                 copy.read(a + map::ch::kDupFrequency, 3)));

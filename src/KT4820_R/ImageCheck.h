@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace radio {
 
 inline constexpr rvx::Address kAllRead = 0xFFFF;
 
-std::vector<std::string> checkImage(const rvx::MemoryImage& image, bool vr40,
+std::vector<std::string> checkImage(const rvx::MemoryImage& image, const Model& model,
                                     rvx::Address unreadFrom = kAllRead);
 
 }  // namespace radio

@@ -17,11 +17,10 @@ namespace {
 constexpr int kCount = map::kChannelCount;
 
 // Every cell's text as the tables show the image.
-std::vector<std::string> cellTexts(const rvx::MemoryImage& image, bool vr40,
+std::vector<std::string> cellTexts(const rvx::MemoryImage& image, const Model& model,
                                    const std::vector<NamedCell>& cells) {
     rvx::MemoryImage copy = image;
-    RadioState radio(copy);
-    radio.vr40 = vr40;
+    RadioState radio(model, copy);
     readDuplexFunction(radio);
     deriveBandEdges(radio);
     std::vector<std::string> texts;
@@ -41,11 +40,11 @@ std::string shown(const std::string& text) {
 // Whether the byte at address, taken alone from `from` into `into`, changes a
 // cell text of `into`.
 bool byteShown(const rvx::MemoryImage& into, const rvx::MemoryImage& from, rvx::Address address,
-               bool vr40, const std::vector<NamedCell>& cells,
+               const Model& model, const std::vector<NamedCell>& cells,
                const std::vector<std::string>& texts) {
     rvx::MemoryImage changed = into;
     changed.setByte(address, from.byte(address));
-    return cellTexts(changed, vr40, cells) != texts;
+    return cellTexts(changed, model, cells) != texts;
 }
 
 // The text of MEMORY cell fieldCode of channel n (from 1).
@@ -155,10 +154,9 @@ std::vector<std::string> channelLines(const Channels& ch, const ChannelMatch& m,
 // A with its channels where B has them: each channel of B gets the channel
 // of A it is, or, when it is new, an unused channel (itself when it is one).
 rvx::MemoryImage arranged(const rvx::MemoryImage& a, const Channels& ch, const ChannelMatch& m,
-                          bool vr40) {
+                          const Model& model) {
     rvx::MemoryImage out = a;
-    RadioState radio(out);
-    radio.vr40 = vr40;
+    RadioState radio(model, out);
     deriveBandEdges(radio);
     const rvx::Bytes unused = unusedChannel(radio.edges);
     for (int j = 1; j <= kCount; ++j) {
@@ -177,19 +175,19 @@ std::vector<rvx::Bytes> allChannels(const rvx::MemoryImage& image) {
 }  // namespace
 
 std::vector<std::string> diffImages(const rvx::MemoryImage& a, const rvx::MemoryImage& b,
-                                    bool vr40) {
-    const std::vector<NamedCell> cells = namedCells(vr40);
-    const std::vector<std::string> textsB = cellTexts(b, vr40, cells);
+                                    const Model& model) {
+    const std::vector<NamedCell> cells = namedCells(model);
+    const std::vector<std::string> textsB = cellTexts(b, model, cells);
     std::vector<std::string> lines;
     rvx::MemoryImage before = a;
     if (a.firstAddress() == b.firstAddress() && a.size() == b.size()) {
-        const std::vector<std::string> textsA = cellTexts(a, vr40, cells);
+        const std::vector<std::string> textsA = cellTexts(a, model, cells);
         const Channels ch{allChannels(a), allChannels(b)};
         const ChannelMatch m = matchChannels(ch, cells, textsA, textsB);
         lines = channelLines(ch, m, cells, textsA);
-        before = arranged(a, ch, m, vr40);
+        before = arranged(a, ch, m, model);
     }
-    const std::vector<std::string> textsBefore = cellTexts(before, vr40, cells);
+    const std::vector<std::string> textsBefore = cellTexts(before, model, cells);
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (textsBefore[i] != textsB[i])
             lines.push_back(cells[i].name + ": " + shown(textsBefore[i]) + " -> " +
@@ -200,8 +198,8 @@ std::vector<std::string> diffImages(const rvx::MemoryImage& a, const rvx::Memory
         const auto address = static_cast<rvx::Address>(before.firstAddress() + i);
         const unsigned x = before.byte(address), y = b.byte(address);
         if (x == y) continue;
-        if (byteShown(before, b, address, vr40, cells, textsBefore) ||
-            byteShown(b, before, address, vr40, cells, textsB))
+        if (byteShown(before, b, address, model, cells, textsBefore) ||
+            byteShown(b, before, address, model, cells, textsB))
             continue;
         char line[40];
         std::snprintf(line, sizeof line, "byte %04XH: %02XH -> %02XH", address, x, y);

@@ -29,11 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace radio {
 
 std::vector<std::string> diffImages(const rvx::MemoryImage& a, const rvx::MemoryImage& b,
-                                    bool vr40);
+                                    const Model& model);
 
 }  // namespace radio

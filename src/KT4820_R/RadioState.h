@@ -2,6 +2,7 @@
 // the band edges derived from the image.
 #pragma once
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace radio {
@@ -19,11 +20,20 @@ struct BandEdges {
 };
 
 struct RadioState {
-    explicit RadioState(rvx::MemoryImage& img) : image(img) {}
+    RadioState(const Model& m, rvx::MemoryImage& img) : model(m), image(img) {}
+    const Model& model;
     rvx::MemoryImage& image;
-    bool vr40 = false;    // the model flag
     bool expert = false;  // /EXPERT
     BandEdges edges;
+
+    // The same model, expert flag and band edges over another image (a
+    // working copy).
+    RadioState over(rvx::MemoryImage& other) const {
+        RadioState s(model, other);
+        s.expert = expert;
+        s.edges = edges;
+        return s;
+    }
 };
 
 }  // namespace radio

@@ -5,24 +5,30 @@
 #include <string>
 
 #include "MemoryFiles.h"
+#include "Model.h"
 #include "clonefile/CloneFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const rvx::ImageTables tables = rvx::readImageTables();
+    static const rvx::ImageTables tables = radio::defaultModel().imageTables;
     test::MemoryFileSystem files;
     files.files["f.RVX"] = std::string(reinterpret_cast<const char*>(data), size);
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::ErrorState errors;
     rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-    const int result = rvx::loadCloneFile(ctx, "f.RVX", "1541", "0001");
+    const int result = rvx::loadCloneFile(ctx, "f.RVX", radio::defaultModel().modelCode,
+                                          radio::defaultModel().modelSubCode);
     if (result != 0 && result != 78) std::abort();
     if (image.size() != 880) std::abort();
     // Whatever loaded saves and loads back to the same image.
-    if (rvx::saveCloneFile(ctx, "g.RVX", "1541", "0001") != 0) std::abort();
+    if (rvx::saveCloneFile(ctx, "g.RVX", radio::defaultModel().modelCode,
+                           radio::defaultModel().modelSubCode) != 0)
+        std::abort();
     const auto saved = image.bytes();
     image.create(tables.first, tables.last);
-    if (rvx::loadCloneFile(ctx, "g.RVX", "1541", "0001") != 0 || image.bytes() != saved)
+    if (rvx::loadCloneFile(ctx, "g.RVX", radio::defaultModel().modelCode,
+                           radio::defaultModel().modelSubCode) != 0 ||
+        image.bytes() != saved)
         std::abort();
     return 0;
 }

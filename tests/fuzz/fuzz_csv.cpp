@@ -9,6 +9,8 @@
 
 #include "Channel.h"
 #include "ChannelList.h"
+#include "Model.h"
+#include "Models.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "image/MemoryImage.h"
@@ -24,7 +26,8 @@ const rvx::MemoryImage& defaultImage(const rvx::ImageTables& tables) {
         rvx::PosixFileSystem files;
         rvx::ErrorState errors;
         rvx::CloneFileContext ctx{files, m, tables, errors, nullptr};
-        if (rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001") != 0)
+        if (rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", radio::defaultModel().modelCode,
+                               radio::defaultModel().modelSubCode) != 0)
             std::abort();
         return m;
     }();
@@ -34,7 +37,7 @@ const rvx::MemoryImage& defaultImage(const rvx::ImageTables& tables) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const rvx::ImageTables tables = rvx::readImageTables();
+    static const rvx::ImageTables tables = radio::defaultModel().imageTables;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     const rvx::CsvText csv = rvx::readCsv(text);
@@ -49,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!csv.refusal.empty() && !csv.records.empty()) std::abort();
 
     rvx::MemoryImage image = defaultImage(tables);
-    radio::RadioState radio(image);
-    radio.vr40 = size % 2 == 1;
+    radio::RadioState radio(test::model(size % 2 == 1 ? "V40" : "V30"), image);
     if (radio::validateImage(radio) != 0) std::abort();
     const auto before = image.bytes();
     const radio::ChannelListReport report = radio::importChannelList(radio, text, {});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 #include "link/CloneSession.h"
 #include "link/FrameAssembler.h"
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    static const rvx::ImageTables tables = rvx::readImageTables();
+    static const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     for (rvx::Address a = tables.first; a <= tables.last; ++a)

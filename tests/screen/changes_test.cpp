@@ -20,7 +20,7 @@ using namespace rvx::keys;
 constexpr int kChannel1Row = 8;
 
 struct Changes : ::testing::Test {
-    Changes() : h(test::defaultSettings(true)) {}
+    Changes() : h(test::defaultSettings("V40")) {}
     // The saves go into a directory of the test's own.
     void SetUp() override {
         start = std::filesystem::current_path();
@@ -288,7 +288,7 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
     EXPECT_TRUE(h.ended);
 
     // A backup that cannot be written: said, and only a third Ctrl+C ends.
-    test::Harness again(test::defaultSettings(true));
+    test::Harness again(test::defaultSettings("V40"));
     ASSERT_TRUE(again.start());
     again.program->settings().backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
     again.run({Esc, "s", "m", Ins});
@@ -319,7 +319,7 @@ TEST_F(Changes, TheUnsavedBackupOfATooSmallScreenIsNamedAtTheNextStart) {
     const std::vector<std::filesystem::path> backups = filesIn(tmp.path() + "/backups");
     ASSERT_EQ(backups.size(), 1u);
 
-    kt::Settings settings = test::defaultSettings(true);
+    kt::Settings settings = test::defaultSettings("V40");
     settings.stateDirectory = state;
     test::Harness next(settings);
     ASSERT_TRUE(next.start());
@@ -353,7 +353,7 @@ TEST(Repairs, AreMadeAndSaidAtTheLoadNotWhenATableIsDrawn) {
     };
     text.replace(channel(2) + 2, 2, "01");
     for (int n : {2, 3, 7}) text.replace(channel(n) + 10, 6, "999999");
-    kt::Settings settings = test::defaultSettings(true);
+    kt::Settings settings = test::defaultSettings("V40");
     settings.commandLineFile = dir.write("damaged.RVX", text);
     test::Harness h(settings);
     ASSERT_TRUE(h.start()) << h.failure;

@@ -25,7 +25,7 @@ int channelOnRow(const test::Harness& h, int row) {
 }
 
 struct MemoryTable : ::testing::Test {
-    MemoryTable() : h(test::defaultSettings(true)) {}
+    MemoryTable() : h(test::defaultSettings("V40")) {}
     void SetUp() override {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
@@ -314,7 +314,7 @@ TEST(CommonTable, DashedCellDoesNothingAndClosedRowsGiveTheKeyBack) {
 }
 
 TEST(CommonTable, AnInputReadsTheWholeTableAgain) {
-    test::Harness h(test::defaultSettings(true, true));
+    test::Harness h(test::defaultSettings("V40", true));
     ASSERT_TRUE(h.start());
     h.run({Down, "1", "2", "0", Enter});  // TxEDGE lower: a value makes both pairs user-defined
     EXPECT_EQ(test::rtrim(h.row(7)), " ║ RxEDGE L|U [MHz]│  118.000   │  136.975   ║");

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "Harness.h"
+#include "KeyScript.h"
 #include "TempDir.h"
 #include "os/Paths.h"
 
@@ -81,17 +82,9 @@ class FilesTest : public ::testing::Test {
 
 const std::string kDate = "24-01-02 13:04:05";
 
-using Keys = std::vector<std::string>;
-Keys operator+(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-// A text as keys, one per character.
-Keys typed(const std::string& text) {
-    Keys k;
-    for (char c : text) k.push_back(std::string(1, c));
-    return k;
-}
+using test::Keys;
+using test::typed;
+using test::operator+;
 
 // Keys that end with the scripted keys inside a dialog leave it open; the
 // next run() starts that dialog afresh (in the directory the walk reached).

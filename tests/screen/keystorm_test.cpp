@@ -92,9 +92,25 @@ class NullShell : public rvx::CommandProcessor {
 };
 
 struct Storm {
-    bool vr40, expert;
+    std::string_view model;  // the model's id
+    bool expert;
     unsigned seed;
 };
+
+void PrintTo(const Storm& s, std::ostream* os) {
+    *os << s.model << (s.expert ? " /EXPERT" : "") << ", seed " << s.seed;
+}
+
+// Every model, with and without /EXPERT.
+std::vector<Storm> everyModel() {
+    std::vector<Storm> storms;
+    const auto& models = radio::models();
+    for (bool expert : {false, true})
+        for (std::size_t m = 0; m < models.size(); ++m)
+            storms.push_back({models[m].id, expert,
+                              static_cast<unsigned>(1 + m + (expert ? models.size() : 0))});
+    return storms;
+}
 
 class KeyStorm : public ::testing::TestWithParam<Storm> {};
 
@@ -119,7 +135,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
         kt::Platform platform{files, dirs, clock, nullptr, &printer, &shell, {}, {}};
         rvx::Console console(80, 25, true);
         rvx::ScriptedKeyboard keys;
-        auto settings = test::defaultSettings(storm.vr40, storm.expert);
+        auto settings = test::defaultSettings(storm.model, storm.expert);
         settings.defaultImagePath = "/radio/Air_usa.INI";
         kt::Program program(settings, console, keys, platform);
         program.startUp();
@@ -134,7 +150,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
         keys.onKey = [&](const std::string& k) {
             ++given;
             if (k == Resize) console.resize(80, console.height() == 25 ? 24 : 25);
-            const std::string& path = program.settings().menuPath;
+            const std::string& path = program.settings().menuPath.text();
             if (path.size() == 2) tablesSeen.insert(std::stoi(path));
             // The sheet of the table underneath never grows past its frame.
             if (path.size() >= 2) {
@@ -164,7 +180,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
                 for (int row = 0; row < t.layout.rowCount; ++row) {
                     int width = t.field(f).width;
                     const std::string text =
-                        radio::formatCell(program.radio(), code, t.field(f).code, row, width);
+                        radio::formatCell(program.radio(), code, t.field(f).fieldCode, row, width);
                     EXPECT_LE(text.size(), static_cast<std::size_t>(width)) << code << " " << f;
                     EXPECT_EQ(width, t.field(f).width);
                 }
@@ -183,8 +199,10 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
     EXPECT_EQ(tablesSeen, (std::set<int>{61, 62, 63})) << "seed " << storm.seed;
 }
 
-INSTANTIATE_TEST_SUITE_P(FourModes, KeyStorm,
-                         ::testing::Values(Storm{false, false, 1}, Storm{true, false, 2},
-                                           Storm{false, true, 3}, Storm{true, true, 4}));
+INSTANTIATE_TEST_SUITE_P(EveryModel, KeyStorm, ::testing::ValuesIn(everyModel()),
+                         [](const ::testing::TestParamInfo<Storm>& info) {
+                             return std::string(info.param.model) +
+                                    (info.param.expert ? "Expert" : "");
+                         });
 
 }  // namespace

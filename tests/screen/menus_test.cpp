@@ -11,7 +11,7 @@ using namespace rvx::keys;
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(h.start()) << h.failure; }
-    const std::string& path() const { return h.program->settings().menuPath; }
+    const std::string& path() const { return h.program->settings().menuPath.text(); }
     const kt::Menus& menus() { return h.program->menus(); }
     // The item of row r drawn in 0 on 7 at column c.
     bool highlighted(int r, int c) const { return h.cell(r, c).fg == 0 && h.cell(r, c).bg == 7; }

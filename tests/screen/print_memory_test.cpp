@@ -13,7 +13,7 @@ namespace {
 using namespace rvx::keys;
 
 std::string printMemory(bool colour, const std::string& out) {
-    test::Harness h(test::defaultSettings(true), 80, 25, colour);
+    test::Harness h(test::defaultSettings("V40"), 80, 25, colour);
     rvx::CommandPrinter printer({"tee", out});
     h.platform.printer = &printer;
     EXPECT_TRUE(h.start()) << h.failure;

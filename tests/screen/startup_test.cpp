@@ -19,7 +19,7 @@ TEST(StartUp, DefaultImageAndStatusLine) {
 }
 
 TEST(StartUp, Vr40Title) {
-    test::Harness h(test::defaultSettings(true));
+    test::Harness h(test::defaultSettings("V40"));
     ASSERT_TRUE(h.start());
     h.run();
     EXPECT_EQ(h.text(25, 62, 18), "KT-4820(FOR VR-40)");

@@ -11,7 +11,8 @@ class UiTest : public ::testing::Test, protected test::UiRig {
   protected:
     UiTest() {
         ui.setTitle("KT-4820(FOR VR-30)");
-        ui.bind(fileName, path);
+        ui.bind(fileName);
+        ui.tableAlone = [this] { return path.size() == 2; };
     }
     std::string fileName = "radio.rvx";
     std::string path = "63";
@@ -180,8 +181,9 @@ namespace {
 TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
     test::UiRig rig;
     auto& [console, keys, errors, table, clock, ui] = rig;
-    std::string name = "/home/pilot/café.RVX", path = "63";
-    ui.bind(name, path);
+    std::string name = "/home/pilot/café.RVX";
+    ui.bind(name);
+    ui.tableAlone = [] { return true; };
     ui.showStatus(name);
     EXPECT_EQ(console.rowUtf8(25).substr(0, 21), "/home/pilot/café.RVX");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Model.h"
 #include "TempDir.h"
 #include "clonefile/CloneFile.h"
 
@@ -24,7 +25,7 @@ std::vector<std::string> rows(const test::Harness& h, int first, int last) {
 // Air_usa.INI changed by edit, saved as a clone file in dir.
 std::string imageFile(const test::TempDir& dir,
                       const std::function<void(rvx::MemoryImage&)>& edit) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
@@ -69,7 +70,7 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr30) {
 }
 
 TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
-    test::Harness h(test::defaultSettings(true));
+    test::Harness h(test::defaultSettings("V40"));
     ASSERT_TRUE(h.start());
     h.run();
     // clang-format off
@@ -94,7 +95,7 @@ TEST(Tables, CommonOfTheDefaultImageOnTheVr40) {
 }
 
 TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
-    test::Harness h(test::defaultSettings(true), 80, 25, false);
+    test::Harness h(test::defaultSettings("V40"), 80, 25, false);
     ASSERT_TRUE(h.start());
     h.run();
     // clang-format off
@@ -109,7 +110,7 @@ TEST(Tables, WithoutColourDisplayTheFrameIsPlain) {
 
 TEST(Tables, MemoryShowsEveryKindOfChannel) {
     test::TempDir dir;
-    auto s = test::defaultSettings(true);
+    auto s = test::defaultSettings("V40");
     s.commandLineFile = imageFile(dir, [](rvx::MemoryImage& m) {
         // Edges 118.000-136.975, DUPLEX function enabled.
         for (int n = 2; n <= 14; ++n)
@@ -226,7 +227,7 @@ TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
 }
 
 TEST(Tables, MemoryOn24RowsShowsOneRowLessAndLeavesTheStatusLine) {
-    test::Harness h(test::defaultSettings(true), 80, 24);
+    test::Harness h(test::defaultSettings("V40"), 80, 24);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "m"});
     EXPECT_EQ(test::rtrim(h.row(23)), " ║ 16 ║ INHIBIT │  -  │ [BLANK] │     │     │ SIMPLEX ║");
@@ -292,6 +293,60 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
         again.run(c.open);
         again.run({F(1), "x"});
         EXPECT_EQ(again.screen(), before);
+    }
+}
+
+// The help of MEMORY and WX lists the keys bound on them, each with what it
+// does, between the table's own words and the keys of every table.
+TEST(Tables, F1ListsTheBoundKeysWithTheirDescriptions) {
+    using namespace rvx::keys;
+    struct Case {
+        std::vector<std::string> open;
+        std::vector<std::string> lines;  // the box's lines, blanks at the end trimmed
+    };
+    const std::vector<std::string> everyTable = {
+        "",
+        "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
+        "Enter stores a typed value, Esc leaves the cell.",
+        "Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help.",
+        "",
+        "Press any key.",
+    };
+    auto with = [&](std::vector<std::string> lines) {
+        lines.insert(lines.end(), everyTable.begin(), everyTable.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {{Esc, "S", "M"},
+         with({"MEMORY: channels 1-50. Space/Backspace step a cell;",
+               "digits, letters, . and - type a frequency or a", "comment (ABC-DEF).",
+               "Ins/Del  insert an unused channel / delete this one",
+               "F5/F6    copy this channel / paste it over this one",
+               "F7/F8    move this channel up / down one",
+               "F9       sort by frequency; F9 again: by comment"})},
+        {{Esc, "S", "W"},
+         with({"WX: the 10 weather channels. Space/Backspace", "step a channel's lock-out mark.",
+               "F5/F6    copy this lock-out / paste it here"})},
+        {{},
+         with({"COMMON: the settings. Space/Backspace step a",
+               "value, digits type a band edge. Without /EXPERT",
+               "only ANL, BEEP and KEY LOCK can be changed."})},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        ASSERT_TRUE(h.start()) << h.failure;
+        h.run(c.open);
+        h.run({F(1)});
+        int top = 1;
+        while (top < 25 && h.text(top, 10, 4) != "HELP") ++top;
+        ASSERT_LT(top, 25) << h.screen();
+        std::vector<std::string> shown;
+        for (int r = top + 1; h.text(r, 9, 1) == "│"; ++r) {
+            std::string line = h.text(r, 11, 54);
+            line.erase(line.find_last_not_of(' ') + 1);
+            shown.push_back(line);
+        }
+        EXPECT_EQ(shown, c.lines) << h.screen();
     }
 }
 

@@ -34,7 +34,8 @@ class WidgetTest : public ::testing::Test, protected test::UiRig {
   protected:
     WidgetTest() {
         ui.setTitle("KT-4820(FOR VR-30)");
-        ui.bind(fileName, path);
+        ui.bind(fileName);
+        ui.tableAlone = [this] { return path.size() == 2; };
     }
 
     // The text of cells (row, col) to (row, col + length - 1).

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Model.h"
 #include "TestBytes.h"
 #include "image/MemoryImage.h"
 
@@ -16,7 +17,7 @@ using Writes = std::vector<std::pair<rvx::Address, rvx::Bytes>>;
 // (receive 110.000-130.000, transmit 120.000-125.000), channels 1 to 50 at
 // 120.000 MHz, simplex, duplex frequency 120.000, no comment; then before.
 inline void cellTestImage(rvx::MemoryImage& image, const Writes& before = {}) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     for (int n = 1; n <= 50; ++n)
         image.write(static_cast<rvx::Address>(0xE000 + 16 * n),

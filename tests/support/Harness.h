@@ -64,9 +64,9 @@ inline std::string fixture(const std::string& name) {
     return std::string(TEST_DATA_DIR) + "/" + name;
 }
 
-inline kt::Settings defaultSettings(bool vr40 = false, bool expert = false) {
+inline kt::Settings defaultSettings(std::string_view model = "V30", bool expert = false) {
     kt::Settings s;
-    s.vr40 = vr40;
+    s.model = std::string(model);
     s.expert = expert;
     s.defaultImagePath = dataFile("Air_usa.INI");
     return s;

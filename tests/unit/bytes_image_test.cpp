@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Model.h"
 #include "TestBytes.h"
 #include "image/Bytes.h"
 #include "image/MemoryImage.h"
@@ -45,7 +46,7 @@ TEST(ByteTests, PackedBcd) {
 class ImageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tables = rvx::readImageTables();
+        tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
     }
     rvx::ImageTables tables;

@@ -9,6 +9,7 @@
 
 #include "Channel.h"
 #include "ChannelList.h"
+#include "DefaultRadio.h"
 #include "card/CardContent.h"
 #include "card/CardLayout.h"
 #include "clonefile/CloneFile.h"
@@ -23,19 +24,10 @@ using kt::card::GroupKind;
 
 // The default image with a channel list imported into it.
 rvx::MemoryImage imageWith(const std::string& csv, bool vr40 = false) {
-    rvx::MemoryImage image;
-    const auto tables = rvx::readImageTables();
-    image.create(tables.first, tables.last);
-    rvx::PosixFileSystem files;
-    rvx::ErrorState errors;
-    rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-    EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-    radio::RadioState radio(image);
-    radio.vr40 = vr40;
-    radio::validateImage(radio);
-    const auto report = radio::importChannelList(radio, csv);
+    test::DefaultRadio r(vr40);
+    const auto report = radio::importChannelList(r.radio, csv);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors[0]);
-    return image;
+    return r.image;
 }
 
 const char* const kPlan =
@@ -64,7 +56,7 @@ std::vector<std::string> groupsOf(const CardContent& card) {
 }
 
 TEST(CardContent, UsedChannelsByAirportInChannelOrderThenNoCommentThenWx) {
-    const CardContent card = kt::card::cardContent(imageWith(kPlan), false);
+    const CardContent card = kt::card::cardContent(imageWith(kPlan), test::model("V30"));
     EXPECT_EQ(groupsOf(card),
               (std::vector<std::string>{"SFO: 2 4 7", "OAK: 3", "-: 1 8", "WX: 5"}));
     EXPECT_EQ(card.channelCount(), 7);
@@ -86,15 +78,15 @@ TEST(CardContent, TheWxTableItsLockOutsAndTheDuplexOfTheVr40) {
         imageWith("channel,frequency,comment,duplex_frequency\n2,121.500,SFO-TWR,122.000\n", true);
     image.setByte(0xE353, 0x80);  // WX 3 locked out
     image.setByte(0xE359, 0x80);  // WX 9
-    CardContent card = kt::card::cardContent(image, true);
+    CardContent card = kt::card::cardContent(image, test::model("V40"));
     EXPECT_EQ(card.groups[0].channels[0].duplex, "122.000");
     EXPECT_EQ(card.groups[0].channels[0].duplex.empty(), false);
     EXPECT_EQ(card.wxLockedOut, (std::vector<int>{3, 9}));
     EXPECT_EQ(groupsOf(card).back(), "WX:");  // the WX table, without memory WX channels
-    EXPECT_EQ(kt::card::cardContent(image, false).groups[0].channels[0].duplex, "");
+    EXPECT_EQ(kt::card::cardContent(image, test::model("V30")).groups[0].channels[0].duplex, "");
 
     image.setByte(0xE360, image.byte(0xE360) | 0x02);  // WX ch DISABLE
-    card = kt::card::cardContent(image, true);
+    card = kt::card::cardContent(image, test::model("V40"));
     EXPECT_FALSE(card.wxEnabled);
     EXPECT_EQ(groupsOf(card), (std::vector<std::string>{"SFO: 2", "-: 1"}));
 }
@@ -136,7 +128,7 @@ struct Laid {
 Laid laidOut(const std::string& csv, const kt::card::Paper& paper,
              kt::card::CardTitle title = {"tower.RVX", "2024-05-01", ""}) {
     Laid l;
-    l.card = kt::card::cardContent(imageWith(csv), false);
+    l.card = kt::card::cardContent(imageWith(csv), test::model("V30"));
     l.doc = kt::card::layoutCard(l.card, paper, title);
     return l;
 }

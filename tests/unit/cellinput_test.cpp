@@ -13,6 +13,7 @@
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "Models.h"
 #include "TestBytes.h"
 #include "UiRig.h"
 #include "console/Keyboard.h"
@@ -135,8 +136,7 @@ TEST(EditCell, Cases) {
     for (const Case& c : kCases) {
         rvx::MemoryImage image;
         test::cellTestImage(image, c.before);
-        radio::RadioState radio(image);
-        radio.vr40 = c.vr40;
+        radio::RadioState radio(test::model(c.vr40 ? "V40" : "V30"), image);
         radio.expert = c.expert;
         ASSERT_EQ(radio::validateImage(radio), 0) << c.name;
         const std::vector<std::uint8_t> expected = test::bytesAfter(image, c.after);
@@ -169,7 +169,7 @@ class EditCellTest : public ::testing::Test, protected test::UiRig {
   protected:
     EditCellTest() {
         test::cellTestImage(image);
-        radio.vr40 = true;
+        test::switchModel(radio, "V40");
         radio.expert = true;
         radio::validateImage(radio);
     }
@@ -183,7 +183,7 @@ class EditCellTest : public ::testing::Test, protected test::UiRig {
         return radio::formatCell(radio, tableCode, code, row, w);
     }
     rvx::MemoryImage image;
-    radio::RadioState radio{image};
+    radio::RadioState radio{test::model("V30"), image};
 };
 
 TEST_F(EditCellTest, EdgeCellsDeriveTheEdgesAgain) {

@@ -11,6 +11,7 @@
 
 #include "CellStore.h"
 #include "Channel.h"
+#include "DefaultRadio.h"
 #include "clonefile/CloneFile.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
@@ -20,26 +21,13 @@ namespace {
 constexpr int kMemory = 61;
 constexpr int kFrequency = 90, kComment = 91, kDup = 92, kDisplay = 0, kLock = 1, kTx = 2;
 
-// The shipped default image: channel 1 at 118.000, the others unused, the
-// band edges 118.000 to 136.975.
-struct Radio {
-    explicit Radio(bool vr40 = false) : radio(image) {
-        const auto tables = rvx::readImageTables();
-        image.create(tables.first, tables.last);
-        rvx::PosixFileSystem files;
-        rvx::ErrorState errors;
-        rvx::CloneFileContext ctx{files, image, tables, errors, nullptr};
-        EXPECT_EQ(rvx::loadCloneFile(ctx, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-        radio.vr40 = vr40;
-        EXPECT_EQ(radio::validateImage(radio), 0);
-    }
-    void set(int channel, int field, const char* text) {
-        const auto r = radio::storeCellText(radio, kMemory, field, channel - 1, text);
-        ASSERT_TRUE(r.stored) << channel << "/" << field << " " << text << ": " << r.reason;
-    }
-    rvx::MemoryImage image;
-    radio::RadioState radio;
-};
+radio::ChannelListOptions ofAirports(std::vector<std::string> idents) {
+    radio::ChannelListOptions options;
+    options.airports = std::move(idents);
+    return options;
+}
+
+using Radio = test::DefaultRadio;
 
 std::string lines(const std::vector<std::string>& l) {
     std::string out;
@@ -114,19 +102,21 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
         radio::storeCellText(r.radio, kMemory, kDisplay, channel - 1, pick({"<", ">"}));
     radio::storeCellText(r.radio, kMemory, kLock, channel - 1, pick({"L", " "}));
     radio::storeCellText(r.radio, kMemory, kTx, channel - 1, pick({"I", " "}));
-    if (r.radio.vr40 && pick({"d", "s"}) == "d")
+    if (r.radio.model.hasColumn(kDup) && pick({"d", "s"}) == "d")
         radio::storeCellText(r.radio, kMemory, kDup, channel - 1,
                              pick({"118.000", "125.500", "136.975"}));
 }
 
 TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
     std::mt19937 rng(4820);
+    const auto models = radio::models();
     for (int round = 0; round < 40; ++round) {
-        const bool vr40 = round % 2 == 1;
-        Radio original(vr40);
+        // Each model in turn.
+        const radio::Model& model = models[static_cast<std::size_t>(round) % models.size()];
+        Radio original(model);
         for (int ch = 1; ch <= 50; ++ch) randomChannel(original, ch, rng);
         const std::string csv = radio::exportChannelList(original.radio);
-        Radio fresh(vr40);
+        Radio fresh(model);
         const auto report = radio::importChannelList(fresh.radio, csv);
         ASSERT_TRUE(report.ok()) << report.errors.front();
         EXPECT_TRUE(report.warnings.empty());
@@ -264,14 +254,10 @@ TEST(ChannelListImport, StoreNotesAreWarnings) {
 }
 
 TEST(ChannelListImport, OurAirportsLayout) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"ksfo", "EGLL", "KOAK"}});
+    const auto report =
+        radio::importChannelList(r.radio, text, ofAirports({"ksfo", "EGLL", "KOAK"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(
         report.warnings,
@@ -292,7 +278,7 @@ TEST(ChannelListImport, OurAirportsLayout) {
 
     Radio none;
     const auto before = none.image.bytes();
-    const auto missing = radio::importChannelList(none.radio, text, {{"KJFK"}});
+    const auto missing = radio::importChannelList(none.radio, text, ofAirports({"KJFK"}));
     EXPECT_EQ(missing.errors, std::vector<std::string>{"airport KJFK: not in the file"});
     EXPECT_EQ(none.image.bytes(), before);
 }
@@ -343,16 +329,11 @@ TEST(ChannelListImport, ARowAlreadyAChannelIsSkipped) {
 
 // Twice the same airports: the second import adds nothing and changes nothing.
 TEST(ChannelListImport, AnOurAirportsListImportedAgainAddsNothing) {
-    std::string text;
-    rvx::PosixFileSystem files;
-    bool tooBig = false;
-    ASSERT_EQ(
-        rvx::readTextFile(files, TEST_DATA_DIR "/airport-frequencies.csv", 1 << 20, text, tooBig),
-        0);
+    const std::string text = test::fixtureText("airport-frequencies.csv");
     Radio r;
-    ASSERT_TRUE(radio::importChannelList(r.radio, text, {{"EGLL"}}).ok());
+    ASSERT_TRUE(radio::importChannelList(r.radio, text, ofAirports({"EGLL"})).ok());
     const auto before = r.image.bytes();
-    const auto again = radio::importChannelList(r.radio, text, {{"EGLL"}});
+    const auto again = radio::importChannelList(r.radio, text, ofAirports({"EGLL"}));
     ASSERT_TRUE(again.ok()) << again.errors.front();
     EXPECT_TRUE(again.channels.empty());
     EXPECT_EQ(again.warnings, (std::vector<std::string>{
@@ -452,7 +433,7 @@ TEST(ChannelListImport, AnOurAirportsListBeyondTheChannelListLimits) {
     text += "99999,2,\"KSFO\",\"TWR\",\"SAN FRANCISCO TOWER\",120.5\n";
     ASSERT_GT(text.size(), radio::kChannelListLimits.maxBytes);
     Radio r;
-    const auto report = radio::importChannelList(r.radio, text, {{"KSFO"}});
+    const auto report = radio::importChannelList(r.radio, text, ofAirports({"KSFO"}));
     ASSERT_TRUE(report.ok()) << report.errors.front();
     EXPECT_EQ(report.channels, std::vector<int>{2});
     const std::string csv = radio::exportChannelList(r.radio);

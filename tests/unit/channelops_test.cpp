@@ -12,6 +12,7 @@
 
 #include "Airports.h"
 #include "FieldChecks.h"
+#include "Model.h"
 #include "RadioState.h"
 #include "TestBytes.h"
 #include "image/MemoryImage.h"
@@ -38,8 +39,8 @@ Bytes unused(int tag) {
 
 class ChannelOps : public ::testing::Test {
   protected:
-    ChannelOps() : radio(image) {
-        const auto tables = rvx::readImageTables();
+    ChannelOps() : radio(radio::defaultModel(), image) {
+        const auto tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
         std::mt19937 random(7);
         Bytes all;
@@ -274,7 +275,7 @@ TEST(Airports, TheAirportOfAChannelIsTheFirstThreeCharactersOfItsComment) {
         EXPECT_EQ(radio::commentAirport(radio::channelComment(c.channel)), c.airport);
     }
     rvx::MemoryImage image;
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     radio::putChannel(image, 7, named(7, f, "KOAGND"));
     EXPECT_EQ(radio::channelAirport(image, 7), "KOA");

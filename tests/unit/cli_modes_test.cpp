@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MemoryFiles.h"
+#include "Models.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/Modes.h"
@@ -63,6 +64,10 @@ const UsageCase kUsageCases[] = {
     // Each --port names one device: a second one without --port is a word too many.
     {{"--write", "a.RVX", "--port", "rack/r1", "rack/r2"}, "unexpected argument rack/r2",
      {"write"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--replace"},
+     "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
+    {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
+    {{"--sort", "comment", "a.RVX", "--replace"}, "--replace does not go with --sort", {"sort"}},
 };
 // clang-format on
 
@@ -116,7 +121,8 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_STREQ(p.mode->name, "read");
     EXPECT_EQ(p.invocation.files, Words{"out.RVX"});
     EXPECT_EQ(p.invocation.port, "/dev/ttyUSB3");
-    EXPECT_TRUE(p.invocation.force && p.invocation.quiet && p.invocation.vr40);
+    EXPECT_TRUE(p.invocation.force && p.invocation.quiet &&
+                (p.invocation.model == &test::model("V40")));
 
     // Several radios: every --port in order, and the port of one radio only
     // when there is one.
@@ -131,13 +137,13 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     p = parseModeLine({"-v40", "--diff=a.RVX", "b.RVX"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.files, (Words{"a.RVX", "b.RVX"}));
-    EXPECT_TRUE(p.invocation.vr40);
+    EXPECT_TRUE((p.invocation.model == &test::model("V40")));
 
     p = parseModeLine({"--show", "/tmp/x.RVX", "--table", "COMMON", "/EXPERT"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.files, Words{"/tmp/x.RVX"});
     EXPECT_EQ(p.invocation.table, "common");
-    EXPECT_FALSE(p.invocation.vr40);
+    EXPECT_FALSE((p.invocation.model == &test::model("V40")));
 
     // The "/" switches count wherever they stand, also after an option that
     // takes every word up to the next option.
@@ -148,7 +154,7 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
         p = parseModeLine(words);
         ASSERT_NE(p.mode, nullptr) << p.error;
         EXPECT_STREQ(p.mode->name, "import");
-        EXPECT_TRUE(p.invocation.vr40);
+        EXPECT_TRUE((p.invocation.model == &test::model("V40")));
         EXPECT_EQ(p.invocation.into, "f.RVX");
         EXPECT_EQ(p.invocation.airports.front(), "KSFO");
         EXPECT_EQ(
@@ -163,12 +169,20 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_STREQ(p.mode->name, "sort");
     EXPECT_EQ(p.invocation.files, (Words{"comment", "a.RVX"}));
     EXPECT_EQ(p.invocation.output, "b.RVX");
-    EXPECT_TRUE(p.invocation.vr40);
+    EXPECT_TRUE((p.invocation.model == &test::model("V40")));
     p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--sort", "FREQUENCY", "/V40"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_STREQ(p.mode->name, "import");
     EXPECT_EQ(p.invocation.sort, "frequency");
-    EXPECT_TRUE(p.invocation.vr40);
+    EXPECT_TRUE((p.invocation.model == &test::model("V40")));
+
+    // --service as a comma list, given again; --replace with the airports.
+    p = parseModeLine({"--import", "l.csv", "--into", "a.RVX", "--airport", "KSJC", "--service",
+                       "TWR,gnd", "--service", "ATIS", "--replace"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.services, (Words{"TWR", "gnd", "ATIS"}));
+    EXPECT_EQ(p.invocation.airports, Words{"KSJC"});
+    EXPECT_TRUE(p.invocation.replace);
 
     p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--paper", "Kneeboard", "--title",
                        "KSFO - KSQL, 12 May"});
@@ -290,7 +304,8 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     test::MemoryFileSystem files;
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
-    kt::ChannelListRequest r{false, {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}};
+    kt::ChannelListRequest r{
+        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),

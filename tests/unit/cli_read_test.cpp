@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "Model.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "cli/CloneCommands.h"
@@ -45,7 +46,7 @@ std::string text(std::FILE* f) {
 }
 
 TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWaitOutOfTheTimeLeft) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
@@ -63,7 +64,7 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
     EscAt esc(clock, clock.now + 300);
     rvx::LinkContext stopped{&ports, clock, esc, errors, ignored, tables, {}};
     ASSERT_EQ(rvx::runCloneTransfer(stopped, rvx::link::kReceive, "1541", "0001", 2400, 1),
-              rvx::err::kCloneTerminated);
+              rvx::CloneResult::Stopped);
 
     test::TempDir dir;
     std::FILE* err = std::tmpfile();
@@ -88,7 +89,7 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
 }
 
 TEST(CommandLineRead, AFileThatCannotBeWrittenIsRefusedBeforeTheRadioIsAsked) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     test::ManualClock clock;

@@ -11,6 +11,7 @@
 
 #include "Harness.h"
 #include "ManualClock.h"
+#include "Model.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "cli/CloneCommands.h"
@@ -45,7 +46,7 @@ struct VerifyRun {
 };
 
 VerifyRun writeAndVerify(const radiosim::Faults& faults, bool quiet) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     test::ManualClock clock;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FaultyFiles.h"
+#include "Model.h"
 #include "TempDir.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string cloneText(int blocks = 55, const std::string& eol = "\r\n") {
 class CloneFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tables = rvx::readImageTables();
+        tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
     }
     int load(const std::string& path) { return rvx::loadCloneFile(ctx, path, "1541", "0001"); }

@@ -5,6 +5,8 @@
 #include "Cells.h"
 #include "Channel.h"
 #include "FieldChecks.h"
+#include "Model.h"
+#include "Models.h"
 #include "TestBytes.h"
 #include "clonefile/CloneFile.h"
 #include "errors/ErrorState.h"
@@ -24,7 +26,7 @@ constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
 class CodecTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto tables = rvx::readImageTables();
+        const auto tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
         for (int n = 1; n <= 50; ++n)
             channel(n, b({0x00, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00}));
@@ -43,7 +45,7 @@ class CodecTest : public ::testing::Test {
         return text;
     }
     rvx::MemoryImage image;
-    radio::RadioState radio{image};
+    radio::RadioState radio{test::model("V30"), image};
 };
 
 TEST_F(CodecTest, FrequencyCellTexts) {
@@ -76,7 +78,7 @@ TEST_F(CodecTest, FrequencyCellTexts) {
 TEST_F(CodecTest, WxChannelDisablesItsOtherCells) {
     channel(3, b({0x00, 0x10, 0x07}));
     comment(3, b({'A', 'B', 'C', 'D', 'E', 'F'}));
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(cell(kMemory, 0, 2), "-");
     EXPECT_EQ(cell(kMemory, 2, 2), "-");
     EXPECT_EQ(cell(kMemory, 91, 2), "-------");
@@ -131,7 +133,7 @@ TEST_F(CodecTest, TwoStateMemoryAndWxCells) {
 }
 
 TEST_F(CodecTest, DupFrequencyTexts) {
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     const struct {
         Bytes mode;  // byte +1
         Bytes dup;   // bytes +5 to +7
@@ -164,18 +166,18 @@ TEST_F(CodecTest, DupFrequencyTexts) {
 TEST_F(CodecTest, DuplexRepairOnTheVr30AgainstIllegalDataOnTheVr40) {
     image.write(0xE041, b({0x01}));  // channel 4 duplex
     image.write(0xE045, b({0x99, 0x99, 0x99}));
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
     EXPECT_EQ(image.read(0xE045, 3), b({0x99, 0x99, 0x99}));
 
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 
     // The VR-40 with the DUPLEX function disabled repairs it too.
     image.write(0xE045, b({0x99, 0x99, 0x99}));
     image.setByte(0xE360, 0x01);
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 }
@@ -184,17 +186,17 @@ TEST_F(CodecTest, UnusableTransmitEdgesAreIllegalOnlyOnTheVr40) {
     image.setByte(0xE360, 0xC0);
     image.write(0xE340, b({0x10, 0x80, 0x00, 0x13, 0x59, 0x75}));
     image.write(0xE348, b({0x13, 0x00, 0x00, 0x12, 0x00, 0x00}));  // upside down
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);  // the edges themselves
     radio::ChannelRecord r;
     EXPECT_TRUE(radio::decodeChannel(radio, 0xE010, r));
     EXPECT_EQ(r.dupFrequency, -4);
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_FALSE(radio::decodeChannel(radio, 0xE010, r));
 }
 
 TEST_F(CodecTest, AllZeroImageIsIllegalButItsFixedBytesAreWritten) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     image.setByte(0xE010, 0x40);  // channel 1 inhibited
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
@@ -230,7 +232,7 @@ TEST_F(CodecTest, BadUserEdgesMakeEveryFrequencyAnEdgeError) {
 // Validation repairs every channel, also past the first bad one, and says
 // which; its answer still comes from the first bad channel.
 TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));  // invalid
     image.write(0xE065, b({0x99, 0x99, 0x99}));     // channel 6: a bad duplex frequency
     image.write(0xE0A5, b({0x99, 0x99, 0x99}));     // channel 10 too
@@ -255,7 +257,7 @@ TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
 }
 
 TEST_F(CodecTest, CommonCells) {
-    radio.vr40 = true;
+    test::switchModel(radio, "V40");
     EXPECT_EQ(cell(kCommon, 100, 0), "[108.000] ");
     EXPECT_EQ(cell(kCommon, 110, 0), "[135.975] ");
     EXPECT_EQ(cell(kCommon, 100, 1), "[118.000] ");
@@ -281,7 +283,7 @@ TEST_F(CodecTest, CommonCells) {
         EXPECT_EQ(at.address, r.address);
         EXPECT_EQ(at.bit, r.bit);
     }
-    radio.vr40 = false;
+    test::switchModel(radio, "V30");
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 8).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 9).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 10).disabled);
@@ -312,7 +314,7 @@ TEST_F(CodecTest, CommonCellsSetTheirWidthToTen) {
 TEST(DefaultImages, ValidateToZero) {
     for (const char* name : {"Air_usa.INI", "Air_othr.INI"}) {
         for (bool vr40 : {false, true}) {
-            const auto tables = rvx::readImageTables();
+            const auto tables = radio::defaultModel().imageTables;
             rvx::MemoryImage image;
             image.create(tables.first, tables.last);
             rvx::PosixFileSystem files;
@@ -322,8 +324,7 @@ TEST(DefaultImages, ValidateToZero) {
                 rvx::loadCloneFile(ctx, std::string(SOURCE_DATA_DIR) + "/" + name, "1541", "0001"),
                 0)
                 << name;
-            radio::RadioState radio(image);
-            radio.vr40 = vr40;
+            radio::RadioState radio(test::model(vr40 ? "V40" : "V30"), image);
             EXPECT_EQ(radio::validateImage(radio), 0) << name << (vr40 ? " VR-40" : " VR-30");
         }
     }

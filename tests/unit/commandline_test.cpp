@@ -54,7 +54,7 @@ TEST(CommandLine, Cases) {
         const kt::CommandLine cl = kt::parseCommandLine(c.words, paths);
         EXPECT_EQ(cl.ok, c.ok) << name;
         if (!c.ok || !cl.ok) continue;
-        EXPECT_EQ(cl.vr40, c.vr40) << name;
+        EXPECT_EQ(cl.model == &radio::modelOr("V40"), c.vr40) << name;
         EXPECT_EQ(cl.expert, c.expert) << name;
         EXPECT_EQ(cl.defaultImageName, c.image) << name;
         EXPECT_EQ(cl.file, c.file) << name;

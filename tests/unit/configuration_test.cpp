@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "Models.h"
 #include "TempDir.h"
 #include "os/Files.h"
 
@@ -32,7 +33,7 @@ TEST(Configuration, NoFileNothingSet) {
     rvx::PosixFileSystem files;
     const kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"));
     EXPECT_EQ(c.path, "");
-    EXPECT_FALSE(c.vr40 || c.defaultImageName || c.expert);
+    EXPECT_FALSE(c.model || c.defaultImageName || c.expert);
     EXPECT_EQ(c.port1 + c.port2, "");
     EXPECT_EQ(c.backupKeep, kt::kDefaultBackupKeep);
     EXPECT_TRUE(c.problems.empty());
@@ -53,7 +54,7 @@ TEST(Configuration, EveryKeyWithCommentsBlankLinesAndAnyCase) {
     const kt::Configuration c = kt::readConfiguration(files, path);
     EXPECT_TRUE(c.problems.empty()) << kt::problemSummary(c);
     EXPECT_EQ(c.path, path);
-    EXPECT_EQ(c.vr40, true);
+    EXPECT_EQ(c.model, &test::model("V40"));
     EXPECT_EQ(c.defaultImageName, "Air_othr.INI");
     EXPECT_EQ(c.expert, true);
     EXPECT_EQ(c.port1, "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
@@ -99,7 +100,7 @@ TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
         path + " line 9: 'this is no setting' is not a key = value line" + left,
     };
     EXPECT_EQ(kt::problemLines(c), expected);
-    EXPECT_EQ(c.vr40, true);
+    EXPECT_EQ(c.model, &test::model("V40"));
     EXPECT_FALSE(c.defaultImageName || c.expert);
     EXPECT_EQ(c.port1, "");
     EXPECT_EQ(c.backupKeep, kt::kDefaultBackupKeep);
@@ -117,7 +118,7 @@ TEST(Configuration, AFileThatCannotBeReadIsAProblemNotAnEnd) {
     const std::string path = dir.write(
         "long.conf", "model = V40\nport2 = /dev/" + std::string(300, 'x') + "\nexpert = yes\n");
     c = kt::readConfiguration(files, path);
-    EXPECT_EQ(c.vr40, true);
+    EXPECT_EQ(c.model, &test::model("V40"));
     EXPECT_FALSE(c.expert);
     ASSERT_EQ(c.problems.size(), 1u);
     EXPECT_EQ(kt::problemLines(c)[0],

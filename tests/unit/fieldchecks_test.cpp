@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Model.h"
+#include "Models.h"
 #include "TestBytes.h"
 #include "image/MemoryImage.h"
 
@@ -14,11 +16,11 @@ using test::b;
 class RadioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto tables = rvx::readImageTables();
+        const auto tables = radio::defaultModel().imageTables;
         image.create(tables.first, tables.last);
     }
     rvx::MemoryImage image;
-    radio::RadioState radio{image};
+    radio::RadioState radio{test::model("V30"), image};
 };
 
 TEST(DecodeBcdValue, LimitsCodesAndStep) {

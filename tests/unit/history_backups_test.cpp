@@ -22,6 +22,8 @@
 #include "CellStore.h"
 #include "Channel.h"
 #include "ChannelOps.h"
+#include "Model.h"
+#include "Models.h"
 #include "TempDir.h"
 #include "backup/Backups.h"
 #include "clonefile/CloneFile.h"
@@ -63,14 +65,13 @@ bool randomChange(radio::RadioState& radio, std::mt19937& random, rvx::Bytes& co
 
 TEST(EditHistory, UndoAndRedoRetraceARandomRunOf5000Changes) {
     rvx::MemoryImage image;
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
     rvx::ErrorState errors;
     rvx::CloneFileContext load{files, image, tables, errors, {}};
     ASSERT_EQ(rvx::loadCloneFile(load, SOURCE_DATA_DIR "/Air_usa.INI", "1541", "0001"), 0);
-    radio::RadioState radio(image);
-    radio.vr40 = true;
+    radio::RadioState radio(test::model("V40"), image);
     ASSERT_EQ(radio::validateImage(radio), 0);
     rvx::EditHistory history;
     history.begin(image);
@@ -97,7 +98,7 @@ TEST(EditHistory, UndoAndRedoRetraceARandomRunOf5000Changes) {
         const rvx::MemoryImage before = image;
         ++tried;
         if (!randomChange(radio, random, copied)) continue;
-        history.record(before, image, {61, 0, 1});
+        history.record(before, image, {.table = 61, .fieldIndex = 1, .row = 0});
         if (image.bytes() == before.bytes()) continue;
         states.resize(at + 1);
         states.push_back(image.bytes());
@@ -126,7 +127,7 @@ TEST(EditHistory, KeepsTheLast1000StepsAndDropsTheRedoneOnANewStep) {
     for (int i = 1; i <= 1200; ++i) {
         const rvx::MemoryImage before = image;
         image.setByte(static_cast<rvx::Address>(0xE000 + i % 800), static_cast<unsigned char>(i));
-        history.record(before, image, {63, i, 1});
+        history.record(before, image, {.table = 63, .fieldIndex = 1, .row = i});
     }
     EXPECT_EQ(history.undoable(), 1000u);
     EXPECT_TRUE(history.modified(image));

@@ -13,6 +13,8 @@
 #include "FieldChecks.h"
 #include "ImageCheck.h"
 #include "ImageDiff.h"
+#include "Model.h"
+#include "Models.h"
 #include "TestBytes.h"
 #include "image/MemoryImage.h"
 
@@ -28,7 +30,7 @@ using Lines = std::vector<std::string>;
 // 120.000 MHz, simplex, duplex frequency 120.000, no comment, E330h to E332h
 // as validation fixes them.
 rvx::MemoryImage baseImage(const Writes& writes = {}) {
-    const auto tables = rvx::readImageTables();
+    const auto tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     for (int n = 1; n <= 50; ++n)
@@ -92,10 +94,9 @@ TEST(ImageCheck, EveryProblemOneALineExactlyWhereValidationRefuses) {
         SCOPED_TRACE(c.what);
         rvx::MemoryImage image = baseImage(c.writes);
         const rvx::MemoryImage before = image;
-        EXPECT_EQ(radio::checkImage(image, c.vr40), c.lines);
+        EXPECT_EQ(radio::checkImage(image, test::model(c.vr40 ? "V40" : "V30")), c.lines);
         EXPECT_EQ(image.bytes(), before.bytes()) << "the check changed the image";
-        radio::RadioState state(image);
-        state.vr40 = c.vr40;
+        radio::RadioState state(test::model(c.vr40 ? "V40" : "V30"), image);
         EXPECT_EQ(radio::validateImage(state) == 0, c.lines.empty());
     }
 }
@@ -107,9 +108,9 @@ TEST(ImageCheck, NoLineForWhatTheFileDidNotHold) {
     // Channel 7 not BCD, channel 11 above the edge; from channel 20 on zeros.
     rvx::MemoryImage image = baseImage({{0xE072, b({0xFF})}, {0xE0B2, b({0x14})}});
     for (int a = 0xE140; a <= 0xE36F; ++a) image.setByte(static_cast<rvx::Address>(a), 0);
-    EXPECT_EQ(radio::checkImage(image, false, 0xE140),
+    EXPECT_EQ(radio::checkImage(image, test::model("V30"), 0xE140),
               Lines{"channel 7 FREQUENCY: not a frequency on the 25 kHz steps (bytes FF 00 00)"});
-    const Lines all = radio::checkImage(image, false);
+    const Lines all = radio::checkImage(image, test::model("V30"));
     ASSERT_EQ(all.size(), 2u + 31u);
     EXPECT_EQ(all[1], "channel 11 FREQUENCY: above the receive band edge 135.975 MHz");
     EXPECT_EQ(all.back(), "channel 50 FREQUENCY: below the receive band edge 108.000 MHz");
@@ -160,7 +161,7 @@ TEST(ImageDiff, OneLineACellAsTheTablesShowItThenTheBytesNoTableShows) {
         const rvx::MemoryImage a = baseImage(c.both);
         rvx::MemoryImage b2 = a;
         for (const auto& [address, bytes] : c.writes) b2.write(address, bytes);
-        EXPECT_EQ(radio::diffImages(a, b2, c.vr40), c.lines);
+        EXPECT_EQ(radio::diffImages(a, b2, test::model(c.vr40 ? "V40" : "V30")), c.lines);
     }
 }
 
@@ -168,7 +169,7 @@ TEST(ImageDiff, OneLineACellAsTheTablesShowItThenTheBytesNoTableShows) {
 // to "C30-TWR"), channels 31 to 50 unused as a new channel is.
 rvx::MemoryImage plan() {
     rvx::MemoryImage image = baseImage();
-    radio::RadioState radio(image);
+    radio::RadioState radio(test::model("V30"), image);
     radio::deriveBandEdges(radio);
     for (int n = 1; n <= 50; ++n) {
         Bytes c = radio::unusedChannel(radio.edges);
@@ -250,10 +251,10 @@ TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCel
         SCOPED_TRACE(c.what);
         const rvx::MemoryImage a = plan();
         rvx::MemoryImage b2 = a;
-        radio::RadioState radio(b2);
+        radio::RadioState radio(test::model("V30"), b2);
         radio::deriveBandEdges(radio);
         c.change(radio);
-        EXPECT_EQ(radio::diffImages(a, b2, false), c.lines);
+        EXPECT_EQ(radio::diffImages(a, b2, test::model("V30")), c.lines);
     }
 }
 
@@ -262,22 +263,22 @@ TEST(ImageDiff, EqualChannelsPairInOrderAndUnusedOnesNeverShowAsMoves) {
     radio::putChannel(a, 7, radio::channelBytes(a, 3));    // channels 3 and 7 alike
     radio::putChannel(a, 20, radio::channelBytes(a, 40));  // an unused channel among them
     rvx::MemoryImage b2 = a;
-    radio::RadioState radio(b2);
+    radio::RadioState radio(test::model("V30"), b2);
     radio::deriveBandEdges(radio);
     radio::deleteChannel(radio, 1);
     Lines want = {"channel 1 removed: 118.100 C01-TWR"};
     for (int n = 2; n <= 30; ++n)
         if (n != 20) want.push_back(moved(n, n - 1));
-    EXPECT_EQ(radio::diffImages(a, b2, false), want);
+    EXPECT_EQ(radio::diffImages(a, b2, test::model("V30")), want);
 
     // Sorted: the unused channel 20 goes to the end, unseen.
     rvx::MemoryImage c = a;
-    radio::RadioState sorting(c);
+    radio::RadioState sorting(test::model("V30"), c);
     radio::deriveBandEdges(sorting);
     radio::sortChannels(sorting, 1, radio::SortOrder::Comment);
     want = {moved(4, 5), moved(5, 6), moved(6, 7), moved(7, 4)};
     for (int n = 21; n <= 30; ++n) want.push_back(moved(n, n - 1));
-    EXPECT_EQ(radio::diffImages(a, c, false), want);
+    EXPECT_EQ(radio::diffImages(a, c, test::model("V30")), want);
 }
 
 }  // namespace

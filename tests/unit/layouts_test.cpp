@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LayoutTables.h"
+#include "Models.h"
 #include "console/Cp437.h"
 #include "text/BoxChars.h"
 #include "text/Text.h"
@@ -20,7 +21,7 @@ struct Expected {
 std::vector<Expected> records(const std::vector<kt::LayoutField>& fields) {
     std::vector<Expected> out;
     for (const auto& f : fields)
-        out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.code});
+        out.push_back({f.column, f.width, f.leftMark, f.rightMark, f.fieldCode});
     return out;
 }
 
@@ -47,11 +48,11 @@ TEST(Layouts, FieldRecordsOfAllFiveLayouts) {
         const std::vector<Expected>& fields;
         int rowCount, headerLines, fixedColumns, width, bodyLines;
     } layouts[] = {
-        {"MEMORY VR-40", kt::memoryLayout(true), memory40, 50, 4, 1, 54, 54},
-        {"MEMORY VR-30", kt::memoryLayout(false), memory, 50, 4, 1, 44, 54},
+        {"MEMORY VR-40", kt::memoryLayout(test::model("V40")), memory40, 50, 4, 1, 54, 54},
+        {"MEMORY VR-30", kt::memoryLayout(test::model("V30")), memory, 50, 4, 1, 44, 54},
         {"WX", kt::wxLayout(), wx, 10, 4, 6, 12, 14},
-        {"COMMON VR-40", kt::commonLayout(true), common, 10, 3, 19, 45, 13},
-        {"COMMON VR-30", kt::commonLayout(false), common, 8, 3, 19, 45, 11},
+        {"COMMON VR-40", kt::commonLayout(test::model("V40")), common, 10, 3, 19, 45, 13},
+        {"COMMON VR-30", kt::commonLayout(test::model("V30")), common, 8, 3, 19, 45, 11},
     };
     for (const auto& l : layouts) {
         for (bool colour : {true, false}) {
@@ -89,7 +90,7 @@ TEST(Layouts, FieldRecordsOfAllFiveLayouts) {
 TEST(Layouts, WithoutColourTheFrameIsReadInPlainCharacters) {
     kt::ScreenLayout layout;
     std::vector<kt::LayoutField> fields;
-    kt::readLayout(kt::memoryLayout(true), false, layout, fields);
+    kt::readLayout(kt::memoryLayout(test::model("V40")), false, layout, fields);
     EXPECT_EQ(rvx::trimBlanks(layout.frameLines[0]),
               "+[MEMORY ch]---+-----+---------+-----+-----+---------+");
     EXPECT_EQ(rvx::trimBlanks(layout.templateLine),

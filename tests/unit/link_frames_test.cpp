@@ -2,6 +2,7 @@
 // with each frame in either direction.
 #include <gtest/gtest.h>
 
+#include "Models.h"
 #include "TestBytes.h"
 #include "console/Keys.h"
 #include "image/MemoryImage.h"
@@ -149,7 +150,7 @@ TEST(Frames, ExpectedLengthOfTheFrameComingIn) {
 // A receive driven frame by frame.
 class ReceiveSession : public ::testing::Test {
   protected:
-    ReceiveSession() : tables(readImageTables()), radio(radioImage(tables)) {
+    ReceiveSession() : tables(radio::defaultModel().imageTables), radio(radioImage(tables)) {
         pc.create(tables.first, tables.last);
     }
     void echoRequest() {
@@ -307,7 +308,7 @@ TEST_F(ReceiveSession, OtherKeysAreIgnoredAndATimeOutFails) {
 // A send: the echo of each frame brings the next.
 class SendSession : public ::testing::Test {
   protected:
-    SendSession() : tables(readImageTables()), pc(radioImage(tables)), before(pc) {}
+    SendSession() : tables(radio::defaultModel().imageTables), pc(radioImage(tables)), before(pc) {}
     ImageTables tables;
     MemoryImage pc;
     MemoryImage before;

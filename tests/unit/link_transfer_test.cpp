@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "Models.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
 #include "cli/PortsCommand.h"
@@ -58,7 +59,7 @@ class EscAt : public Keyboard {
 
 class Transfer : public ::testing::Test {
   protected:
-    Transfer() : tables(readImageTables()) { pc.create(tables.first, tables.last); }
+    Transfer() : tables(radio::defaultModel().imageTables) { pc.create(tables.first, tables.last); }
 
     // Runs one transfer against a radio with these options.
     int run(link::Direction direction, radiosim::Options options = {},
@@ -81,7 +82,8 @@ class Transfer : public ::testing::Test {
                         tables,
                         [this](std::string_view t) { statuses.emplace_back(t); }};
         const std::int64_t start = clock.now;
-        const int result = runCloneTransfer(ctx, direction, "1541", "0001", 2400, port);
+        const int result =
+            static_cast<int>(runCloneTransfer(ctx, direction, "1541", "0001", 2400, port));
         elapsedMs = clock.now - start;
         return result;
     }
@@ -175,7 +177,8 @@ TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
         ports->onWait = countWaits;
         LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, {}};
         const auto start = clock.now;
-        ASSERT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0);
+        ASSERT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1),
+                  CloneResult::Completed);
         EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 100 + lineMs, 10);
         EXPECT_LT(waits, 57 * 6);
     }
@@ -186,7 +189,8 @@ TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
         ports->onWait = countWaits;
         LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, {}};
         const auto start = clock.now;
-        ASSERT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), 0);
+        ASSERT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1),
+                  CloneResult::Completed);
         // Each of the 57 echoes may end up to a millisecond late on this clock.
         EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 100 + 56 * 10 + lineMs, 60);
         EXPECT_LT(waits, 57 * 6);
@@ -335,11 +339,13 @@ TEST_F(Transfer, ASendJustAfterAStoppedReceiveWaitsForTheLineToBeQuiet) {
     ports->tracePath = dir.file("trace");
     EscAt esc(clock, clock.now + 300);
     LinkContext receive{ports.get(), clock, esc, errors, pc, tables, {}};
-    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1), 1);
+    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1),
+              CloneResult::Stopped);
     pc = patterned(tables);
     pc.setByte(tables.first, 0x5A);
     LinkContext send{ports.get(), clock, keys, errors, pc, tables, {}};
-    EXPECT_EQ(runCloneTransfer(send, link::kSend, "1541", "0001", 2400, 1), 0) << trace();
+    EXPECT_EQ(runCloneTransfer(send, link::kSend, "1541", "0001", 2400, 1), CloneResult::Completed)
+        << trace();
     MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));
     EXPECT_EQ(stored.bytes(), pc.bytes());
@@ -355,12 +361,14 @@ TEST_F(Transfer, EscWhileTheLineIsDrainedStopsAReceiveBeforeItsRequest) {
     ports->tracePath = dir.file("trace");
     EscAt first(clock, clock.now + 300);
     LinkContext receive{ports.get(), clock, first, errors, pc, tables, {}};
-    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1), 1);
+    ASSERT_EQ(runCloneTransfer(receive, link::kReceive, "1541", "0001", 2400, 1),
+              CloneResult::Stopped);
     const std::size_t written = ports->written.size();
     // The radio still sends the rest; Esc half a second into the wait.
     EscAt second(clock, clock.now + 500);
     LinkContext again{ports.get(), clock, second, errors, pc, tables, {}};
-    EXPECT_EQ(runCloneTransfer(again, link::kReceive, "1541", "0001", 2400, 1), 1);
+    EXPECT_EQ(runCloneTransfer(again, link::kReceive, "1541", "0001", 2400, 1),
+              CloneResult::Stopped);
     EXPECT_EQ(ports->written.size(), written);  // no second request went out
     EXPECT_NE(trace().find("stopped while waiting for the line to be quiet"), std::string::npos);
 }
@@ -415,7 +423,9 @@ TEST_F(Transfer, ATraceThatIsNoRegularFileIsRefusedAndTheTransferRuns) {
         LinkContext ctx{ports.get(), clock, keys, errors, pc, tables, [this](std::string_view s) {
                             statuses.emplace_back(s);
                         }};
-        EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1), 0) << path;
+        EXPECT_EQ(runCloneTransfer(ctx, link::kReceive, "1541", "0001", 2400, 1),
+                  CloneResult::Completed)
+            << path;
         ASSERT_FALSE(statuses.empty());
         EXPECT_EQ(statuses.front(), "No link trace, not a regular file: " + path) << path;
         // Progress soon replaces it: the caller is told again at the end.
@@ -435,7 +445,7 @@ TEST_F(Transfer, PortTwoOpensTheSecondDevice) {
 
 TEST_F(Transfer, WithoutSerialPortsEveryTransferFailsAtOnce) {
     LinkContext ctx{nullptr, clock, keys, errors, pc, tables, {}};
-    EXPECT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), 77);
+    EXPECT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1), CloneResult::Failed);
     EXPECT_EQ(errors.number(), 77);
 }
 

@@ -7,6 +7,7 @@
 
 #include "LayoutTables.h"
 #include "Layouts.h"
+#include "Models.h"
 #include "UiRig.h"
 #include "console/Cp437.h"
 #include "status/Ui.h"
@@ -36,7 +37,7 @@ class SheetTest : public ::testing::Test, protected test::UiRig {
 };
 
 TEST_F(SheetTest, MemorySheetHas56Lines) {
-    read(t, kt::memoryLayout(true), kt::memoryRowLabels());
+    read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
     kt::buildSheet(ui, sheet, t, codes);
     ASSERT_EQ(sheet.size(), 56u);
     EXPECT_EQ(formatted, 300);
@@ -49,7 +50,7 @@ TEST_F(SheetTest, MemorySheetHas56Lines) {
 }
 
 TEST_F(SheetTest, CommonSheetOfTheVr40Has15LinesAndRowOneTakesTheFourthFrameLine) {
-    read(t, kt::commonLayout(true), kt::commonRowLabels());
+    read(t, kt::commonLayout(test::model("V40")), kt::commonRowLabels());
     kt::buildSheet(ui, sheet, t, codes);
     ASSERT_EQ(sheet.size(), 15u);
     EXPECT_EQ(line(3), "╠═════════════════╪════════════╤════════════╣");
@@ -59,7 +60,7 @@ TEST_F(SheetTest, CommonSheetOfTheVr40Has15LinesAndRowOneTakesTheFourthFrameLine
 }
 
 TEST_F(SheetTest, ShortTextsReplaceOnlyTheirCharactersAndWidthsComeBack) {
-    read(t, kt::commonLayout(false), kt::commonRowLabels());
+    read(t, kt::commonLayout(test::model("V30")), kt::commonRowLabels());
     t.fields[1].width = 4;  // the formatter gives the width back as 10
     kt::buildSheet(ui, sheet, t, [](int code, int row, int& width) {
         width = 10;
@@ -73,7 +74,7 @@ TEST_F(SheetTest, ShortTextsReplaceOnlyTheirCharactersAndWidthsComeBack) {
 }
 
 TEST_F(SheetTest, BuildShowsItsProgressAndKeepsTheCursorAndScrollOrigins) {
-    read(t, kt::memoryLayout(false), kt::memoryRowLabels());
+    read(t, kt::memoryLayout(test::model("V30")), kt::memoryRowLabels());
     t.layout.cursorLine = 30;
     t.layout.cursorField = 3;
     t.layout.topLine = 14;
@@ -108,7 +109,7 @@ TEST_F(SheetTest, MemoryBodyStopsAboveTheStatusLine) {
     for (int height : {25, 24}) {
         rvx::Console small(80, height, true);
         rvx::Ui smallUi(small, keys, errors, table, clock);
-        read(t, kt::memoryLayout(true), kt::memoryRowLabels());
+        read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
         small.writeAt(height, 1, "status");
         kt::buildSheet(smallUi, sheet, t, codes);
         // Rows 8 to height - 1 show channels 1 to height - 8.
@@ -120,7 +121,7 @@ TEST_F(SheetTest, MemoryBodyStopsAboveTheStatusLine) {
 }
 
 TEST_F(SheetTest, VerticalScrollKeepsTheCurrentRowInTheBodyArea) {
-    read(t, kt::memoryLayout(true), kt::memoryRowLabels());
+    read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
     kt::ScreenLayout& l = t.layout;
     const struct {
         int height, cursorLine, topLine, change;
@@ -142,9 +143,10 @@ TEST_F(SheetTest, VerticalScrollKeepsTheCurrentRowInTheBodyArea) {
 }
 
 TEST_F(SheetTest, BuiltInLayoutsNeverScrollSideways) {
-    for (const auto* d : {&kt::memoryLayout(true), &kt::memoryLayout(false), &kt::wxLayout(),
-                          &kt::commonLayout(true)}) {
-        kt::readLayout(*d, true, t.layout, t.fields);
+    for (const kt::LayoutDefinition& d :
+         {kt::memoryLayout(test::model("V40")), kt::memoryLayout(test::model("V30")),
+          kt::wxLayout(), kt::commonLayout(test::model("V40"))}) {
+        kt::readLayout(d, true, t.layout, t.fields);
         for (int f = 1; f <= t.layout.fieldCount; ++f) {
             t.layout.cursorField = f;
             EXPECT_EQ(kt::horizontalScroll(t.layout, t.fields, 80), 0) << f;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 #include "os/ProgramPath.h"
 
@@ -119,9 +120,9 @@ bool reportSays(const Run& run, const std::string& result, int radios) {
 }
 
 // The seconds a read's bytes need on the line: the request, every data
-// frame and the end of data, ten bits a byte.
+// frame and the end of data, ten bits a byte, and its pause.
 double readLineSeconds() {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables& tables = radio::defaultModel().imageTables;
     double bytes = 10 + 6;
     for (const rvx::ImageBlock& b : tables.blocks) bytes += 6 + 2.0 * (b.length + 4);
     return bytes * 10 / kBaud + kReadPause;

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "Model.h"
 #include "clonefile/CloneFile.h"
 #include "console/Console.h"
 #include "errors/ErrorState.h"
@@ -104,7 +105,9 @@ struct Run {
 
 Run measure(rvx::LinkContext& ctx, rvx::link::Direction direction, int baud) {
     const double w0 = wallSeconds(), p0 = processorSeconds();
-    const int result = rvx::runCloneTransfer(ctx, direction, "1541", "0001", baud, 1);
+    const radio::Model& model = radio::defaultModel();
+    const int result = static_cast<int>(
+        rvx::runCloneTransfer(ctx, direction, model.modelCode, model.modelSubCode, baud, 1));
     return {result, wallSeconds() - w0, processorSeconds() - p0};
 }
 
@@ -162,7 +165,9 @@ bool radioStored(rvx::FileSystem& files, rvx::ErrorState& errors, const rvx::Ima
     stored.create(tables.first, tables.last);
     rvx::CloneFileContext check{files, stored, tables, errors, {}};
     for (int i = 0; i < 100; ++i) {
-        if (rvx::loadCloneFile(check, store, "1541", "0001") == 0 && stored.bytes() == sent.bytes())
+        if (rvx::loadCloneFile(check, store, radio::defaultModel().modelCode,
+                               radio::defaultModel().modelSubCode) == 0 &&
+            stored.bytes() == sent.bytes())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -209,7 +214,8 @@ bool runCommandLineRead(const std::string& program, const std::string& device,
     rvx::MemoryImage read;
     read.create(tables.first, tables.last);
     rvx::CloneFileContext readBack{files, read, tables, errors, {}};
-    if (cli.result == 0 && (rvx::loadCloneFile(readBack, readPath, "1541", "0001") != 0 ||
+    if (cli.result == 0 && (rvx::loadCloneFile(readBack, readPath, radio::defaultModel().modelCode,
+                                               radio::defaultModel().modelSubCode) != 0 ||
                             read.bytes() != fileImage.bytes())) {
         std::printf("--read: the file saved is not the radio's image\n");
         ok = false;
@@ -240,7 +246,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image, fileImage;
     image.create(tables.first, tables.last);
     fileImage.create(tables.first, tables.last);
@@ -248,7 +254,8 @@ int main(int argc, char** argv) {
     rvx::ErrorState errors;
     rvx::ErrorTable errorTable;
     rvx::CloneFileContext load{files, fileImage, tables, errors, {}};
-    if (rvx::loadCloneFile(load, imagePath, "1541", "0001") != 0) {
+    if (rvx::loadCloneFile(load, imagePath, radio::defaultModel().modelCode,
+                           radio::defaultModel().modelSubCode) != 0) {
         std::fprintf(stderr, "kt4820-linkbench: cannot load %s\n", imagePath.c_str());
         return 1;
     }

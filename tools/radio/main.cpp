@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "RadioSim.h"
 #include "clonefile/CloneFile.h"
 #include "errors/ErrorState.h"
@@ -224,7 +225,8 @@ void storeImage(Station& st, const rvx::MemoryImage& stored) {
     if (st.config.storePath.empty()) return;
     rvx::MemoryImage keep = stored;
     rvx::CloneFileContext out{st.files, keep, st.tables, st.errors, {}};
-    if (rvx::saveCloneFile(out, st.config.storePath, "1541", "0001") != 0)
+    if (rvx::saveCloneFile(out, st.config.storePath, radio::defaultModel().modelCode,
+                           radio::defaultModel().modelSubCode) != 0)
         st.say("cannot write " + st.config.storePath + ": " +
                std::string(st.errorTable.message(st.errors.number())));
     else
@@ -311,7 +313,7 @@ int main(int argc, char** argv) {
     };
 
     // The radio's memory.
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     rvx::PosixFileSystem files;
@@ -322,7 +324,8 @@ int main(int argc, char** argv) {
     rvx::ErrorState errors;
     rvx::ErrorTable errorTable;
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
-    if (rvx::loadCloneFile(ctx, config.imagePath, "1541", "0001") != 0) {
+    if (rvx::loadCloneFile(ctx, config.imagePath, radio::defaultModel().modelCode,
+                           radio::defaultModel().modelSubCode) != 0) {
         std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n", config.imagePath.c_str(),
                      std::string(errorTable.message(errors.number())).c_str());
         return 1;

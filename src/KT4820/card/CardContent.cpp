@@ -5,13 +5,11 @@
 #include "Channel.h"
 #include "ChannelOps.h"
 #include "FieldChecks.h"
-#include "RadioMap.h"
 #include "text/Text.h"
 
 namespace kt::card {
 namespace {
 
-namespace map = radio::map;
 namespace fc = radio::fieldcode;
 
 std::string cell(radio::RadioState& radio, int tableCode, int fieldCode, int row) {
@@ -40,7 +38,7 @@ CardChannel channelOnCard(radio::RadioState& radio, int n) {
         rvx::trimTrailingBlanks(radio::channelComment(radio::channelBytes(radio.image, n))));
     c.lockOut = cell(radio, radio::table::kMemory, fc::kLockOut, row) == "L";
     c.txInhibit = cell(radio, radio::table::kMemory, fc::kTxInhibit, row) == "I";
-    if (radio.vr40) {
+    if (radio.model.hasColumn(fc::kDupFrequency)) {
         const std::string dup = cell(radio, radio::table::kMemory, fc::kDupFrequency, row);
         if (dup != "SIMPLEX" && !onlyDashes(dup)) c.duplex = std::string(rvx::trimBlanks(dup));
     }
@@ -62,16 +60,15 @@ int CardContent::channelCount() const {
     return n;
 }
 
-CardContent cardContent(const rvx::MemoryImage& image, bool vr40) {
+CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model) {
     rvx::MemoryImage copy = image;
-    radio::RadioState radio(copy);
-    radio.vr40 = vr40;
+    radio::RadioState radio(model, copy);
     radio::readDuplexFunction(radio);
     radio::deriveBandEdges(radio);
 
     CardContent card;
     std::vector<CardGroup> airports, others, wx;
-    for (int n = 1; n <= map::kChannelCount; ++n) {
+    for (int n = 1; n <= model.map.channelCount; ++n) {
         if (!radio::channelInUse(copy, n)) continue;
         CardChannel c = channelOnCard(radio, n);
         if (c.frequency.rfind("WX", 0) == 0)
@@ -83,7 +80,7 @@ CardContent cardContent(const rvx::MemoryImage& image, bool vr40) {
     }
     card.wxEnabled = rvx::trimBlanks(cell(radio, radio::table::kCommon, fc::kFirstValue,
                                           radio::common::kWxCh)) == "ENABLE";
-    for (int w = 1; w <= map::kWxChannelCount; ++w)
+    for (int w = 1; w <= model.map.wxChannelCount; ++w)
         if (cell(radio, radio::table::kWx, fc::kLockOut, w - 1) == "L")
             card.wxLockedOut.push_back(w);
     if (card.wxEnabled && wx.empty()) wx.push_back({GroupKind::Wx, "", {}});

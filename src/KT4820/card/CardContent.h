@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace kt::card {
@@ -40,6 +41,6 @@ struct CardContent {
 
 // The card of the image (a validated one: its band edges are derived
 // here, on a copy).
-CardContent cardContent(const rvx::MemoryImage& image, bool vr40);
+CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model);
 
 }  // namespace kt::card

@@ -43,9 +43,9 @@ int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& write
               const std::string& date) {
     const std::string& from = inv.files.at(0);
     rvx::MemoryImage image;
-    if (!loadImage(ctx, from, image)) return 1;
-    validateLoaded(image, inv.vr40);
-    const card::CardContent content = card::cardContent(image, inv.vr40);
+    if (!loadImage(ctx, *inv.model, from, image)) return 1;
+    validateLoaded(image, *inv.model);
+    const card::CardContent content = card::cardContent(image, *inv.model);
     const card::Paper* paper = card::paperNamed(inv.paper);
     if (!paper) paper = &card::papers().front();
 

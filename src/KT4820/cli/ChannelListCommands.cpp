@@ -26,10 +26,9 @@ std::string cloneFileName(rvx::FileSystem& files, std::string name) {
 
 // The state the commands work on: an image and the radio around it.
 struct Workspace {
-    explicit Workspace(rvx::FileSystem& f, bool vr40) : files(f), radio(image) {
-        tables = rvx::readImageTables();
+    Workspace(rvx::FileSystem& f, const radio::Model& model)
+        : files(f), tables(model.imageTables), radio(model, image) {
         image.create(tables.first, tables.last);
-        radio.vr40 = vr40;
     }
     rvx::CloneFileContext context() { return {files, image, tables, errors, nullptr, &report}; }
     std::string failure(const std::string& path) const {
@@ -42,12 +41,11 @@ struct Workspace {
     rvx::CloneFileReport report;
     rvx::ErrorTable errorTable;
     radio::RadioState radio;
-    Settings settings;
 };
 
 bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::loadCloneFile(ctx, path, w.settings.modelCode, w.settings.modelSubCode) != 0) {
+    if (rvx::loadCloneFile(ctx, path, w.radio.model.modelCode, w.radio.model.modelSubCode) != 0) {
         err << w.failure(path) << "\n";
         return false;
     }
@@ -76,8 +74,9 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     return 1;
 }
 
-// ": 2-7, 9" for channels 2 to 7 and 9.
-std::string channelRanges(const std::vector<int>& channels) {
+// ": 2-7, 9" for channels 2 to 7 and 9, in any order.
+std::string channelRanges(std::vector<int> channels) {
+    std::sort(channels.begin(), channels.end());
     std::string out;
     for (std::size_t i = 0; i < channels.size();) {
         std::size_t j = i;
@@ -89,6 +88,30 @@ std::string channelRanges(const std::vector<int>& channels) {
     return out;
 }
 
+std::string commaList(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+    return out;
+}
+
+// "3 channels imported into new.RVX: 2-4; in place: 2-3; unused now: 7;
+// unchanged: 5 (1 warning)": what an import did, the parts after the first
+// only where they have channels.
+std::string importSummary(const radio::ChannelListReport& report, const std::string& into) {
+    const std::size_t n = report.channels.size(), warnings = report.warnings.size();
+    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") + " imported into " +
+                       into + channelRanges(report.channels);
+    const std::pair<const char*, const std::vector<int>*> parts[] = {
+        {"; in place", &report.inPlace},
+        {"; unused now", &report.freed},
+        {"; unchanged", &report.unchanged}};
+    for (const auto& [name, channels] : parts)
+        if (!channels->empty()) text += name + channelRanges(*channels);
+    if (warnings > 0)
+        text += " (" + std::to_string(warnings) + (warnings == 1 ? " warning)" : " warnings)");
+    return text;
+}
+
 radio::SortOrder orderNamed(const std::string& name) {
     radio::SortOrder order = radio::SortOrder::Frequency;
     radio::sortOrderNamed(name, order);
@@ -97,7 +120,7 @@ radio::SortOrder orderNamed(const std::string& name) {
 
 bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::saveCloneFile(ctx, to, w.settings.modelCode, w.settings.modelSubCode) == 0)
+    if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
         return true;
     err << w.failure(to) << "\n";
     return false;
@@ -113,9 +136,12 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
         return 1;
     }
-    radio::ChannelListReport report =
-        tooBig ? radio::ChannelListReport{{rvx::csvTooLarge(limits.maxBytes)}, {}, {}}
-               : radio::importChannelList(w.radio, text, {r.airports});
+    radio::ChannelListOptions options;
+    options.airports = r.airports;
+    options.services = r.services;
+    options.replace = r.replace;
+    radio::ChannelListReport report = tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
+                                             : radio::importChannelList(w.radio, text, options);
     for (const std::string& warning : report.warnings)
         err << r.importList << ": warning: " << warning << "\n";
     for (const std::string& error : report.errors) err << r.importList << ": " << error << "\n";
@@ -125,17 +151,16 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         // The channels named are where the sort put them.
         const radio::SortOrder order = orderNamed(r.sortOrder);
         const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
-        for (int& n : report.channels) n = places.at(static_cast<std::size_t>(n - 1));
-        std::sort(report.channels.begin(), report.channels.end());
+        for (auto* channels : {&report.channels, &report.inPlace, &report.unchanged, &report.freed})
+            for (int& n : *channels) n = places.at(static_cast<std::size_t>(n - 1));
         sorted = std::string(", sorted by ") + radio::sortOrderName(order);
     }
     const std::string to = r.output.empty() ? into : r.output;
     if (!save(w, to, err)) return 1;
-    const std::size_t warnings = report.warnings.size();
-    out << report.channels.size() << (report.channels.size() == 1 ? " channel" : " channels")
-        << " imported into " << to << sorted << channelRanges(report.channels);
-    if (warnings > 0) out << " (" << warnings << (warnings == 1 ? " warning)" : " warnings)");
-    out << "\n";
+    if (!r.replace && !report.airportsThere.empty() && !report.channels.empty())
+        err << into << ": note: it held channels of " << commaList(report.airportsThere)
+            << " already; the rows went in beside them (--replace updates them in place)\n";
+    out << importSummary(report, to + sorted) << "\n";
     return 0;
 }
 
@@ -159,19 +184,19 @@ int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::
 
 int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                      std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return exportList(w, r, out, err);
 }
 
 int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                      std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return importList(w, r, out, err);
 }
 
 int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,
                    std::ostream& err) {
-    Workspace w(files, r.vr40);
+    Workspace w(files, *r.model);
     return sortFile(w, r, out, err);
 }
 

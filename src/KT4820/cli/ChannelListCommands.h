@@ -2,14 +2,17 @@
 //
 //   kt4820 --export FILE.RVX [--output OUT.csv]
 //   kt4820 --import LIST.csv --into FILE.RVX [--output OUT.RVX] [--airport IDENT]...
-//          [--sort frequency|comment]
+//          [--service TYPE,...] [--replace] [--sort frequency|comment]
 //   kt4820 --sort frequency|comment FILE.RVX [--output OUT.RVX]
 //
 // with /V30 or /V40 for the model. Export writes
 // the CSV text on standard output, or into OUT. Import loads FILE, imports
 // the list into it (all or nothing, KT4820_R/ChannelList.h), sorts the
 // channels when asked (as F9 does, KT4820_R/ChannelOps.h) and saves the
-// result safely into FILE, or into OUT leaving FILE as it was; --sort alone
+// result safely into FILE, or into OUT leaving FILE as it was. Of a published
+// frequency list, --airport and --service keep the rows of those airports
+// and services, and --replace updates the airports' channels in place
+// (KT4820_R/AirportImport.h); without it the rows are added. --sort alone
 // sorts FILE's channels and saves them the same way. Errors go to standard
 // error, one a line, and no file changes. Exit status: 0 done, 1 an error.
 #pragma once
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "os/Files.h"
 
 namespace kt {
@@ -25,11 +29,13 @@ namespace kt {
 // What a channel-list command works on (the mode table of cli/Modes.h
 // parses the command line into it).
 struct ChannelListRequest {
-    bool vr40 = false;
+    const radio::Model* model = &radio::defaultModel();
     std::string exportFrom, importList, into, output;
     std::vector<std::string> airports;
-    std::string sortOrder;  // "frequency" or "comment", any case; "" no sort
-    std::string sortFile;   // --sort alone: the clone file to sort
+    std::string sortOrder;              // "frequency" or "comment", any case; "" no sort
+    std::string sortFile;               // --sort alone: the clone file to sort
+    std::vector<std::string> services;  // empty: every service
+    bool replace = false;
 };
 
 // --export: exportFrom's channels on out, or into output.

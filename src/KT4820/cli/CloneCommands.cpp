@@ -27,7 +27,7 @@ void say(CliContext& ctx, const std::string& text) {
 
 // One transfer with progress on standard error; the transfer's answer.
 struct Transfer {
-    int result = 0;
+    rvx::CloneResult result = rvx::CloneResult::Completed;
     int error = 0;
     std::string cause;  // in the words the full screen shows
     int signal = 0;     // the termination signal that ended it
@@ -38,7 +38,8 @@ struct Transfer {
 
 Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction direction,
                   rvx::MemoryImage& image, const char* verb) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const radio::Model& model = *inv.model;
+    const rvx::ImageTables& tables = model.imageTables;
     const PortChoice port = choosePort(inv.port);
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
 
@@ -82,8 +83,8 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
         write(progress.update(bytesAfter[static_cast<std::size_t>(blocks)],
                               ctx.clock.nowMs() - start));
     };
-    t.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kCloneBaudRate,
-                                     port.number);
+    t.result = rvx::runCloneTransfer(link, direction, model.modelCode, model.modelSubCode,
+                                     model.baudRate, port.number);
     write(progress.finish());
     t.error = errors.number();
     t.cause = errors.detail().empty() ? link.cause : errors.detail();
@@ -107,8 +108,9 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
 
 // A copy of an image that went over the line, in the backup directory; a
 // backup that cannot be written is said, and fails nothing.
-void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind, bool vr40) {
-    if (const std::string trouble = backUp(ctx, image, kind, vr40); !trouble.empty())
+void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
+                const radio::Model& model) {
+    if (const std::string trouble = backUp(ctx, image, kind, model); !trouble.empty())
         say(ctx, "warning: backup not saved: " + trouble);
 }
 
@@ -128,15 +130,15 @@ std::string failureWords(int error, const std::string& cause) {
 }
 
 std::string backUp(const CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
-                   bool vr40, const std::string& portName) {
+                   const radio::Model& model, const std::string& portName) {
     if (ctx.backupDirectory.empty()) return {};
     const std::string text =
-        rvx::cloneFileText(image, rvx::readImageTables(), kModelCode, kModelSubCode);
-    std::string model = vr40 ? "VR40" : "VR30";
-    if (!portName.empty()) model += "_" + portName;
+        rvx::cloneFileText(image, model.imageTables, model.modelCode, model.modelSubCode);
+    std::string name = model.backupName();
+    if (!portName.empty()) name += "_" + portName;
     const rvx::BackupResult r =
-        rvx::writeBackup(ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model),
-                         text, static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+        rvx::writeBackup(ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, name), text,
+                         static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
     return r.reason;
 }
 
@@ -178,24 +180,25 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     return false;
 }
 
-bool imageReadValid(rvx::MemoryImage& image, bool vr40, std::vector<std::string>& problems) {
-    problems = radio::checkImage(image, vr40);
-    radio::RadioState radio(image);
-    radio.vr40 = vr40;
+bool imageReadValid(rvx::MemoryImage& image, const radio::Model& model,
+                    std::vector<std::string>& problems) {
+    problems = radio::checkImage(image, model);
+    radio::RadioState radio(model, image);
     return radio::validateImage(radio) == 0 && problems.empty();
 }
 
-int saveImage(CliContext& ctx, rvx::MemoryImage& image, const std::string& out) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+int saveImage(CliContext& ctx, const radio::Model& model, rvx::MemoryImage& image,
+              const std::string& out) {
     rvx::ErrorState errors;
-    rvx::CloneFileContext files{ctx.files, image, tables, errors, {}};
-    return rvx::saveCloneFile(files, out, kModelCode, kModelSubCode);
+    rvx::CloneFileContext files{ctx.files, image, model.imageTables, errors, {}};
+    return rvx::saveCloneFile(files, out, model.modelCode, model.modelSubCode);
 }
 
 std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
-                                           const rvx::MemoryImage& readBack, bool vr40) {
+                                           const rvx::MemoryImage& readBack,
+                                           const radio::Model& model) {
     if (readBack.bytes() == written.bytes()) return {};
-    std::vector<std::string> lines = radio::diffImages(written, readBack, vr40);
+    std::vector<std::string> lines = radio::diffImages(written, readBack, model);
     if (lines.empty()) lines.push_back("the image read back differs from the one written");
     return lines;
 }
@@ -206,25 +209,25 @@ namespace {
 // byte for byte; the status, after saying how it went.
 int verifyWrite(CliContext& ctx, const Invocation& inv, const rvx::MemoryImage& written,
                 const std::string& device) {
-    rvx::MemoryImage readBack = emptyImage();
+    rvx::MemoryImage readBack = emptyImage(*inv.model);
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, readBack, "verifying");
-    if (t.result == rvx::err::kCloneTerminated) {
+    if (t.result == rvx::CloneResult::Stopped) {
         say(ctx, "verify stopped by Ctrl+C: written to " + device + ", not checked");
         return kInterruptedStatus;
     }
-    if (t.result != 0) return failed(ctx, t, "verify");
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "verify");
     if (t.blocks < t.blockCount) {
         say(ctx, "verify failed: the radio sent its end of data after " + std::to_string(t.blocks) +
                      " of " + std::to_string(t.blockCount) + " blocks");
         return 1;
     }
-    const std::vector<std::string> differences = verifyDifferences(written, readBack, inv.vr40);
+    const std::vector<std::string> differences = verifyDifferences(written, readBack, *inv.model);
     if (differences.empty()) {
         if (!inv.quiet) say(ctx, "written to " + t.device + " and verified");
         return 0;
     }
     // What the radio holds instead is in no file of the user's.
-    keepBackup(ctx, readBack, "read", inv.vr40);
+    keepBackup(ctx, readBack, "read", *inv.model);
     say(ctx, "verify failed: " + device + " holds what was not written:");
     for (const std::string& d : differences) say(ctx, "  " + d);
     return 1;
@@ -236,13 +239,13 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     const std::string& out = inv.files[0];
     if (refuseBeforeReading(ctx, inv, out)) return 1;
 
-    rvx::MemoryImage image = emptyImage();
+    rvx::MemoryImage image = emptyImage(*inv.model);
     const Transfer t = transfer(ctx, inv, rvx::link::kReceive, image, "reading");
-    if (t.result == rvx::err::kCloneTerminated) {
+    if (t.result == rvx::CloneResult::Stopped) {
         say(ctx, "read stopped by Ctrl+C: nothing saved");
         return kInterruptedStatus;
     }
-    if (t.result != 0) return failed(ctx, t, "read");
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "read");
     // The full screen keeps its own image for the blocks a radio that ends
     // early did not send; here there is none to keep.
     if (t.blocks < t.blockCount) {
@@ -250,16 +253,16 @@ int runRead(CliContext& ctx, const Invocation& inv) {
                      " of " + std::to_string(t.blockCount) + " blocks: nothing saved");
         return 1;
     }
-    keepBackup(ctx, image, "read", inv.vr40);
+    keepBackup(ctx, image, "read", *inv.model);
 
     std::vector<std::string> problems;
-    if (!imageReadValid(image, inv.vr40, problems)) {
+    if (!imageReadValid(image, *inv.model, problems)) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, "the image read is not valid: nothing saved");
         return 1;
     }
     if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
-    if (const int e = saveImage(ctx, image, out); e != 0) {
+    if (const int e = saveImage(ctx, *inv.model, image, out); e != 0) {
         say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
                      ": the image read is not saved");
         return 1;
@@ -272,13 +275,12 @@ bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& im
     const std::string& in = inv.files[0];
     std::string damage;
     rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, in, image, &damage, &unreadFrom)) return false;
+    if (!loadImage(ctx, *inv.model, in, image, &damage, &unreadFrom)) return false;
     // A file that ends early or holds stray characters is no image to put
     // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
+    std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
+    radio::RadioState radio(*inv.model, image);
     if (!problems.empty() || radio::validateImage(radio) != 0) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, in + " is not valid: nothing written");
@@ -291,8 +293,8 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
     if (!loadForWriting(ctx, inv, image)) return 1;
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
-    if (t.result != 0) return failed(ctx, t, "write");
-    keepBackup(ctx, image, "written", inv.vr40);
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "write");
+    keepBackup(ctx, image, "written", *inv.model);
     if (inv.verify) return verifyWrite(ctx, inv, image, t.device);
     if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;

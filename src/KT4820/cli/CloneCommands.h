@@ -30,9 +30,6 @@
 
 namespace kt::cli {
 
-// The line rate of the clone link.
-inline constexpr int kCloneBaudRate = 2400;
-
 int runRead(CliContext& ctx, const Invocation& inv);
 int runWrite(CliContext& ctx, const Invocation& inv);
 
@@ -56,7 +53,7 @@ std::string failureWords(int error, const std::string& cause);
 // ("..._read_VR40.RVX"; with a port's name, "..._read_VR40_ttyUSB0.RVX");
 // why it could not, in words, or empty. Says nothing.
 std::string backUp(const CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
-                   bool vr40, const std::string& portName = {});
+                   const radio::Model& model, const std::string& portName = {});
 
 // An existing OUT without --force, or an OUT that cannot be written: said
 // ("... : nothing read"), and true.
@@ -65,10 +62,12 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
 
 // Whether an image read is one to save: validated as the full screen does
 // after a receive, with its problems in problems.
-bool imageReadValid(rvx::MemoryImage& image, bool vr40, std::vector<std::string>& problems);
+bool imageReadValid(rvx::MemoryImage& image, const radio::Model& model,
+                    std::vector<std::string>& problems);
 
 // Saves the image as a clone file at out (atomically); the error number.
-int saveImage(CliContext& ctx, rvx::MemoryImage& image, const std::string& out);
+int saveImage(CliContext& ctx, const radio::Model& model, rvx::MemoryImage& image,
+              const std::string& out);
 
 // Loads IN.RVX and checks it as --write does; false after naming every
 // problem on standard error ("IN.RVX is not valid: nothing written").
@@ -77,6 +76,7 @@ bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& im
 // What a radio read back after a write holds that was not written, one line
 // each as --diff has them; empty when every byte is the same.
 std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
-                                           const rvx::MemoryImage& readBack, bool vr40);
+                                           const rvx::MemoryImage& readBack,
+                                           const radio::Model& model);
 
 }  // namespace kt::cli

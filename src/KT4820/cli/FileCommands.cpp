@@ -36,14 +36,13 @@ class StreamSpooler : public rvx::PrintSpooler {
 
 }  // namespace
 
-void validateLoaded(rvx::MemoryImage& image, bool vr40) {
-    radio::RadioState radio(image);
-    radio.vr40 = vr40;
+void validateLoaded(rvx::MemoryImage& image, const radio::Model& model) {
+    radio::RadioState radio(model, image);
     radio::validateImage(radio);
 }
 
-rvx::MemoryImage emptyImage() {
-    const rvx::ImageTables tables = rvx::readImageTables();
+rvx::MemoryImage emptyImage(const radio::Model& model) {
+    const rvx::ImageTables& tables = model.imageTables;
     rvx::MemoryImage image;
     image.create(tables.first, tables.last);
     return image;
@@ -59,14 +58,14 @@ std::string damagedFile(const std::string& path, const rvx::CloneFileReport& rep
     return {};
 }
 
-bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
-               std::string* damage, rvx::Address* unreadFrom) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& path,
+               rvx::MemoryImage& image, std::string* damage, rvx::Address* unreadFrom) {
+    const rvx::ImageTables& tables = model.imageTables;
     image.create(tables.first, tables.last);
     rvx::ErrorState errors;
     rvx::CloneFileReport report;
     rvx::CloneFileContext files{ctx.files, image, tables, errors, {}, &report};
-    const int e = rvx::loadCloneFile(files, path, kModelCode, kModelSubCode);
+    const int e = rvx::loadCloneFile(files, path, model.modelCode, model.modelSubCode);
     if (e == 0) {
         if (unreadFrom)
             *unreadFrom =
@@ -87,27 +86,26 @@ bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image
 
 int runShow(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
-    if (!loadImage(ctx, inv.files[0], image)) return 1;
-    validateLoaded(image, inv.vr40);
-    radio::RadioState radio(image);
-    radio.vr40 = inv.vr40;
+    if (!loadImage(ctx, *inv.model, inv.files[0], image)) return 1;
+    validateLoaded(image, *inv.model);
+    radio::RadioState radio(*inv.model, image);
     radio::readDuplexFunction(radio);
     radio::deriveBandEdges(radio);
 
     Table table;
     int tableCode = radio::table::kMemory;
-    const LayoutDefinition* layout = &memoryLayout(inv.vr40);
+    LayoutDefinition layout = memoryLayout(*inv.model);
     const std::vector<std::string_view>* labels = &memoryRowLabels();
     if (inv.table == "wx") {
         tableCode = radio::table::kWx;
-        layout = &wxLayout();
+        layout = wxLayout();
         labels = &wxRowLabels();
     } else if (inv.table == "common") {
         tableCode = radio::table::kCommon;
-        layout = &commonLayout(inv.vr40);
+        layout = commonLayout(*inv.model);
         labels = &commonRowLabels();
     }
-    readLayout(*layout, false, table.layout, table.fields);
+    readLayout(layout, false, table.layout, table.fields);
     table.rowLabels = readRowLabels(*labels, table.layout.rowCount, false);
 
     // The sheet is built as the table screen builds it, on a console that is
@@ -130,8 +128,8 @@ int runCheck(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage image;
     std::string damage;
     rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, inv.files[0], image, &damage, &unreadFrom)) return 1;
-    std::vector<std::string> problems = radio::checkImage(image, inv.vr40, unreadFrom);
+    if (!loadImage(ctx, *inv.model, inv.files[0], image, &damage, &unreadFrom)) return 1;
+    std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
     for (const std::string& p : problems) std::fprintf(ctx.out, "%s\n", p.c_str());
     return problems.empty() ? 0 : 1;
@@ -139,11 +137,12 @@ int runCheck(CliContext& ctx, const Invocation& inv) {
 
 int runDiff(CliContext& ctx, const Invocation& inv) {
     rvx::MemoryImage a, b;
-    if (!loadImage(ctx, inv.files[0], a) || !loadImage(ctx, inv.files[1], b))
+    const radio::Model& model = *inv.model;
+    if (!loadImage(ctx, model, inv.files[0], a) || !loadImage(ctx, model, inv.files[1], b))
         return kDiffTroubleStatus;
-    validateLoaded(a, inv.vr40);
-    validateLoaded(b, inv.vr40);
-    const std::vector<std::string> lines = radio::diffImages(a, b, inv.vr40);
+    validateLoaded(a, model);
+    validateLoaded(b, model);
+    const std::vector<std::string> lines = radio::diffImages(a, b, model);
     for (const std::string& l : lines) std::fprintf(ctx.out, "%s\n", l.c_str());
     return lines.empty() ? 0 : 1;
 }

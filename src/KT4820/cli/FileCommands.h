@@ -11,29 +11,26 @@
 
 namespace kt::cli {
 
-// The radio identity of the clone files and of the link.
-inline constexpr const char* kModelCode = "1541";
-inline constexpr const char* kModelSubCode = "0001";
-
-// An empty image of the radio's size.
-rvx::MemoryImage emptyImage();
+// An empty image of the model's size.
+rvx::MemoryImage emptyImage(const radio::Model& model);
 
 // "PATH: the file ends after 10 of 55 blocks", "PATH: line 7 holds characters
 // that are not hexadecimal digits"; empty for a whole file.
 std::string damagedFile(const std::string& path, const rvx::CloneFileReport& report);
 
-// Loads a clone file into image (made anew); on failure writes
+// Loads a clone file of the model into image (made anew); on failure writes
 // "kt4820: PATH: MESSAGE" (the full screen's message, "Illegal format file")
 // to standard error and answers false. A file that loads but ends early or
 // holds characters that are not hexadecimal digits: its words go to damage
 // when given, else to standard error as a warning. unreadFrom, when given,
 // is set to the first address the file did not fill (radio::kAllRead for a
 // whole file).
-bool loadImage(CliContext& ctx, const std::string& path, rvx::MemoryImage& image,
-               std::string* damage = nullptr, rvx::Address* unreadFrom = nullptr);
+bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& path,
+               rvx::MemoryImage& image, std::string* damage = nullptr,
+               rvx::Address* unreadFrom = nullptr);
 
 // The image as a load leaves it: validated, whatever the answer.
-void validateLoaded(rvx::MemoryImage& image, bool vr40);
+void validateLoaded(rvx::MemoryImage& image, const radio::Model& model);
 
 // The table as the Print item prints it; 0, or 1 on a bad file.
 int runShow(CliContext& ctx, const Invocation& inv);

@@ -165,7 +165,7 @@ int runFleet(Fleet& f, const FleetRunner::Job& job, const char* what) {
         f.inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines);
     std::vector<std::string> labels;
     for (const Radio& r : f.radios) labels.push_back(r.port.port);
-    FleetProgress progress(style, labels, bytesAfterBlocks(rvx::readImageTables()).back(),
+    FleetProgress progress(style, labels, bytesAfterBlocks(f.inv.model->imageTables).back(),
                            ctx.errColumns);
     Watched watched;
     {

@@ -20,7 +20,7 @@ void change(Fleet& f, std::size_t i, const std::function<void(Radio&)>& how) {
 
 // What one transfer came to.
 struct Moved {
-    int result = 0;
+    rvx::CloneResult result = rvx::CloneResult::Completed;
     std::string words;  // why it failed, as the full screen says it
     int blocks = 0;     // the blocks that went over the line
 };
@@ -29,7 +29,8 @@ struct Moved {
 // progress shown as phase.
 Moved move(Fleet& f, std::size_t i, rvx::Keyboard& keys, rvx::link::Direction direction,
            rvx::MemoryImage& image, const char* phase) {
-    const rvx::ImageTables tables = rvx::readImageTables();
+    const radio::Model& model = *f.inv.model;
+    const rvx::ImageTables& tables = model.imageTables;
     const std::vector<int> bytesAfter = bytesAfterBlocks(tables);
     const FleetPort& port = f.radios[i].port;
     std::unique_ptr<rvx::SerialPorts> ports = f.ctx.openPorts(port.open);
@@ -51,7 +52,8 @@ Moved move(Fleet& f, std::size_t i, rvx::Keyboard& keys, rvx::link::Direction di
     link.quietLineWait = [&](bool waiting) {
         change(f, i, [&](Radio& r) { r.progress.waiting = waiting; });
     };
-    m.result = rvx::runCloneTransfer(link, direction, kModelCode, kModelSubCode, kCloneBaudRate, 1);
+    m.result = rvx::runCloneTransfer(link, direction, model.modelCode, model.modelSubCode,
+                                     model.baudRate, 1);
     m.words = failureWords(errors.number(), errors.detail().empty() ? link.cause : errors.detail());
     if (!link.traceRefusal.empty())
         change(f, i, [&](Radio& r) { r.traceRefusal = link.traceRefusal; });
@@ -68,7 +70,7 @@ void noteBackup(Fleet& f, std::size_t i, const std::string& trouble) {
 void conclude(Fleet& f, std::size_t i, std::int64_t started, FleetResult result,
               const std::string& cause, bool stopped = false) {
     const double seconds = static_cast<double>(f.ctx.clock.nowMs() - started) / 1000.0;
-    const int total = bytesAfterBlocks(rvx::readImageTables()).back();
+    const int total = bytesAfterBlocks(f.inv.model->imageTables).back();
     change(f, i, [&](Radio& r) {
         r.row.result = result;
         r.row.cause = cause;
@@ -88,13 +90,14 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // "after 54 of 55 blocks"
-std::string blocksText(int blocks) {
+std::string blocksText(const Fleet& f, int blocks) {
     return "after " + std::to_string(blocks) + " of " +
-           std::to_string(rvx::readImageTables().blockCount()) + " blocks";
+           std::to_string(f.inv.model->imageTables.blockCount()) + " blocks";
 }
 
-int blockCount() {
-    return rvx::readImageTables().blockCount();
+// Whether the transfer moved every block.
+bool whole(const Fleet& f, const Moved& m) {
+    return m.blocks >= f.inv.model->imageTables.blockCount();
 }
 
 }  // namespace
@@ -111,45 +114,47 @@ void writeRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys) {
     Moved m = move(f, i, keys, rvx::link::kSend, sent, "writing");
     // From now on Ctrl+C may stop this radio's read back.
     --f.writing;
-    if (m.result != 0) return conclude(f, i, started, FleetResult::Failed, m.words);
-    noteBackup(f, i, backUp(f.ctx, sent, "written", f.inv.vr40, name));
+    if (m.result != rvx::CloneResult::Completed)
+        return conclude(f, i, started, FleetResult::Failed, m.words);
+    noteBackup(f, i, backUp(f.ctx, sent, "written", *f.inv.model, name));
     if (!f.inv.verify) return conclude(f, i, started, FleetResult::Written, {});
 
-    rvx::MemoryImage readBack = emptyImage();
+    rvx::MemoryImage readBack = emptyImage(*f.inv.model);
     m = move(f, i, keys, rvx::link::kReceive, readBack, "verifying");
-    if (m.result == rvx::err::kCloneTerminated)
+    if (m.result == rvx::CloneResult::Stopped)
         return conclude(f, i, started, FleetResult::Written,
                         "not verified: the read back was stopped by Ctrl+C", true);
-    if (m.result != 0)
+    if (m.result != rvx::CloneResult::Completed)
         return conclude(f, i, started, FleetResult::Failed,
                         "written, but the read back failed: " + m.words);
-    if (m.blocks < blockCount())
+    if (!whole(f, m))
         return conclude(f, i, started, FleetResult::Failed,
-                        "written, but the radio sent its end of data " + blocksText(m.blocks) +
+                        "written, but the radio sent its end of data " + blocksText(f, m.blocks) +
                             " when read back");
-    const std::vector<std::string> differences = verifyDifferences(sent, readBack, f.inv.vr40);
+    const std::vector<std::string> differences = verifyDifferences(sent, readBack, *f.inv.model);
     if (differences.empty()) return conclude(f, i, started, FleetResult::Verified, {});
     // What the radio holds instead is in no file of the user's.
-    noteBackup(f, i, backUp(f.ctx, readBack, "read", f.inv.vr40, name));
+    noteBackup(f, i, backUp(f.ctx, readBack, "read", *f.inv.model, name));
     conclude(f, i, started, FleetResult::Failed, joined(differences));
 }
 
 void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys) {
     const std::int64_t started = f.ctx.clock.nowMs();
-    rvx::MemoryImage image = emptyImage();
+    rvx::MemoryImage image = emptyImage(*f.inv.model);
     const Moved m = move(f, i, keys, rvx::link::kReceive, image, "reading");
     auto fail = [&](const std::string& cause, bool stopped = false) {
         conclude(f, i, started, FleetResult::Failed, cause, stopped);
     };
-    if (m.result == rvx::err::kCloneTerminated)
+    if (m.result == rvx::CloneResult::Stopped)
         return fail("stopped by Ctrl+C: nothing saved", true);
-    if (m.result != 0) return fail(m.words);
-    if (m.blocks < blockCount())
-        return fail("the radio sent its end of data " + blocksText(m.blocks) + ": nothing saved");
-    noteBackup(f, i, backUp(f.ctx, image, "read", f.inv.vr40, f.radios[i].port.name));
+    if (m.result != rvx::CloneResult::Completed) return fail(m.words);
+    if (!whole(f, m))
+        return fail("the radio sent its end of data " + blocksText(f, m.blocks) +
+                    ": nothing saved");
+    noteBackup(f, i, backUp(f.ctx, image, "read", *f.inv.model, f.radios[i].port.name));
 
     std::vector<std::string> problems;
-    if (!imageReadValid(image, f.inv.vr40, problems))
+    if (!imageReadValid(image, *f.inv.model, problems))
         return fail("the image read is not valid" +
                     (problems.empty() ? std::string() : " (" + joined(problems) + ")") +
                     ": nothing saved");
@@ -157,7 +162,7 @@ void readRadio(Fleet& f, std::size_t i, rvx::Keyboard& keys) {
     // Made while the radio was read.
     if (!f.inv.force && f.ctx.files.exists(out))
         return fail(out + " exists: nothing saved (--force replaces it)");
-    if (const int e = saveImage(f.ctx, image, out); e != 0)
+    if (const int e = saveImage(f.ctx, *f.inv.model, image, out); e != 0)
         return fail(out + ": " + std::string(rvx::ErrorTable().message(e)) +
                     ": the image read is not saved");
     conclude(f, i, started, FleetResult::Read, {});

@@ -62,7 +62,7 @@ int runModeProgram(const std::vector<std::string>& words) {
         ctx.errColumns = size.ws_col;
     ctx.backupDirectory = rvx::backupDirectory(environment);
     ctx.backupKeep = config.backupKeep;
-    ctx.vr40 = config.vr40.value_or(false);
+    if (config.model) ctx.model = config.model;
     ctx.port1 = config.port1;
     ctx.port2 = config.port2;
     const int status = runMode(ctx, words);

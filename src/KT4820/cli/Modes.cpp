@@ -61,7 +61,7 @@ int throughStreams(CliContext& ctx, Run run) {
 // What the channel-list commands need of the command line.
 ChannelListRequest channelListRequest(const Invocation& inv) {
     ChannelListRequest r;
-    r.vr40 = inv.vr40;
+    r.model = inv.model;
     r.output = inv.output;
     return r;
 }
@@ -79,6 +79,8 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
     r.importList = inv.files.at(0);
     r.into = inv.into;
     r.airports = inv.airports;
+    r.services = inv.services;
+    r.replace = inv.replace;
     r.sortOrder = inv.sort;
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runImportCommand(ctx.files, r, out, err);
@@ -108,33 +110,51 @@ bool takes(const Mode& m, const char* option) {
 }  // namespace
 
 const std::vector<Mode>& modes() {
+    // clang-format off
     static const std::vector<Mode> table = {
-        {"read", 1, "OUT.RVX|DIR", "--port --force --quiet --report",
-         "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv] [/V40]",
-         "read the radio into OUT.RVX (several radios at once into DIR)", runReadMode},
-        {"write", 1, "IN.RVX", "--port --verify --quiet --report",
-         "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv] [/V40]",
-         "check IN.RVX and write it to the radio (to several radios at once)", runWriteMode},
-        {"show", 1, "FILE.RVX", "--table", "[--table memory|wx|common] [/V40]",
-         "print a table of FILE.RVX on standard output", runShow},
-        {"check", 1, "FILE.RVX", "", "[/V40]", "list every problem of FILE.RVX", runCheck},
-        {"diff", 2, "A.RVX B.RVX", "", "[/V40]", "list the differences from A.RVX to B.RVX",
-         runDiff},
-        {"export", 1, "FILE.RVX", "--output", "[--output OUT.csv] [/V40]",
-         "the MEMORY channels of FILE.RVX as a CSV list", runExportMode},
-        {"import", 1, "LIST.csv", "--into --output --airport --sort",
-         "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-         "        [--sort frequency|comment] [/V40]",
-         "import a channel list into FILE.RVX (and sort its channels)", runImportMode},
-        {"sort", 2, "frequency|comment FILE.RVX", "--output", "[--output OUT.RVX] [/V40]",
-         "sort the channels of FILE.RVX as F9 does (by comment: airports together)", runSortMode},
-        {"card", 1, "FILE.RVX", "--output --paper --title",
-         "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
-         "a kneeboard card of the channels as a PDF", runCard},
-        {"ports", 0, "", "", "", "the serial devices, and which is Port #1 and #2", runPortsMode},
-        {"help", 0, "", "", "", "this usage", runHelp},
-        {"version", 0, "", "", "", "the version", runVersion},
+        {.name = "read", .fileCount = 1, .files = "OUT.RVX|DIR",
+         .options = "--port --force --quiet --report",
+         .usage = "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .summary = "read the radio into OUT.RVX (several radios at once into DIR)",
+         .run = runReadMode},
+        {.name = "write", .fileCount = 1, .files = "IN.RVX",
+         .options = "--port --verify --quiet --report",
+         .usage = "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .summary = "check IN.RVX and write it to the radio (to several radios at once)",
+         .run = runWriteMode},
+        {.name = "show", .fileCount = 1, .files = "FILE.RVX", .options = "--table",
+         .usage = "[--table memory|wx|common] [/V40]",
+         .summary = "print a table of FILE.RVX on standard output", .run = runShow},
+        {.name = "check", .fileCount = 1, .files = "FILE.RVX", .options = "",
+         .usage = "[/V40]",
+         .summary = "list every problem of FILE.RVX", .run = runCheck},
+        {.name = "diff", .fileCount = 2, .files = "A.RVX B.RVX", .options = "",
+         .usage = "[/V40]",
+         .summary = "list the differences from A.RVX to B.RVX", .run = runDiff},
+        {.name = "export", .fileCount = 1, .files = "FILE.RVX", .options = "--output",
+         .usage = "[--output OUT.csv] [/V40]",
+         .summary = "the MEMORY channels of FILE.RVX as a CSV list", .run = runExportMode},
+        {.name = "import", .fileCount = 1, .files = "LIST.csv",
+         .options = "--into --output --airport --service --replace --sort",
+         .usage = "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
+                  "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
+         .summary = "import a channel list into FILE.RVX (and sort its channels)",
+         .run = runImportMode},
+        {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .options = "--output",
+         .usage = "[--output OUT.RVX] [/V40]",
+         .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
+         .run = runSortMode},
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .options = "--output --paper --title",
+         .usage = "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
+         .summary = "a kneeboard card of the channels as a PDF", .run = runCard},
+        {.name = "ports", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
+        {.name = "help", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "this usage", .run = runHelp},
+        {.name = "version", .fileCount = 0, .files = "", .options = "", .usage = "",
+         .summary = "the version", .run = runVersion},
     };
+    // clang-format on
     return table;
 }
 
@@ -172,6 +192,8 @@ std::string usageText(const std::vector<const Mode*>& of) {
             "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
             "  --verify: read the radio back after the write and compare every byte\n"
             "  --report: the result of each radio as CSV too\n"
+            "  --airport, --service: of a published list, the rows of those airports\n"
+            "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
     }
     return text;
@@ -184,7 +206,7 @@ struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
     std::string table, paper;
-    int force = 0, quiet = 0, verify = 0;
+    int force = 0, quiet = 0, verify = 0, replace = 0;
     std::vector<std::string> rest;  // the words no option took
 };
 
@@ -230,6 +252,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
     app.add_option("--airport", inv.airports)->take_all();
+    app.add_option("--service", inv.services)->delimiter(',');
+    app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
     app.add_flag("--force", read.force);
@@ -348,6 +372,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--output", !inv.output.empty()},
                    {"--into", !inv.into.empty()},
                    {"--airport", !inv.airports.empty()},
+                   {"--service", !inv.services.empty()},
+                   {"--replace", inv.replace},
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
                    {"--title", inv.titleGiven}};
@@ -362,6 +388,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
         bool missing;
         const char* error;
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
+                  {"import", inv.replace && inv.airports.empty(),
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
                   {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
@@ -388,7 +416,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
         }
     }
     const CommandLine switches = parseCommandLine(rest, noPaths);
-    inv.vr40 = switches.vr40;
+    if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.modelGiven;
     return true;
 }
@@ -419,6 +447,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     inv.quiet = read.quiet > 0;
     inv.verify = read.verify > 0;
     if (inv.ports.size() == 1) inv.port = inv.ports.front();
+    inv.replace = read.replace > 0;
     if (!checkOptions(*mode, read, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
     p.mode = mode;
@@ -445,7 +474,7 @@ bool outputReached(CliContext& ctx) {
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
-    if (!p.invocation.modelGiven) p.invocation.vr40 = ctx.vr40;
+    if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
         std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
         return kUsageStatus;

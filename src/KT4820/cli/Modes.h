@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Model.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 #include "os/Files.h"
@@ -53,7 +54,7 @@ struct CliContext {
     // How many of the newest backups to keep there; 0 keeps them all.
     int backupKeep = 500;
     // The model when the command line names none (the configuration file's).
-    bool vr40 = false;
+    const radio::Model* model = &radio::defaultModel();
     // The devices the configuration file gives Port #1 and Port #2, for
     // --ports (the transfers' ports have them from openPorts).
     std::string port1 = {}, port2 = {};
@@ -64,19 +65,22 @@ struct CliContext {
 
 // One command line, parsed.
 struct Invocation {
-    std::vector<std::string> files;     // the mode's file arguments
-    std::string port;                   // --port: "", "1", "2" or a device
-    std::vector<std::string> ports;     // every --port, in order ("usb": every adapter)
-    bool verify = false;                // --verify
-    std::string report;                 // --report
-    std::string table = "memory";       // --table
-    bool force = false;                 // --force
-    bool quiet = false;                 // --quiet
-    bool vr40 = false;                  // /V40 (or the configuration file's model)
+    std::vector<std::string> files;  // the mode's file arguments
+    std::string port;                // --port: "", "1", "2" or a device
+    std::vector<std::string> ports;  // every --port, in order ("usb": every adapter)
+    bool verify = false;             // --verify
+    std::string report;              // --report
+    std::string table = "memory";    // --table
+    bool force = false;              // --force
+    bool quiet = false;              // --quiet
+    // /V30 or /V40 (or the configuration file's model).
+    const radio::Model* model = &radio::defaultModel();
     bool modelGiven = false;            // /V30 or /V40 was given
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
+    std::vector<std::string> services;  // --service TWR,GND (or given again)
+    bool replace = false;               // --replace
     std::string sort;                   // --sort with --import: the order
     std::string paper = "a5";           // --paper
     std::string title;                  // --title

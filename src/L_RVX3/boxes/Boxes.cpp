@@ -6,12 +6,12 @@ namespace rvx {
 namespace {
 
 struct Glyphs {
-    char topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
+    char topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight, teeRight, teeLeft;
 };
 
 // Code page 437 single-line box characters, and their plain stand-ins.
-constexpr Glyphs kBox{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
-constexpr Glyphs kPlain{'+', '-', '+', '|', '+', '+'};
+constexpr Glyphs kBox{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9', '\xC3', '\xB4'};
+constexpr Glyphs kPlain{'+', '-', '+', '|', '+', '+', '+', '+'};
 
 }  // namespace
 
@@ -41,6 +41,27 @@ void clearArea(Console& console, int top, int left, int bottom, int right) {
 void drawClearedBox(Console& console, int top, int left, int height, int width) {
     drawBox(console, top, left, top + height, left + width);
     clearArea(console, top + 1, left + 1, top + height - 1, left + width - 1);
+}
+
+void drawDivider(Console& console, int row, int left, int right) {
+    const int inner = right - left - 1;
+    if (inner < 2) return;
+    const Glyphs& g = console.colourDisplay() ? kBox : kPlain;
+    console.writeAt(row, left,
+                    std::string(1, g.teeRight) +
+                        std::string(static_cast<std::size_t>(inner), g.horizontal) + g.teeLeft);
+}
+
+void drawTextBox(Console& console, int top, int left, int width, std::string_view title,
+                 const std::vector<std::string>& lines) {
+    const KeptColours kept(console);
+    console.setColours(colour::kWhite, colour::kBlack);
+    const int height = static_cast<int>(lines.size()) + 3;
+    drawClearedBox(console, top, left, height, width);
+    console.writeAt(top, left + 1, title);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        console.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
+    console.writeAt(top + 2 + static_cast<int>(lines.size()), left + 2, "Press any key.");
 }
 
 }  // namespace rvx

@@ -3,6 +3,10 @@
 // written in the current colours; nothing is cleared unless asked.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/Console.h"
 
 namespace rvx {
@@ -15,5 +19,13 @@ void drawBox(Console& console, int top, int left, int bottom, int right);
 void clearArea(Console& console, int top, int left, int bottom, int right);
 // A frame from (top, left) to (top + height, left + width) with a blank inside.
 void drawClearedBox(Console& console, int top, int left, int height, int width);
+// A line across a frame at row, from its left edge to its right, with tees
+// where it meets them.
+void drawDivider(Console& console, int row, int left, int right);
+// The box of a text to read: the title on its top edge, the lines, a blank
+// row and "Press any key." (lines + 3 rows high), in white on black; the
+// colours are kept.
+void drawTextBox(Console& console, int top, int left, int width, std::string_view title,
+                 const std::vector<std::string>& lines);
 
 }  // namespace rvx

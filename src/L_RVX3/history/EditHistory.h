@@ -24,8 +24,8 @@ namespace rvx {
 // (the history does not read them).
 struct EditPlace {
     int table = 0;
-    int row = 0;
-    int field = 0;
+    int fieldIndex = 0;  // the cell's place in its row, from 1
+    int row = 0;         // from 0
 };
 
 struct EditStep {

@@ -6,72 +6,6 @@
 namespace rvx {
 namespace {
 
-// The address range table, then the block list, as hexadecimal constants:
-// the number of ranges, each range's first and last address, the number of
-// blocks, each block's start address and length.
-// clang-format off
-const std::vector<std::string_view> kImageData = {
-    "1",
-    "&hE000", "&hE36F",
-    "55",
-    "&hE000", "&h10",
-    "&hE010", "&h10",
-    "&hE020", "&h10",
-    "&hE030", "&h10",
-    "&hE040", "&h10",
-    "&hE050", "&h10",
-    "&hE060", "&h10",
-    "&hE070", "&h10",
-    "&hE080", "&h10",
-    "&hE090", "&h10",
-    "&hE0A0", "&h10",
-    "&hE0B0", "&h10",
-    "&hE0C0", "&h10",
-    "&hE0D0", "&h10",
-    "&hE0E0", "&h10",
-    "&hE0F0", "&h10",
-    "&hE100", "&h10",
-    "&hE110", "&h10",
-    "&hE120", "&h10",
-    "&hE130", "&h10",
-    "&hE140", "&h10",
-    "&hE150", "&h10",
-    "&hE160", "&h10",
-    "&hE170", "&h10",
-    "&hE180", "&h10",
-    "&hE190", "&h10",
-    "&hE1A0", "&h10",
-    "&hE1B0", "&h10",
-    "&hE1C0", "&h10",
-    "&hE1D0", "&h10",
-    "&hE1E0", "&h10",
-    "&hE1F0", "&h10",
-    "&hE200", "&h10",
-    "&hE210", "&h10",
-    "&hE220", "&h10",
-    "&hE230", "&h10",
-    "&hE240", "&h10",
-    "&hE250", "&h10",
-    "&hE260", "&h10",
-    "&hE270", "&h10",
-    "&hE280", "&h10",
-    "&hE290", "&h10",
-    "&hE2A0", "&h10",
-    "&hE2B0", "&h10",
-    "&hE2C0", "&h10",
-    "&hE2D0", "&h10",
-    "&hE2E0", "&h10",
-    "&hE2F0", "&h10",
-    "&hE300", "&h10",
-    "&hE310", "&h10",
-    "&hE320", "&h10",
-    "&hE330", "&h10",
-    "&hE340", "&h10",
-    "&hE350", "&h10",
-    "&hE360", "&h10"
-};
-// clang-format on
-
 long number(std::string_view item) {
     if (item.size() > 2 && item[0] == '&' && (item[1] == 'h' || item[1] == 'H'))
         return static_cast<long>(hexFieldValue(item.substr(2)));
@@ -141,10 +75,6 @@ ImageTables readImageTables(const std::vector<std::string_view>& items) {
         t.blocks.push_back({start, length});
     }
     return t;
-}
-
-ImageTables readImageTables() {
-    return readImageTables(kImageData);
 }
 
 }  // namespace rvx

@@ -55,7 +55,7 @@ struct ImageBlock {
 };
 
 // The image's address range and its blocks, in ascending order (numbered 1 to
-// count), read from the built-in tables.
+// count), as a radio model's tables give them.
 struct ImageTables {
     Address first = 0;
     Address last = 0;
@@ -66,10 +66,9 @@ struct ImageTables {
     const ImageBlock& block(int n) const { return blocks[static_cast<std::size_t>(n - 1)]; }
 };
 
-// Reads the built-in address range table and block list.
-ImageTables readImageTables();
-
-// Reads tables written in the same form from other data (for tests).
+// Reads an address range table and a block list written as text items: the
+// number of ranges, each range's first and last address, the number of
+// blocks, each block's start address and length ("&hE000" or decimal).
 ImageTables readImageTables(const std::vector<std::string_view>& items);
 
 }  // namespace rvx

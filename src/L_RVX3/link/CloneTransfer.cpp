@@ -319,11 +319,14 @@ class Transfer {
 
 }  // namespace
 
-int runCloneTransfer(LinkContext& ctx, link::Direction direction, std::string_view modelCode,
-                     std::string_view modelSubCode, int baudRate, int portNumber) {
+CloneResult runCloneTransfer(LinkContext& ctx, link::Direction direction,
+                             std::string_view modelCode, std::string_view modelSubCode,
+                             int baudRate, int portNumber) {
     ctx.errors.clear();
     const Bytes identity = hexToBytes(std::string(modelCode) + std::string(modelSubCode));
-    return Transfer(ctx, direction, identity, baudRate, portNumber).run();
+    const int result = Transfer(ctx, direction, identity, baudRate, portNumber).run();
+    if (result == 0) return CloneResult::Completed;
+    return result == err::kCloneTerminated ? CloneResult::Stopped : CloneResult::Failed;
 }
 
 }  // namespace rvx

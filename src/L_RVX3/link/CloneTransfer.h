@@ -13,9 +13,10 @@
 // in SerialPort::wait() on the port and the keyboard together; while a frame
 // is coming in it sleeps through the time the frame's remaining bytes need on
 // the line, so it wakes a few times a frame rather than for every byte and a
-// transfer takes next to no processor time. It closes the port and answers, and
-// leaves in the error state, 0 (completed), 1 (Esc) or 77 (anything else);
-// with 77 the error's detail is the cause in words, naming the device used
+// transfer takes next to no processor time. It closes the port and answers
+// how the transfer ended (CloneResult), and leaves the same number in the
+// error state: 0 (completed), 1 (Esc) or 77 (anything else); with a failure
+// the error's detail is the cause in words, naming the device used
 // (and, where the program chose the device and nothing answered, how to
 // name another).
 //
@@ -68,11 +69,19 @@ struct LinkContext {
     std::string traceRefusal = {};
 };
 
+// How a transfer ended; each is also the number it leaves in the error state.
+enum class CloneResult {
+    Completed = 0,
+    Stopped = err::kCloneTerminated,  // by Esc (or a termination signal)
+    Failed = err::kCloneError,        // anything else: the cause is the error's detail
+};
+
 // The time without a complete frame after which a transfer fails.
 inline constexpr int kCloneTimeoutMs = 2000;
 
-int runCloneTransfer(LinkContext& ctx, link::Direction direction, std::string_view modelCode,
-                     std::string_view modelSubCode, int baudRate, int portNumber);
+CloneResult runCloneTransfer(LinkContext& ctx, link::Direction direction,
+                             std::string_view modelCode, std::string_view modelSubCode,
+                             int baudRate, int portNumber);
 
 // Returns after about ms milliseconds.
 void pauseMilliseconds(Clock& clock, int ms);

@@ -25,8 +25,7 @@ std::string twoDigits(int n) {
 
 }  // namespace
 
-MenuEngine::MenuEngine(Ui& ui, std::string& menuPath, const std::string& fallbackPath)
-    : ui_(ui), menuPath_(menuPath), fallbackPath_(fallbackPath) {}
+MenuEngine::MenuEngine(Ui& ui, int fallbackCode) : ui_(ui), fallbackCode_(fallbackCode) {}
 
 std::string MenuEngine::readMenuKey() {
     const std::string key = ui_.waitKey();
@@ -54,7 +53,7 @@ std::string MenuEngine::lookupKey(const std::string& token, const Menu& menu) co
     return binding;
 }
 
-void MenuEngine::runCommand(const std::string& token, Menu& menu) {
+void MenuEngine::runCommand(const std::string& token, Menu& menu, MenuPath& path) {
     const int xx = operand(token, 1);
     const int yy = operand(token, 3);
     switch (token[0]) {
@@ -68,17 +67,14 @@ void MenuEngine::runCommand(const std::string& token, Menu& menu) {
             menu.currentItem = xx;
             break;
         case 'c':
-            menuPath_ += twoDigits(xx);
+            path.push(xx);
             break;
         case 'j':
-            menuPath_ = twoDigits(xx);
+            path.reset(xx);
             break;
         case 'r':
-            if (menuPath_.size() >= 2)
-                menuPath_.resize(menuPath_.size() - 2);
-            else
-                menuPath_.clear();
-            if (menuPath_.empty()) menuPath_ = fallbackPath_;
+            path.trim();
+            if (path.empty()) path.reset(fallbackCode_);
             break;
         case 'h':
             if (help) help(xx);
@@ -89,14 +85,14 @@ void MenuEngine::runCommand(const std::string& token, Menu& menu) {
     }
 }
 
-bool MenuEngine::menuStep(Menu& menu) {
+bool MenuEngine::menuStep(Menu& menu, MenuPath& path) {
     if (pending_.empty()) pending_ = readMenuKey();
     if (pending_.empty() || pending_.back() != ':') pending_ += ':';
     const auto colon = pending_.find(':');
     const std::string token = pending_.substr(0, colon + 1);
     pending_.erase(0, colon + 1);
     if (token[0] >= 'a' && token[0] <= 'z')
-        runCommand(token, menu);
+        runCommand(token, menu, path);
     else
         pending_ = lookupKey(token, menu) + pending_;
     return pending_.empty();

@@ -10,10 +10,10 @@
 //   m XX     current item := XX
 //   c XX     append XX to the menu path (open a pull-down, choose an action)
 //   j XX     menu path := XX (switch table screens, closing every menu)
-//   r        remove the last code of the menu path (empty: the fallback path)
+//   r        remove the last code of the menu path (empty: the fallback code)
 //   h XX     help on XX
-// Each menuStep() runs one token on the menu that the path names at that
-// moment, so a binding can close one menu and go on in another. The engine
+// Each menuStep() runs one token on the menu that the path it is given names
+// at that moment, so a binding can close one menu and go on in another. The engine
 // never draws menus and never acts on a choice: it changes the current item
 // and the menu path, and the dispatcher draws and acts.
 //
@@ -28,19 +28,22 @@
 #include <utility>
 
 #include "menu/Menu.h"
+#include "menu/MenuPath.h"
 #include "status/Ui.h"
 
 namespace rvx {
 
 class MenuEngine {
   public:
-    MenuEngine(Ui& ui, std::string& menuPath, const std::string& fallbackPath);
+    // fallbackCode: the path that r leaves when it removes the last code.
+    MenuEngine(Ui& ui, int fallbackCode);
 
-    // One step of the queue on menu; true when the queue is empty afterwards.
-    bool menuStep(Menu& menu);
+    // One step of the queue on menu, changing path; true when the queue is
+    // empty afterwards.
+    bool menuStep(Menu& menu, MenuPath& path);
     std::string readMenuKey();
     std::string lookupKey(const std::string& token, const Menu& menu) const;
-    void runCommand(const std::string& token, Menu& menu);
+    void runCommand(const std::string& token, Menu& menu, MenuPath& path);
 
     const std::string& pending() const { return pending_; }
 
@@ -51,8 +54,7 @@ class MenuEngine {
 
   private:
     Ui& ui_;
-    std::string& menuPath_;
-    const std::string& fallbackPath_;
+    int fallbackCode_;
     std::string pending_;
     bool screenDisturbed_ = false;
 };

@@ -28,9 +28,8 @@ Ui::Ui(Console& console, Keyboard& keyboard, ErrorState& errors, const ErrorTabl
       wholeWidth_(console.width()),
       wholeHeight_(console.height()) {}
 
-void Ui::bind(const std::string& currentFileName, const std::string& menuPath) {
+void Ui::bind(const std::string& currentFileName) {
     fileName_ = &currentFileName;
-    menuPath_ = &menuPath;
 }
 
 void Ui::writeStatusLine(int fg, int bg, std::string_view text) {
@@ -172,7 +171,7 @@ void Ui::showStatusAgain() {
 }
 
 void Ui::writeHint() {
-    if (menuPath_->size() == 2) {
+    if (tableAlone && tableAlone()) {
         console_.setColours(colour::kWhite, colour::kBlack);
         console_.writeAt(1, 2, "[ ESC ]..Top Menu");
     }

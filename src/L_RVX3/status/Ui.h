@@ -33,8 +33,8 @@
 // list, a cell being typed in) is put back over it from the grid, so the
 // screen is whole again before the wait goes on.
 //
-// Order of calls: construct, setTitle(), bind() the current file name and the
-// menu path, set quit; then draw and wait.
+// Order of calls: construct, setTitle(), bind() the current file name, set
+// tableAlone and quit; then draw and wait.
 #pragma once
 
 #include <deque>
@@ -77,8 +77,11 @@ class Ui {
     // The columns a text has on the status line beside the title, with a
     // blank between them (the last column is never written).
     int statusRoom() const { return console_.width() - 2 - static_cast<int>(title_.size()); }
-    // The texts the status line reads: the current file name and the menu path.
-    void bind(const std::string& currentFileName, const std::string& menuPath);
+    // The text the status line reads: the current file name.
+    void bind(const std::string& currentFileName);
+    // Whether the screen shows its table alone (no menu open): the status
+    // line then has the hint "[ ESC ]..Top Menu" above it.
+    std::function<bool()> tableAlone;
     const std::string& currentFileName() const { return *fileName_; }
 
     // Ends the program (restores directories, clears the screen, throws
@@ -196,9 +199,7 @@ class Ui {
     std::int64_t answeredAt_;
     std::string title_;
     std::string noName_ = "NONAME.RVX";
-    std::string noPath_;
     const std::string* fileName_ = &noName_;
-    const std::string* menuPath_ = &noPath_;
     int invertRow_ = 0, invertCol_ = 0, invertLength_ = 0;
     // What the status line shows, to draw it again after a resize.
     std::string statusText_;

@@ -58,101 +58,107 @@ int wordStart(const std::string& text, int cursor) {
     return p;
 }
 
-// One edit in progress: the text, the cursor and the window over it.
-struct Field {
-    Ui& ui;
-    Console& con;
-    std::string& text;
-    int maxLength, visibleWidth;
-    int& cursor;
-    int& origin;
-    std::string_view allowed;
-    int row, col;  // where the window starts on the screen
-
-    void draw() {
-        con.showCursor(false);
-        con.writeAt(row, col,
-                    std::string_view(text).substr(static_cast<std::size_t>(origin - 1),
-                                                  static_cast<std::size_t>(visibleWidth)));
-        if (ui.overwriteMode)
-            con.setCursorShape(1, 15);
-        else
-            con.setCursorShape(6, 15);
-        con.moveCursor(row, col + cursor - origin, true);
-    }
-
-    void type(char c) {
-        // Pasted text goes in up to the field's end; the rest is refused.
-        if (cursor > maxLength && ui.keyWasPasted()) ui.refusePaste();
-        if (cursor > maxLength) return;
-        const auto at = static_cast<std::size_t>(cursor - 1);
-        if (ui.overwriteMode) {
-            text[at] = c;
-        } else {
-            text.insert(at, 1, c);
-            text.resize(static_cast<std::size_t>(maxLength));  // the last one falls off
-        }
-        cursor = std::min(cursor + 1, maxLength + 1);
-    }
-
-    // The window brought to a cursor that jumped: the cursor in it, or in
-    // the column after it when it stands after the text's last position.
-    void showCursor() {
-        if (cursor < origin)
-            origin = cursor;
-        else if (cursor <= maxLength && cursor > origin + visibleWidth - 1)
-            origin = cursor - visibleWidth + 1;
-        else if (cursor > origin + visibleWidth)
-            origin = cursor - visibleWidth;
-        origin = std::max(origin, 1);
-    }
-
-    // One key other than Esc, Enter and F1.
-    void act(const std::string& k) {
-        if (k == keys::Home || k == kCtrlA) {
-            cursor = 1;
-            origin = 1;
-        } else if (k == kCtrlE) {
-            cursor = std::min(afterLastCharacter(text), maxLength + 1);
-            showCursor();
-        } else if (k == kCtrlU) {
-            removeRange(text, 1, cursor);
-            cursor = 1;
-            origin = 1;
-        } else if (k == kCtrlK) {
-            if (cursor <= maxLength)
-                text.replace(static_cast<std::size_t>(cursor - 1), std::string::npos,
-                             static_cast<std::size_t>(maxLength - cursor + 1), ' ');
-        } else if (k == kCtrlW) {
-            const int from = wordStart(text, cursor);
-            removeRange(text, from, cursor);
-            cursor = from;
-            showCursor();
-        } else if (k == keys::Ins) {
-            ui.overwriteMode = !ui.overwriteMode;
-        } else if (k == keys::Del) {
-            removeAt(text, cursor, maxLength);
-        } else if (k == keys::Backspace) {
-            if (cursor > 1) removeAt(text, --cursor, maxLength);
-        } else if (k == keys::Left || k == kCtrlS) {
-            cursor = std::max(cursor - 1, 1);
-        } else if (k == keys::Right || k == kCtrlD) {
-            cursor = std::min(cursor + 1, maxLength + 1);
-        } else if (k.size() == 1 && widgets::inSet(k, allowed)) {
-            type(k[0]);
-        }
-        // Anything else (Up, Down, End, page and function keys, Tab, characters
-        // that are not allowed) is ignored.
-
-        // The window follows the cursor one step per key.
-        if (cursor < origin)
-            --origin;
-        else if (cursor > origin + visibleWidth - 1 && cursor <= maxLength)
-            ++origin;
-    }
-};
-
 }  // namespace
+
+LineField::LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
+                     int& origin, std::string_view allowed)
+    : ui_(ui),
+      text_(text),
+      maxLength_(std::max(maxLength, 0)),
+      visibleWidth_(std::max(visibleWidth, 0)),
+      cursor_(cursor),
+      origin_(origin),
+      allowed_(allowed) {
+    text_.resize(static_cast<std::size_t>(maxLength_), ' ');
+    cursor_ = std::clamp(cursor_, 1, maxLength_ + 1);
+    origin_ = std::clamp(origin_, 1, maxLength_ + 1);
+    if (cursor_ < origin_ || cursor_ > origin_ + visibleWidth_)
+        origin_ = std::max(cursor_ - visibleWidth_, 1);
+}
+
+void LineField::draw(int row, int col) {
+    Console& con = ui_.console();
+    con.showCursor(false);
+    con.writeAt(row, col,
+                std::string_view(text_).substr(static_cast<std::size_t>(origin_ - 1),
+                                               static_cast<std::size_t>(visibleWidth_)));
+    if (ui_.overwriteMode)
+        con.setCursorShape(1, 15);
+    else
+        con.setCursorShape(6, 15);
+    con.moveCursor(row, col + cursor_ - origin_, true);
+}
+
+void LineField::type(char c) {
+    // Pasted text goes in up to the field's end; the rest is refused.
+    if (cursor_ > maxLength_ && ui_.keyWasPasted()) ui_.refusePaste();
+    if (cursor_ > maxLength_) return;
+    const auto at = static_cast<std::size_t>(cursor_ - 1);
+    if (ui_.overwriteMode) {
+        text_[at] = c;
+    } else {
+        text_.insert(at, 1, c);
+        text_.resize(static_cast<std::size_t>(maxLength_));  // the last one falls off
+    }
+    cursor_ = std::min(cursor_ + 1, maxLength_ + 1);
+}
+
+void LineField::bringCursorIntoView() {
+    if (cursor_ < origin_)
+        origin_ = cursor_;
+    else if (cursor_ <= maxLength_ && cursor_ > origin_ + visibleWidth_ - 1)
+        origin_ = cursor_ - visibleWidth_ + 1;
+    else if (cursor_ > origin_ + visibleWidth_)
+        origin_ = cursor_ - visibleWidth_;
+    origin_ = std::max(origin_, 1);
+}
+
+bool LineField::act(const std::string& k) {
+    bool taken = true;
+    if (k == keys::Home || k == kCtrlA) {
+        cursor_ = 1;
+        origin_ = 1;
+    } else if (k == kCtrlE) {
+        cursor_ = std::min(afterLastCharacter(text_), maxLength_ + 1);
+        bringCursorIntoView();
+    } else if (k == kCtrlU) {
+        removeRange(text_, 1, cursor_);
+        cursor_ = 1;
+        origin_ = 1;
+    } else if (k == kCtrlK) {
+        if (cursor_ <= maxLength_)
+            text_.replace(static_cast<std::size_t>(cursor_ - 1), std::string::npos,
+                          static_cast<std::size_t>(maxLength_ - cursor_ + 1), ' ');
+    } else if (k == kCtrlW) {
+        const int from = wordStart(text_, cursor_);
+        removeRange(text_, from, cursor_);
+        cursor_ = from;
+        bringCursorIntoView();
+    } else if (k == keys::Ins) {
+        ui_.overwriteMode = !ui_.overwriteMode;
+    } else if (k == keys::Del) {
+        removeAt(text_, cursor_, maxLength_);
+    } else if (k == keys::Backspace) {
+        if (cursor_ > 1) removeAt(text_, --cursor_, maxLength_);
+    } else if (k == keys::Left || k == kCtrlS) {
+        cursor_ = std::max(cursor_ - 1, 1);
+    } else if (k == keys::Right || k == kCtrlD) {
+        cursor_ = std::min(cursor_ + 1, maxLength_ + 1);
+    } else if (k.size() == 1 && widgets::inSet(k, allowed_)) {
+        type(k[0]);
+    } else {
+        // Anything else (Up, Down, End, page and function keys, Tab,
+        // characters that are not allowed) is not the editor's.
+        taken = false;
+    }
+
+    // The window follows the cursor one step per key.
+    if (cursor_ < origin_)
+        --origin_;
+    else if (cursor_ > origin_ + visibleWidth_ - 1 && cursor_ <= maxLength_)
+        ++origin_;
+    return taken;
+}
 
 std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
                      int& origin, std::string& key, std::string_view allowed) {
@@ -160,24 +166,15 @@ std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth,
     if (!key.empty() && (isEditingKey(key) || !widgets::inSet(key, allowed))) return key;
 
     Console& con = ui.console();
-    maxLength = std::max(maxLength, 0);
-    visibleWidth = std::max(visibleWidth, 0);
-    text.resize(static_cast<std::size_t>(maxLength), ' ');
-
-    cursor = std::clamp(cursor, 1, maxLength + 1);
-    origin = std::clamp(origin, 1, maxLength + 1);
-    if (cursor < origin || cursor > origin + visibleWidth)
-        origin = std::max(cursor - visibleWidth, 1);
-
-    Field field{ui,     con,    text,    maxLength,       visibleWidth,
-                cursor, origin, allowed, con.cursorRow(), con.cursorCol()};
+    LineField field(ui, text, maxLength, visibleWidth, cursor, origin, allowed);
+    const int row = con.cursorRow(), col = con.cursorCol();
     const Ui::TextInput pasteGoesHere(ui);
     std::string k = key;
     for (bool first = true;; first = false) {
-        field.draw();
+        field.draw(row, col);
         if (!first || k.empty()) k = ui.waitKey();
         if (k == keys::Esc || k == keys::Enter || k == kHelp) {
-            con.moveCursor(field.row, field.col, false);
+            con.moveCursor(row, col, false);
             key = k;
             return k;
         }

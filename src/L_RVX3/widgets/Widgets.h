@@ -3,11 +3,13 @@
 // - lineEdit: a one-line text field with a window that scrolls sideways,
 //   insert and overwrite modes (the mode is Ui::overwriteMode, shared by every
 //   line editor for the whole run) and a set of allowed characters;
+//   LineField, the same one key at a time, for a field among others;
 // - choiceEdit: the input of one table cell: Space and Backspace step through
 //   a list of fixed-width items, a typed character picks an item, or free
 //   entry through lineEdit is matched against the list;
 // - findOption: the position of an item in an option list;
-// - pickList: a framed vertical list with a moving highlight.
+// - pickList: a framed vertical list with a moving highlight; ListView, its
+//   page one key at a time, for a list inside a larger box.
 //
 // All read keys with Ui::waitKey and give back the key that ended them.
 #pragma once
@@ -35,6 +37,35 @@ namespace rvx {
 std::string lineEdit(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor,
                      int& origin, std::string& key, std::string_view allowed);
 
+// The line editor one key at a time, for a field among others in a box
+// (lineEdit is this in a wait of its own). The caller keeps the text, the
+// cursor and the origin as lineEdit's caller does, and a Ui::TextInput alive
+// while the field takes keys, so that a paste goes into it.
+class LineField {
+  public:
+    LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor, int& origin,
+              std::string_view allowed);
+    // The window at (row, col), with the cursor in it in the mode's shape.
+    void draw(int row, int col);
+    // Acts on one key as lineEdit does; false for a key that is not the
+    // editor's (Esc, Enter, Up, Down, Tab, function keys, characters not
+    // allowed), which changes nothing.
+    bool act(const std::string& key);
+
+  private:
+    void type(char c);
+    // The window brought to a cursor that jumped: the cursor in it, or in
+    // the column after it when it stands after the text's last position.
+    void bringCursorIntoView();
+
+    Ui& ui_;
+    std::string& text_;
+    int maxLength_, visibleWidth_;
+    int& cursor_;
+    int& origin_;
+    std::string_view allowed_;
+};
+
 // The input of one cell: options is a list of items as wide as value; extra
 // the further characters free entry accepts; key: in, the key that started
 // the input, out, the one that ended it; strict: only values of the list.
@@ -46,6 +77,26 @@ std::string choiceEdit(Ui& ui, std::string_view options, std::string_view extra,
 // in capitals; items are item.size() wide; 0 when none. An empty item matches
 // the first piece of any non-empty list.
 int findOption(std::string_view list, std::string_view item);
+
+// The pick list's page one key at a time, for a list inside a larger box
+// (pickList is this in a frame and a wait of its own): rows rows of width
+// columns from (top, left), item first in the first row, the selected one
+// (from 1) highlighted.
+struct ListView {
+    int top = 1, left = 1, rows = 0;
+    std::size_t width = 0;
+    int selected = 1, first = 1;
+    // Each row filled with blanks to the width; highlight false draws the
+    // selected item as the others.
+    void draw(Ui& ui, const std::vector<std::string>& items, bool highlight = true) const;
+    // Down (Ctrl+X) or Up (Ctrl+E): the selection one item on or back within
+    // count items, and the page with it; false for any other key.
+    bool move(const std::string& key, int count);
+    // The selection and the page a page on (pages 1) or back (-1).
+    void page(int pages, int count);
+    // The selection and the page within count items (the list changed).
+    void fit(int count);
+};
 
 // A framed list with its top-left corner at the cursor; items are equally
 // wide; selected (1 to items.size()) is in and out. The cursor is hidden while

@@ -1,0 +1,395 @@
+#include "AirportImport.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <set>
+
+#include "Airports.h"
+#include "CellStore.h"
+#include "Cells.h"
+#include "ChannelList.h"
+#include "ChannelOps.h"
+#include "ListText.h"
+#include "RadioMap.h"
+#include "text/Text.h"
+
+namespace radio {
+namespace {
+
+using list::shown;
+using list::trimmed;
+
+constexpr int kProbeRow = map::kChannelCount - 1;
+constexpr std::size_t kServiceStem = 6;  // "SFO-TW": the airport, "-" and the service's first two
+
+std::string capitals(std::string_view s) {
+    return rvx::toCapitals(trimmed(s));
+}
+
+// A working state over a copy of the image, with the radio's flags and edges.
+struct Scratch {
+    explicit Scratch(const RadioState& radio) : image(radio.image), state(radio.over(image)) {}
+    rvx::MemoryImage image;
+    RadioState state;
+};
+
+// The warnings of a plan, each with the line it is about, put in line order
+// at the end.
+class Warnings {
+  public:
+    void add(int line, std::string text) { items_.emplace_back(line, std::move(text)); }
+    std::vector<std::string> inLineOrder() {
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& item : items_) out.push_back(std::move(item.second));
+        return out;
+    }
+
+  private:
+    std::vector<std::pair<int, std::string>> items_;
+};
+
+// "line 7, frequency_mhz 118.505 (EGLL TWR): "
+std::string rowHead(const AirportRow& r) {
+    return "line " + std::to_string(r.line) + ", frequency_mhz " + shown(r.mhz) + " (" +
+           shown(r.ident) + " " + shown(r.type) + "): ";
+}
+
+// A used channel of the image as an import compares it.
+struct Held {
+    int channel;
+    std::string frequency, comment, airport;
+    bool taken = false;
+};
+
+class Planner {
+  public:
+    Planner(const RadioState& radio, const AirportList& list, const AirportChoice& choice)
+        : radio_(radio), list_(list), choice_(choice), probe_(radio) {
+        // The probe: channel 50 of a copy, unused, for each row to be tried on.
+        storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency, kProbeRow, "INHIBIT");
+        blankProbe_ = channelBytes(probe_.image, kProbeRow + 1);
+    }
+
+    AirportPlan run() {
+        // A list that cannot be read whole imports nothing.
+        plan_.errors = list_.errors;
+        if (!plan_.ok()) return std::move(plan_);
+        const std::vector<std::size_t> rows = rowsOfAirportsChosen();
+        countServices(rows);
+        const std::optional<std::set<std::string>> services = servicesChosen();
+        for (std::size_t i : rows)
+            if (!services || services->count(list_.rows[i].type)) tryRow(i);
+        nameComments();
+        readImage();
+        if (choice_.replace)
+            matchInPlace();
+        else
+            skipThoseThere();
+        placeNew();
+        plan_.warnings = warnings_.inLineOrder();
+        return std::move(plan_);
+    }
+
+  private:
+    const AirportRow& rowOf(const PlannedRow& p) const { return list_.rows[p.row]; }
+
+    std::vector<std::size_t> rowsOfAirportsChosen() {
+        std::vector<std::string> asked;
+        std::set<std::string> wanted, found;
+        if (choice_.airports)
+            for (const std::string& a : *choice_.airports)
+                if (wanted.insert(capitals(a)).second) asked.push_back(capitals(a));
+        std::vector<std::size_t> rows;
+        for (std::size_t i = 0; i < list_.rows.size(); ++i) {
+            const std::string& ident = list_.rows[i].ident;
+            if (choice_.airports && !wanted.count(ident)) continue;
+            rows.push_back(i);
+            if (found.insert(ident).second) codes_.insert(airportCode(ident));
+        }
+        for (const std::string& a : asked) {
+            if (found.count(a)) continue;
+            plan_.unknownAirports.push_back(a);
+            plan_.errors.push_back("airport " + shown(a) + ": not in the file");
+        }
+        // The airports in the order asked for (a flight's route), each one's
+        // rows in the list's order.
+        auto rank = [&asked, this](std::size_t i) {
+            return std::find(asked.begin(), asked.end(), list_.rows[i].ident) - asked.begin();
+        };
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&rank](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+        std::set<std::string> ordered;
+        for (std::size_t i : rows) {
+            std::string code = airportCode(list_.rows[i].ident);
+            if (ordered.insert(code).second) codeOrder_.push_back(std::move(code));
+        }
+        return rows;
+    }
+
+    void countServices(const std::vector<std::size_t>& rows) {
+        std::map<std::string, int> count;
+        for (std::size_t i : rows) ++count[list_.rows[i].type];
+        for (const Service& s : kServices) {
+            const auto it = count.find(std::string(s.type));
+            if (it == count.end()) continue;
+            plan_.services.push_back({it->first, it->second});
+            count.erase(it);
+        }
+        for (const auto& [type, n] : count) plan_.services.push_back({type, n});
+    }
+
+    // The services asked for, in capitals; unset for every service. One the
+    // airports chosen do not have is said (a name mistyped brings nothing).
+    std::optional<std::set<std::string>> servicesChosen() {
+        if (!choice_.services) return std::nullopt;
+        std::set<std::string> chosen;
+        std::string offered;
+        for (const ServiceCount& s : plan_.services)
+            offered += (offered.empty() ? "" : ", ") + s.type;
+        for (const std::string& s : *choice_.services) {
+            const std::string type = capitals(s);
+            const bool there = std::any_of(plan_.services.begin(), plan_.services.end(),
+                                           [&](const ServiceCount& c) { return c.type == type; });
+            if (!there)
+                warnings_.add(0, "service " + shown(type) + ": not among the services " +
+                                     (choice_.airports ? "of the airports chosen" : "of the file") +
+                                     (offered.empty() ? "" : " (" + offered + ")"));
+            chosen.insert(type);
+        }
+        return chosen;
+    }
+
+    // The row's frequency tried on the probe: refused, or the same frequency
+    // as an earlier row of its airport, it is skipped.
+    void tryRow(std::size_t i) {
+        const AirportRow& r = list_.rows[i];
+        PlannedRow p;
+        p.row = i;
+        putChannel(probe_.image, kProbeRow + 1, blankProbe_);
+        const StoreResult s = storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency,
+                                            kProbeRow, list::frequencyText(r.mhz));
+        if (!s.stored) {
+            skip(p, s.reason);
+        } else {
+            if (!s.note.empty()) warnings_.add(r.line, rowHead(r) + s.note);
+            p.note = s.note;
+            p.frequency = trimmed(list::shownCell(probe_.state, fieldcode::kFrequency, kProbeRow));
+            if (!seen_.insert({r.ident, p.frequency}).second)
+                skip(p, "the same frequency of " + shown(r.ident) + " is already a channel");
+        }
+        plan_.rows.push_back(std::move(p));
+    }
+
+    void skip(PlannedRow& p, std::string why) {
+        p.fate = PlannedRow::kSkipped;
+        p.channel = 0;
+        warnings_.add(rowOf(p).line, rowHead(rowOf(p)) + why + ", skipped");
+        p.why = std::move(why);
+    }
+
+    // Each row's comment from the table, numbered where rows share one.
+    void nameComments() {
+        std::map<std::string, int> uses, given;
+        for (const PlannedRow& p : plan_.rows)
+            if (p.fate != PlannedRow::kSkipped)
+                ++uses[airportComment(rowOf(p).ident, rowOf(p).type)];
+        for (PlannedRow& p : plan_.rows) {
+            if (p.fate == PlannedRow::kSkipped) continue;
+            const AirportRow& r = rowOf(p);
+            const std::string base = airportComment(r.ident, r.type);
+            p.comment = uses[base] > 1 ? airportComment(r.ident, r.type, ++given[base]) : base;
+        }
+    }
+
+    void readImage() {
+        std::map<std::string, int> there;
+        for (int n = 1; n <= radio_.model.map.channelCount; ++n) {
+            if (!channelInUse(radio_.image, n)) {
+                unused_.push_back(n);
+                continue;
+            }
+            const int row = n - 1;
+            Held h{n, trimmed(list::shownCell(radio_, fieldcode::kFrequency, row)),
+                   std::string(
+                       rvx::trimTrailingBlanks(list::shownCell(radio_, fieldcode::kComment, row))),
+                   channelAirport(radio_.image, n)};
+            if (!codes_.count(h.airport)) continue;
+            ++there[h.airport];
+            airportChannels_.push_back(std::move(h));
+        }
+        for (const std::string& code : codeOrder_)
+            if (there.count(code)) plan_.airportsThere.emplace_back(code, there[code]);
+    }
+
+    // Add: a row whose frequency and comment already are a channel (before
+    // the import, or from an earlier row) is skipped.
+    void skipThoseThere() {
+        std::map<std::string, std::string> holder;  // channelKey: "channel N" or "on line N"
+        for (int n = 1; n <= radio_.model.map.channelCount; ++n)
+            if (channelInUse(radio_.image, n))
+                holder.emplace(list::channelKey(radio_, n - 1), "channel " + std::to_string(n));
+        for (PlannedRow& p : plan_.rows) {
+            if (p.fate == PlannedRow::kSkipped) continue;
+            const auto [it, added] =
+                holder.emplace(keyOf(p), "on line " + std::to_string(rowOf(p).line));
+            if (!added) skip(p, "the same frequency and comment are already " + it->second);
+        }
+    }
+
+    // The frequency and comment of a row as channelKey reads them once
+    // stored: the row tried on the probe.
+    std::string keyOf(const PlannedRow& p) {
+        putChannel(probe_.image, kProbeRow + 1, blankProbe_);
+        RadioState& s = probe_.state;
+        storeCellText(s, table::kMemory, fieldcode::kFrequency, kProbeRow, p.frequency);
+        storeCellText(s, table::kMemory, fieldcode::kComment, kProbeRow,
+                      p.comment.empty() ? "[BLANK]" : p.comment);
+        return list::channelKey(s, kProbeRow);
+    }
+
+    // Replace: each row takes a channel of its airport where one matches;
+    // the airport's channels no row takes become unused.
+    void matchInPlace() {
+        using Same = bool (*)(const PlannedRow&, const Held&);
+        const Same passes[] = {
+            [](const PlannedRow& p, const Held& h) { return h.comment == p.comment; },
+            [](const PlannedRow& p, const Held& h) { return h.frequency == p.frequency; },
+            [](const PlannedRow& p, const Held& h) {
+                return p.comment.size() >= kServiceStem &&
+                       h.comment.compare(0, kServiceStem, p.comment, 0, kServiceStem) == 0;
+            },
+        };
+        for (Same same : passes) {
+            for (PlannedRow& p : plan_.rows) {
+                if (p.fate != PlannedRow::kNew || p.channel != 0) continue;
+                for (Held& h : airportChannels_) {
+                    if (h.taken || h.airport != commentAirport(p.comment) || !same(p, h)) continue;
+                    h.taken = true;
+                    p.channel = h.channel;
+                    p.was = h.frequency + " " + h.comment;
+                    const bool asItWas = h.frequency == p.frequency && h.comment == p.comment;
+                    p.fate = asItWas ? PlannedRow::kUnchanged : PlannedRow::kInPlace;
+                    break;
+                }
+            }
+        }
+        for (const Held& h : airportChannels_) {
+            if (h.taken) continue;
+            const bool kept = h.channel == 1;
+            plan_.freed.push_back({h.channel, h.frequency, h.comment, kept});
+            if (kept)
+                warnings_.add(INT_MAX, "channel 1 (" + h.frequency + " " + h.comment +
+                                           "): channel 1 cannot be unused, kept as it is");
+            else
+                unused_.push_back(h.channel);
+        }
+        std::sort(unused_.begin(), unused_.end());
+    }
+
+    void placeNew() {
+        std::size_t next = 0;
+        for (PlannedRow& p : plan_.rows) {
+            if (p.fate != PlannedRow::kNew) continue;
+            ++plan_.needed;
+            p.channel = next < unused_.size() ? unused_[next++] : 0;
+        }
+        plan_.unused = static_cast<int>(unused_.size());
+        if (plan_.needed > plan_.unused)
+            plan_.errors.push_back(std::to_string(plan_.needed) + " channels needed, " +
+                                   std::to_string(plan_.unused) + " unused");
+    }
+
+    const RadioState& radio_;
+    const AirportList& list_;
+    const AirportChoice& choice_;
+    Scratch probe_;
+    rvx::Bytes blankProbe_;
+    AirportPlan plan_;
+    Warnings warnings_;
+    std::set<std::string> codes_;         // of the airports chosen
+    std::vector<std::string> codeOrder_;  // the same, in the order asked for
+    std::set<std::pair<std::string, std::string>>
+        seen_;                           // ident and frequency of the rows going in
+    std::vector<Held> airportChannels_;  // the image's channels of those airports
+    std::vector<int> unused_;
+};
+
+}  // namespace
+
+bool isAirportListHeader(const std::vector<std::string>& names) {
+    std::set<std::string> named;
+    for (const std::string& n : names) named.insert(list::lower(trimmed(n)));
+    return named.count("airport_ident") && named.count("type") && named.count("frequency_mhz");
+}
+
+AirportList readAirportList(const rvx::CsvText& csv) {
+    AirportList list;
+    if (csv.records.empty() || !isAirportListHeader(csv.records[0].fields)) return list;
+    list.layout = true;
+    const std::vector<std::string>& header = csv.records[0].fields;
+    auto column = [&header](std::string_view name) {
+        for (std::size_t f = 0; f < header.size(); ++f)
+            if (list::lower(trimmed(header[f])) == name) return f;
+        return header.size();
+    };
+    const std::size_t ident = column("airport_ident"), type = column("type"),
+                      mhz = column("frequency_mhz"), details = column("description");
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        const rvx::CsvRecord& rec = csv.records[i];
+        if (std::string e = list::fieldCountError(rec, header.size()); !e.empty()) {
+            list.errors.push_back(std::move(e));
+            continue;
+        }
+        list.rows.push_back({rec.line, capitals(rec.fields[ident]), capitals(rec.fields[type]),
+                             trimmed(rec.fields[mhz]),
+                             details < header.size() ? trimmed(rec.fields[details]) : ""});
+    }
+    return list;
+}
+
+AirportList readAirportList(std::string_view text) {
+    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
+    AirportList list = readAirportList(csv);
+    if (!csv.refusal.empty()) list.errors.push_back(csv.refusal);
+    return list;
+}
+
+AirportPlan planAirportImport(const RadioState& radio, const AirportList& list,
+                              const AirportChoice& choice) {
+    return Planner(radio, list, choice).run();
+}
+
+AirportImportResult applyAirportPlan(RadioState& radio, const AirportPlan& plan) {
+    AirportImportResult result;
+    result.errors = plan.errors;
+    if (!plan.ok()) return result;
+    Scratch work(radio);
+    for (const FreedChannel& f : plan.freed) {
+        if (f.kept) continue;
+        putChannel(work.image, f.channel, unusedChannel(work.state.edges));
+        result.freed.push_back(f.channel);
+    }
+    for (const PlannedRow& p : plan.rows) {
+        if (p.fate == PlannedRow::kUnchanged) result.unchanged.push_back(p.channel);
+        if (p.fate != PlannedRow::kNew && p.fate != PlannedRow::kInPlace) continue;
+        const int row = p.channel - 1;
+        for (const auto& [field, text] :
+             {std::pair{fieldcode::kFrequency, p.frequency},
+              std::pair{fieldcode::kComment, p.comment.empty() ? "[BLANK]" : p.comment}}) {
+            const StoreResult s = storeCellText(work.state, table::kMemory, field, row, text);
+            if (!s.stored)
+                result.errors.push_back("channel " + std::to_string(p.channel) + ", " + text +
+                                        ": " + s.reason);
+        }
+        result.written.push_back(p.channel);
+        if (p.fate == PlannedRow::kInPlace) result.inPlace.push_back(p.channel);
+    }
+    if (!result.ok()) return {{}, {}, {}, {}, result.errors};
+    radio.image = work.image;
+    return result;
+}
+
+}  // namespace radio
