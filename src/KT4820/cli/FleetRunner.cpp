@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -64,6 +65,37 @@ class SignalsBlocked {
     sigset_t saved_;
 };
 
+// This thread, and the threads it starts meanwhile, on the one processor it
+// runs on (the threads stay there). The jobs wait nearly all the time and wake a few times a
+// block; moving them from one processor to another at each wake costs more
+// than all their work. A system without the call leaves them where they are.
+class OneProcessor {
+  public:
+    OneProcessor() {
+#ifdef __linux__
+        const int cpu = ::sched_getcpu();
+        if (cpu < 0 || ::sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+#endif
+    }
+    ~OneProcessor() {
+#ifdef __linux__
+        if (pinned_) ::sched_setaffinity(0, sizeof saved_, &saved_);
+#endif
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+#ifdef __linux__
+    cpu_set_t saved_;
+#endif
+    bool pinned_ = false;
+};
+
 }  // namespace
 
 PostedKeys::PostedKeys() {
@@ -109,7 +141,9 @@ FleetRunner::FleetRunner(std::size_t count, const Job& job) {
     openPipe(wake_);
     for (std::size_t i = 0; i < count; ++i) keys_.push_back(std::make_unique<PostedKeys>());
     running_ = count;
-    const SignalsBlocked blocked;  // the jobs' threads inherit the mask
+    // The jobs' threads inherit the mask and the processor.
+    const SignalsBlocked blocked;
+    const OneProcessor one;
     threads_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         try {

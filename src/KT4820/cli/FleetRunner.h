@@ -8,7 +8,8 @@
 // A job calls changed() when there is something new to show; wait() wakes
 // for that, for the end of a job, or for another descriptor (the signals'
 // pipe). The jobs' threads block the signals that end the program, so that
-// those always reach the watching thread.
+// those always reach the watching thread, and share one processor (where
+// the system lets them): they wait nearly all the time.
 //
 // Order of calls: construct (the jobs start); wait() and post() until
 // ended(); the destructor waits for every job to return.
