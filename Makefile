@@ -4,7 +4,7 @@ ARGS    ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test unit e2e setup demo bench fuzz install package clean
+.PHONY: all build run test unit e2e setup demo demo-fleet bench fuzz install package clean
 
 all: build
 
@@ -35,10 +35,17 @@ e2e: build
 demo: build
 	./tools/demo.sh $(BUILD) "$(or $(PWD),$(CURDIR))" $(ARGS)
 
+# Simulated radios, each on a pseudo-terminal of its own (RADIOS=N, 4 unless
+# given), and a shell where $$PORTS names them all, for kt4820 --write and
+# --read of several radios at once.
+demo-fleet: build
+	./tools/demo-fleet.sh $(BUILD) "$(or $(PWD),$(CURDIR))" $(or $(RADIOS),4)
+
 # The figures of the benchmarks, each with its unit; fails when a target is missed.
 bench: build
 	./$(BUILD)/kt4820-bench $(BUILD)
 	./$(BUILD)/kt4820-linkbench
+	./$(BUILD)/kt4820-fleetbench
 
 fuzz:
 	./tools/fuzz.sh $(or $(FUZZ_SECONDS),20)

@@ -1,8 +1,8 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
 # clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
-# (*.csv) after --import and --output, PDF files after --output of --card,
-# devices for --port, the orders after --sort, the papers after --paper and
-# the usual services after --service (one after each comma).
+# (*.csv) after --import, --output and --report, PDF files after --output of
+# --card, devices (and usb) for --port, the orders after --sort, the papers
+# after --paper and the usual services after --service (one after each comma).
 _kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
     local word=$1 pattern
     shift
@@ -21,7 +21,10 @@ _kt4820() {
             for d in /dev/serial/by-id/* /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/cu.*; do
                 [ -e "$d" ] && devices+=("$d")
             done
-            COMPREPLY=($(compgen -W "1 2 ${devices[*]}" -- "$cur"))
+            COMPREPLY=($(compgen -W "1 2 usb ${devices[*]}" -- "$cur"))
+            return ;;
+        --report)
+            _kt4820_files "$cur" '*.[Cc][Ss][Vv]'
             return ;;
         --table)
             COMPREPLY=($(compgen -W "memory wx common" -- "$cur"))
@@ -56,7 +59,7 @@ _kt4820() {
             COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
                                      --sort --card --ports --help --version --port --force
                                      --quiet --table --into --output --airport --service
-                                     --replace --paper --title" -- "$cur"))
+                                     --replace --paper --title --verify --report" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then

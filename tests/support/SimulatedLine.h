@@ -98,4 +98,19 @@ class SimulatedPorts : public rvx::SerialPorts {
     radiosim::Radio& radio_;
 };
 
+// The ports of a test, lent to each mode that opens them (a mode owns the
+// ports it opens).
+class LentPorts : public rvx::SerialPorts {
+  public:
+    explicit LentPorts(rvx::SerialPorts& ports) : ports_(ports) {}
+    int open(int n, int baud, std::unique_ptr<rvx::SerialPort>& port,
+             std::string& reason) override {
+        return ports_.open(n, baud, port, reason);
+    }
+    std::string deviceName(int n) override { return ports_.deviceName(n); }
+
+  private:
+    rvx::SerialPorts& ports_;
+};
+
 }  // namespace test

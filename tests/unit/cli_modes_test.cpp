@@ -31,7 +31,7 @@ struct UsageCase {
 const UsageCase kUsageCases[] = {
     {{"--frobnicate"}, "--frobnicate", {}},
     {{"--read", "x.RVX", "--frobnicate"}, "--frobnicate", {"read"}},
-    {{"--read"}, "--read: 1 required OUT.RVX missing", {"read"}},
+    {{"--read"}, "--read: 1 required OUT.RVX|DIR missing", {"read"}},
     {{"--diff", "a.RVX"}, "--diff", {"diff"}},
     {{"--diff", "a.RVX", "b.RVX", "c.RVX"}, "unexpected argument c.RVX", {"diff"}},
     {{"--check", "a.RVX", "b.RVX"}, "unexpected argument b.RVX", {"check"}},
@@ -57,6 +57,13 @@ const UsageCase kUsageCases[] = {
      {"card"}},
     {{"--show", "a.RVX", "--title", "x"}, "--title does not go with --show", {"show"}},
     {{"--diff", "a.RVX", "b.RVX", "--paper", "a4"}, "--paper does not go with --diff", {"diff"}},
+    {{"--read", "a.RVX", "--verify"}, "--verify does not go with --read", {"read"}},
+    {{"--show", "a.RVX", "--report", "r.csv"}, "--report does not go with --show", {"show"}},
+    {{"--write", "a.RVX", "--report", "master.rvx"},
+     "--report is a CSV file, not a clone file: master.rvx", {"write"}},
+    // Each --port names one device: a second one without --port is a word too many.
+    {{"--write", "a.RVX", "--port", "rack/r1", "rack/r2"}, "unexpected argument rack/r2",
+     {"write"}},
     {{"--import", "l.csv", "--into", "a.RVX", "--replace"},
      "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
     {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
@@ -116,6 +123,16 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.port, "/dev/ttyUSB3");
     EXPECT_TRUE(p.invocation.force && p.invocation.quiet &&
                 (p.invocation.model == &test::model("V40")));
+
+    // Several radios: every --port in order, and the port of one radio only
+    // when there is one.
+    p = parseModeLine({"--write", "in.RVX", "--port", "/dev/ttyUSB0", "--port", "usb", "--verify",
+                       "--report", "rack.csv"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_EQ(p.invocation.ports, (Words{"/dev/ttyUSB0", "usb"}));
+    EXPECT_EQ(p.invocation.port, "");
+    EXPECT_TRUE(p.invocation.verify);
+    EXPECT_EQ(p.invocation.report, "rack.csv");
 
     p = parseModeLine({"-v40", "--diff=a.RVX", "b.RVX"});
     ASSERT_NE(p.mode, nullptr) << p.error;

@@ -21,19 +21,7 @@
 
 namespace {
 
-// The ports of the test, lent to each mode that opens them.
-class LentPorts : public rvx::SerialPorts {
-  public:
-    explicit LentPorts(rvx::SerialPorts& ports) : ports_(ports) {}
-    int open(int n, int baud, std::unique_ptr<rvx::SerialPort>& port,
-             std::string& reason) override {
-        return ports_.open(n, baud, port, reason);
-    }
-    std::string deviceName(int n) override { return ports_.deviceName(n); }
-
-  private:
-    rvx::SerialPorts& ports_;
-};
+using test::LentPorts;
 
 std::string text(std::FILE* f) {
     std::string s(1 << 16, '\0');

@@ -34,7 +34,12 @@ constexpr NumberedFault kNumbered[] = {
     {"stall", &Faults::stall, 1},
     {"bad-echo", &Faults::badEcho, 0},
     {"bad-digit", &Faults::badDigit, 1},
+    {"bad-store", &Faults::badStore, 1},
 };
+
+// The byte of a block that bad-store changes, and how.
+constexpr std::size_t kBadStoreByte = 3;
+constexpr char kBadStoreBit = 0x01;
 
 struct FlagFault {
     const char* name;
@@ -84,7 +89,8 @@ std::string faultHelp() {
            "  drop=N          the line drops after block N\n"
            "  stall=N         the radio falls silent after block N\n"
            "  bad-echo=N      the echo of the PC's frame N is changed (0: the request)\n"
-           "  bad-digit=N     block N with a G in place of a hexadecimal digit\n";
+           "  bad-digit=N     block N with a G in place of a hexadecimal digit\n"
+           "  bad-store=N     a write's block N stored with a bit of its 4th byte changed\n";
 }
 
 Radio::Radio(Options options, const rvx::ImageTables& tables, rvx::MemoryImage image)
@@ -194,7 +200,14 @@ void Radio::storeBlock(const Bytes& frame) {
         log("block " + std::to_string(blocksStored_ + 1) + " with a bad address or length ignored");
         return;
     }
-    stored_.write(static_cast<rvx::Address>(address), std::string_view(record).substr(3, length));
+    std::string data = record.substr(3, length);
+    // A memory that keeps one bit wrong: what a read gives back is not what
+    // was sent.
+    if (options_.faults.badStore == blocksStored_ + 1 && data.size() > kBadStoreByte) {
+        data[kBadStoreByte] ^= kBadStoreBit;
+        log("block " + std::to_string(blocksStored_ + 1) + " stored with a bit changed");
+    }
+    stored_.write(static_cast<rvx::Address>(address), data);
 }
 
 Bytes Radio::dataFrame(int k) const {

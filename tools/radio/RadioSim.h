@@ -40,6 +40,7 @@ struct Faults {
     int stall = 0;           // the radio falls silent after block N
     int badEcho = -1;        // the echo of the PC's frame N is changed (0: request)
     int badDigit = 0;        // block N's record has a G where a digit belongs
+    int badStore = 0;        // a write's block N is stored with bit 0 of its 4th byte changed
 };
 
 struct Options {

@@ -7,6 +7,7 @@
 
 #include "Channel.h"
 #include "ImageCheck.h"
+#include "ImageDiff.h"
 #include "RadioState.h"
 #include "backup/Backups.h"
 #include "cli/FileCommands.h"
@@ -42,9 +43,7 @@ Transfer transfer(CliContext& ctx, const Invocation& inv, rvx::link::Direction d
     const PortChoice port = choosePort(inv.port);
     std::unique_ptr<rvx::SerialPorts> ports = ctx.openPorts(port.device);
 
-    std::vector<int> bytesAfter(1, 0);
-    for (const rvx::ImageBlock& b : tables.blocks)
-        bytesAfter.push_back(bytesAfter.back() + b.length);
+    const std::vector<int> bytesAfter = bytesAfterBlocks(tables);
     Progress progress(
         inv.quiet ? Progress::kQuiet : (ctx.errIsTerminal ? Progress::kBar : Progress::kLines),
         std::string("kt4820: ") + verb, bytesAfter.back());
@@ -101,11 +100,9 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
         say(ctx, std::string(what) + " ended by a signal");
         return 128 + t.signal;
     }
-    const rvx::ErrorTable messages;
     std::string text = std::string(what) + " failed";
-    const std::string_view message = messages.message(t.error);
-    if (!message.empty()) text += ": " + std::string(message);
-    if (!t.cause.empty()) text += ": " + t.cause;
+    if (const std::string words = failureWords(t.error, t.cause); !words.empty())
+        text += ": " + words;
     say(ctx, text);
     return 1;
 }
@@ -114,24 +111,43 @@ int failed(CliContext& ctx, const Transfer& t, const char* what) {
 // backup that cannot be written is said, and fails nothing.
 void keepBackup(CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
                 const radio::Model& model) {
-    if (ctx.backupDirectory.empty()) return;
-    const std::string text =
-        rvx::cloneFileText(image, model.imageTables, model.modelCode, model.modelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
-        ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, model.backupName()), text,
-        static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
-    if (!r.reason.empty()) say(ctx, "warning: backup not saved: " + r.reason);
+    if (const std::string trouble = backUp(ctx, image, kind, model); !trouble.empty())
+        say(ctx, "warning: backup not saved: " + trouble);
 }
 
 }  // namespace
+
+std::vector<int> bytesAfterBlocks(const rvx::ImageTables& tables) {
+    std::vector<int> bytesAfter(1, 0);
+    for (const rvx::ImageBlock& b : tables.blocks)
+        bytesAfter.push_back(bytesAfter.back() + b.length);
+    return bytesAfter;
+}
+
+std::string failureWords(int error, const std::string& cause) {
+    const std::string message(rvx::ErrorTable().message(error));
+    if (message.empty() || cause.empty()) return message + cause;
+    return message + ": " + cause;
+}
+
+std::string backUp(const CliContext& ctx, const rvx::MemoryImage& image, const char* kind,
+                   const radio::Model& model, const std::string& portName) {
+    if (ctx.backupDirectory.empty()) return {};
+    const std::string text =
+        rvx::cloneFileText(image, model.imageTables, model.modelCode, model.modelSubCode);
+    std::string name = model.backupName();
+    if (!portName.empty()) name += "_" + portName;
+    const rvx::BackupResult r =
+        rvx::writeBackup(ctx.backupDirectory, rvx::backupName(std::time(nullptr), kind, name), text,
+                         static_cast<std::size_t>(std::max(ctx.backupKeep, 0)));
+    return r.reason;
+}
 
 PortChoice choosePort(const std::string& option) {
     if (option.empty() || option == "1") return {1, ""};
     if (option == "2") return {2, ""};
     return {1, option};
 }
-
-namespace {
 
 // An existing OUT without --force: said, and true.
 bool refuseExisting(CliContext& ctx, const Invocation& inv, const std::string& out) {
@@ -165,6 +181,59 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     return false;
 }
 
+bool imageReadValid(rvx::MemoryImage& image, const radio::Model& model,
+                    std::vector<std::string>& problems) {
+    problems = radio::checkImage(image, model);
+    radio::RadioState radio(model, image);
+    return radio::validateImage(radio) == 0 && problems.empty();
+}
+
+int saveImage(CliContext& ctx, const radio::Model& model, rvx::MemoryImage& image,
+              const std::string& out) {
+    rvx::ErrorState errors;
+    rvx::CloneFileContext files{ctx.files, image, model.imageTables, errors, {}};
+    return rvx::saveCloneFile(files, out, model.modelCode, model.modelSubCode);
+}
+
+std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
+                                           const rvx::MemoryImage& readBack,
+                                           const radio::Model& model) {
+    if (readBack.bytes() == written.bytes()) return {};
+    std::vector<std::string> lines = radio::diffImages(written, readBack, model);
+    if (lines.empty()) lines.push_back("the image read back differs from the one written");
+    return lines;
+}
+
+namespace {
+
+// After a write: the radio read back and compared with what was written,
+// byte for byte; the status, after saying how it went.
+int verifyWrite(CliContext& ctx, const Invocation& inv, const rvx::MemoryImage& written,
+                const std::string& device) {
+    rvx::MemoryImage readBack = emptyImage(*inv.model);
+    const Transfer t = transfer(ctx, inv, rvx::link::kReceive, readBack, "verifying");
+    if (t.result == rvx::CloneResult::Stopped) {
+        say(ctx, "verify stopped by Ctrl+C: written to " + device + ", not checked");
+        return kInterruptedStatus;
+    }
+    if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "verify");
+    if (t.blocks < t.blockCount) {
+        say(ctx, "verify failed: the radio sent its end of data after " + std::to_string(t.blocks) +
+                     " of " + std::to_string(t.blockCount) + " blocks");
+        return 1;
+    }
+    const std::vector<std::string> differences = verifyDifferences(written, readBack, *inv.model);
+    if (differences.empty()) {
+        if (!inv.quiet) say(ctx, "written to " + t.device + " and verified");
+        return 0;
+    }
+    // What the radio holds instead is in no file of the user's.
+    keepBackup(ctx, readBack, "read", *inv.model);
+    say(ctx, "verify failed: " + device + " holds what was not written:");
+    for (const std::string& d : differences) say(ctx, "  " + d);
+    return 1;
+}
+
 }  // namespace
 
 int runRead(CliContext& ctx, const Invocation& inv) {
@@ -187,18 +256,14 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     }
     keepBackup(ctx, image, "read", *inv.model);
 
-    const std::vector<std::string> problems = radio::checkImage(image, *inv.model);
-    radio::RadioState radio(*inv.model, image);
-    if (!problems.empty() || radio::validateImage(radio) != 0) {
+    std::vector<std::string> problems;
+    if (!imageReadValid(image, *inv.model, problems)) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, "the image read is not valid: nothing saved");
         return 1;
     }
     if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
-    const radio::Model& model = *inv.model;
-    rvx::ErrorState errors;
-    rvx::CloneFileContext files{ctx.files, image, model.imageTables, errors, {}};
-    if (const int e = rvx::saveCloneFile(files, out, model.modelCode, model.modelSubCode); e != 0) {
+    if (const int e = saveImage(ctx, *inv.model, image, out); e != 0) {
         say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
                      ": the image read is not saved");
         return 1;
@@ -207,12 +272,11 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     return 0;
 }
 
-int runWrite(CliContext& ctx, const Invocation& inv) {
+bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& image) {
     const std::string& in = inv.files[0];
-    rvx::MemoryImage image;
     std::string damage;
     rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, *inv.model, in, image, &damage, &unreadFrom)) return 1;
+    if (!loadImage(ctx, *inv.model, in, image, &damage, &unreadFrom)) return false;
     // A file that ends early or holds stray characters is no image to put
     // in a radio: --check names it as a problem too.
     std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
@@ -221,11 +285,18 @@ int runWrite(CliContext& ctx, const Invocation& inv) {
     if (!problems.empty() || radio::validateImage(radio) != 0) {
         for (const std::string& p : problems) say(ctx, p);
         say(ctx, in + " is not valid: nothing written");
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int runWrite(CliContext& ctx, const Invocation& inv) {
+    rvx::MemoryImage image;
+    if (!loadForWriting(ctx, inv, image)) return 1;
     const Transfer t = transfer(ctx, inv, rvx::link::kSend, image, "writing");
     if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "write");
     keepBackup(ctx, image, "written", *inv.model);
+    if (inv.verify) return verifyWrite(ctx, inv, image, t.device);
     if (!inv.quiet) say(ctx, "written to " + t.device);
     return 0;
 }

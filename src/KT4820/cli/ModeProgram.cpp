@@ -1,5 +1,6 @@
 #include "cli/ModeProgram.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +57,9 @@ int runModeProgram(const std::vector<std::string>& words) {
                    {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    struct winsize size {};
+    if (ctx.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        ctx.errColumns = size.ws_col;
     ctx.backupDirectory = rvx::backupDirectory(environment);
     ctx.backupKeep = config.backupKeep;
     if (config.model) ctx.model = config.model;

@@ -14,6 +14,7 @@
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/FileCommands.h"
+#include "cli/FleetCommands.h"
 #include "cli/PortsCommand.h"
 #include "text/Text.h"
 
@@ -111,12 +112,16 @@ bool takes(const Mode& m, const char* option) {
 const std::vector<Mode>& modes() {
     // clang-format off
     static const std::vector<Mode> table = {
-        {.name = "read", .fileCount = 1, .files = "OUT.RVX", .options = "--port --force --quiet",
-         .usage = "[--port DEV] [--force] [--quiet] [/V40]",
-         .summary = "read the radio into OUT.RVX", .run = runRead},
-        {.name = "write", .fileCount = 1, .files = "IN.RVX", .options = "--port --quiet",
-         .usage = "[--port DEV] [--quiet] [/V40]",
-         .summary = "check IN.RVX and write it to the radio", .run = runWrite},
+        {.name = "read", .fileCount = 1, .files = "OUT.RVX|DIR",
+         .options = "--port --force --quiet --report",
+         .usage = "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .summary = "read the radio into OUT.RVX (several radios at once into DIR)",
+         .run = runReadMode},
+        {.name = "write", .fileCount = 1, .files = "IN.RVX",
+         .options = "--port --verify --quiet --report",
+         .usage = "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .summary = "check IN.RVX and write it to the radio (to several radios at once)",
+         .run = runWriteMode},
         {.name = "show", .fileCount = 1, .files = "FILE.RVX", .options = "--table",
          .usage = "[--table memory|wx|common] [/V40]",
          .summary = "print a table of FILE.RVX on standard output", .run = runShow},
@@ -182,8 +187,11 @@ std::string usageText(const std::vector<const Mode*>& of) {
     if (of.empty()) {
         text += std::string("  ") + kFullScreenUsage + "\n      the full screen\n";
         text +=
-            "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1)\n"
+            "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1);\n"
+            "      usb: every usable USB serial adapter; more than one: those radios at once\n"
             "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
+            "  --verify: read the radio back after the write and compare every byte\n"
+            "  --report: the result of each radio as CSV too\n"
             "  --airport, --service: of a published list, the rows of those airports\n"
             "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
@@ -198,7 +206,7 @@ struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
     std::string table, paper;
-    int force = 0, quiet = 0, replace = 0;
+    int force = 0, quiet = 0, verify = 0, replace = 0;
     std::vector<std::string> rest;  // the words no option took
 };
 
@@ -238,7 +246,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
                 ->allow_extra_args(false)
                 ->type_name(m.files);
     }
-    app.add_option("--port", inv.port);
+    // Each --port one device; given again, another radio.
+    app.add_option("--port", inv.ports)->allow_extra_args(false);
     app.add_option("--table", read.table);
     app.add_option("--output", inv.output);
     app.add_option("--into", inv.into);
@@ -249,6 +258,8 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_option("--title", inv.title);
     app.add_flag("--force", read.force);
     app.add_flag("--quiet", read.quiet);
+    app.add_flag("--verify", read.verify);
+    app.add_option("--report", inv.report);
     app.add_option("words", read.rest);
 
     std::vector<std::string> args, switches;
@@ -303,6 +314,13 @@ bool checkSortOrder(std::string& order, std::string& error) {
     return true;
 }
 
+// A name that ends in .RVX or .INI, as clone files do.
+bool isCloneFileName(const std::string& name) {
+    if (name.size() <= 4) return false;
+    const std::string end = rvx::toCapitals(name.substr(name.size() - 4));
+    return end == ".RVX" || end == ".INI";
+}
+
 // The values the modes' options take: --table a table, --paper a paper,
 // --sort an order; false with the error in `error`.
 bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
@@ -323,13 +341,15 @@ bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::s
         }
         inv.paper = paper->name;
     }
-    // A card written over a clone file would lose the plan it was made of.
-    if (std::string(mode.name) == "card" && inv.output.size() > 4) {
-        const std::string end = rvx::toCapitals(inv.output.substr(inv.output.size() - 4));
-        if (end == ".RVX" || end == ".INI") {
-            error = "--output of --card is a PDF file, not a clone file: " + inv.output;
-            return false;
-        }
+    // A card or a report written over a clone file would lose the plan it
+    // was made of.
+    if (std::string(mode.name) == "card" && isCloneFileName(inv.output)) {
+        error = "--output of --card is a PDF file, not a clone file: " + inv.output;
+        return false;
+    }
+    if (isCloneFileName(inv.report)) {
+        error = "--report is a CSV file, not a clone file: " + inv.report;
+        return false;
     }
     if (!inv.sort.empty() && !checkSortOrder(inv.sort, error)) return false;
     if (std::string(mode.name) == "sort" && !checkSortOrder(inv.files.at(0), error)) return false;
@@ -343,7 +363,9 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
     const struct {
         const char* option;
         bool given;
-    } further[] = {{"--port", !inv.port.empty()},
+    } further[] = {{"--port", !inv.ports.empty()},
+                   {"--verify", inv.verify},
+                   {"--report", !inv.report.empty()},
                    {"--table", !read.table.empty()},
                    {"--force", inv.force},
                    {"--quiet", inv.quiet},
@@ -423,6 +445,8 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
     inv.force = read.force > 0;
     inv.quiet = read.quiet > 0;
+    inv.verify = read.verify > 0;
+    if (inv.ports.size() == 1) inv.port = inv.ports.front();
     inv.replace = read.replace > 0;
     if (!checkOptions(*mode, read, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;

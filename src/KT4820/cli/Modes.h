@@ -58,12 +58,18 @@ struct CliContext {
     // The devices the configuration file gives Port #1 and Port #2, for
     // --ports (the transfers' ports have them from openPorts).
     std::string port1 = {}, port2 = {};
+    // The width of standard error's terminal, for progress lines that must
+    // not wrap.
+    int errColumns = 80;
 };
 
 // One command line, parsed.
 struct Invocation {
     std::vector<std::string> files;  // the mode's file arguments
     std::string port;                // --port: "", "1", "2" or a device
+    std::vector<std::string> ports;  // every --port, in order ("usb": every adapter)
+    bool verify = false;             // --verify
+    std::string report;              // --report
     std::string table = "memory";    // --table
     bool force = false;              // --force
     bool quiet = false;              // --quiet

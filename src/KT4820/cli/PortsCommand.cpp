@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cli/Columns.h"
+
 namespace kt {
 namespace {
 
@@ -13,16 +15,41 @@ const char* env(const char* name) {
     return value ? value : "";
 }
 
-}  // namespace
-
-int runPortsCommand(std::ostream& out, PortsContext& context) {
-    // Each device once, under the first path that names it.
+// The enumerator's devices, each once, under the first path that names it.
+std::vector<rvx::SerialDeviceInfo> eachDeviceOnce(PortsContext& context) {
     std::vector<rvx::SerialDeviceInfo> devices;
     for (rvx::SerialDeviceInfo& d : context.enumerator.devices())
         if (std::none_of(devices.begin(), devices.end(), [&](const rvx::SerialDeviceInfo& e) {
                 return context.same(e.path, d.path);
             }))
             devices.push_back(std::move(d));
+    return devices;
+}
+
+// The context of the system's devices, the variables of the environment
+// and, where they are not set, the devices of the configuration file, for
+// run to use.
+template <typename Run>
+auto withSystemPorts(const std::string& configured1, const std::string& configured2, Run run) {
+    rvx::SystemSerialEnumerator system;
+    const char* lockVariable = std::getenv("KT4820_LOCK_DIR");
+    const std::string lockDirectory = lockVariable ? lockVariable : "/var/lock";
+    auto named = [](const char* variable, const std::string& configured) {
+        const std::string set = env(variable);
+        return set.empty() ? configured : set;
+    };
+    PortsContext context{system, named("KT4820_COM1", configured1),
+                         named("KT4820_COM2", configured2),
+                         [lockDirectory](const std::string& device) {
+                             return rvx::probeSerialDevice(device, lockDirectory);
+                         }};
+    return run(context);
+}
+
+}  // namespace
+
+int runPortsCommand(std::ostream& out, PortsContext& context) {
+    std::vector<rvx::SerialDeviceInfo> devices = eachDeviceOnce(context);
     const std::array<std::string, 2> ports =
         rvx::assignPorts(context.com1, context.com2, devices, context.same);
     // A device set by a variable is shown even when the listing lacks it (a
@@ -39,8 +66,8 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
         return 1;
     }
 
-    using Row = std::array<std::string, 6>;
-    std::vector<Row> rows{{"DEVICE", "BY-ID", "DESCRIPTION", "USB ID", "PORT", "ACCESS"}};
+    std::vector<std::vector<std::string>> rows{
+        {"DEVICE", "BY-ID", "DESCRIPTION", "USB ID", "PORT", "ACCESS"}};
     auto orDash = [](std::string s) { return s.empty() ? std::string("-") : s; };
     for (const rvx::SerialDeviceInfo& d : devices) {
         std::string port;
@@ -52,35 +79,32 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
         rows.push_back({d.path, orDash(d.byId), orDash(d.description), orDash(rvx::usbIds(d)),
                         orDash(port), rvx::accessText(access)});
     }
-    std::array<std::size_t, 6> width{};
-    for (const Row& r : rows)
-        for (std::size_t i = 0; i < r.size(); ++i) width[i] = std::max(width[i], r[i].size());
-    for (const Row& r : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            line += r[i];
-            if (i + 1 < r.size()) line += std::string(width[i] - r[i].size() + 2, ' ');
-        }
-        out << line << '\n';
-    }
+    out << cli::alignColumns(rows);
     return 0;
 }
 
 int runPortsCommand(std::ostream& out, const std::string& configured1,
                     const std::string& configured2) {
-    rvx::SystemSerialEnumerator system;
-    const char* lockVariable = std::getenv("KT4820_LOCK_DIR");
-    const std::string lockDirectory = lockVariable ? lockVariable : "/var/lock";
-    auto named = [](const char* variable, const std::string& configured) {
-        const std::string set = env(variable);
-        return set.empty() ? configured : set;
-    };
-    PortsContext context{system, named("KT4820_COM1", configured1),
-                         named("KT4820_COM2", configured2),
-                         [lockDirectory](const std::string& device) {
-                             return rvx::probeSerialDevice(device, lockDirectory);
-                         }};
-    return runPortsCommand(out, context);
+    return withSystemPorts(configured1, configured2,
+                           [&out](PortsContext& context) { return runPortsCommand(out, context); });
+}
+
+UsbAdapters usbAdapters(PortsContext& context) {
+    UsbAdapters found;
+    for (const rvx::SerialDeviceInfo& d : eachDeviceOnce(context)) {
+        if (!d.usb) continue;
+        const rvx::DeviceAccess access =
+            context.probe ? context.probe(d.path) : rvx::DeviceAccess{};
+        if (access.state == rvx::DeviceState::Ok)
+            found.usable.push_back(d);
+        else
+            found.skipped.push_back(d.path + ": " + rvx::accessText(access));
+    }
+    return found;
+}
+
+UsbAdapters systemUsbAdapters() {
+    return withSystemPorts({}, {}, [](PortsContext& context) { return usbAdapters(context); });
 }
 
 }  // namespace kt

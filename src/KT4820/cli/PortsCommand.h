@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "link/SerialAccess.h"
 #include "link/SerialEnumeration.h"
@@ -33,5 +34,16 @@ int runPortsCommand(std::ostream& out, PortsContext& context);
 // and, where they are not set, the devices of the configuration file.
 int runPortsCommand(std::ostream& out, const std::string& configured1 = {},
                     const std::string& configured2 = {});
+
+// The USB serial adapters --ports lists, each once, in its order: those it
+// lists as usable ("ok"), and the others as "DEVICE: ACCESS" ("/dev/ttyUSB1:
+// busy: used by PID 1234 (picocom)").
+struct UsbAdapters {
+    std::vector<rvx::SerialDeviceInfo> usable;
+    std::vector<std::string> skipped;
+};
+UsbAdapters usbAdapters(PortsContext& context);
+// The same of the system's devices.
+UsbAdapters systemUsbAdapters();
 
 }  // namespace kt
