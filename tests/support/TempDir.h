@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -59,6 +60,15 @@ inline int setFileTime(const std::string& path, int year, int month, int day, in
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything written so far to a temporary stream (a mode's standard output
+// or error in the tests), from its start.
+inline std::string textOf(std::FILE* f) {
+    std::string s(1 << 16, '\0');
+    std::rewind(f);
+    s.resize(std::fread(s.data(), 1, s.size(), f));
+    return s;
 }
 
 }  // namespace test

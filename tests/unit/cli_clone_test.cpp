@@ -20,17 +20,7 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string textOf(std::FILE* f) {
-    std::string s(1 << 16, '\0');
-    std::rewind(f);
-    s.resize(std::fread(s.data(), 1, s.size(), f));
-    return s;
-}
+using test::textOf;
 
 // The modes with Port #1 on a simulated radio that holds the shipped image.
 class CloneModes : public ::testing::Test {
@@ -79,7 +69,7 @@ class CloneModes : public ::testing::Test {
 TEST_F(CloneModes, ReadSavesTheRadiosImage) {
     const std::string path = dir.file("radio.RVX");
     ASSERT_EQ(run({"--read", path, "--quiet"}), 0) << textOf(err);
-    EXPECT_EQ(readAll(path), readAll(SOURCE_DATA_DIR "/Air_usa.INI"));
+    EXPECT_EQ(test::readFile(path), test::readFile(SOURCE_DATA_DIR "/Air_usa.INI"));
     EXPECT_EQ(textOf(err), "");
 }
 
@@ -95,7 +85,7 @@ TEST_F(CloneModes, AFileThatAppearsDuringTheReadIsKept) {
     };
     EXPECT_EQ(run({"--read", path, "--quiet"}), 1);
     EXPECT_TRUE(made);
-    EXPECT_EQ(readAll(path), "someone else's");
+    EXPECT_EQ(test::readFile(path), "someone else's");
     EXPECT_NE(textOf(err).find(path + " exists: nothing read (--force replaces it)"),
               std::string::npos)
         << textOf(err);
@@ -103,7 +93,7 @@ TEST_F(CloneModes, AFileThatAppearsDuringTheReadIsKept) {
     // With --force it is replaced by what the radio holds.
     made = false;
     EXPECT_EQ(run({"--read", path, "--quiet", "--force"}), 0) << textOf(err);
-    EXPECT_EQ(readAll(path), readAll(SOURCE_DATA_DIR "/Air_usa.INI"));
+    EXPECT_EQ(test::readFile(path), test::readFile(SOURCE_DATA_DIR "/Air_usa.INI"));
 }
 
 // A radio that sends its end of data early gives no file: the read names
@@ -124,7 +114,7 @@ TEST_F(CloneModes, AShortEndOfDataSavesNothing) {
 // refuses it before a byte goes on the line. A whole one is written, and the
 // radio holds it.
 TEST_F(CloneModes, WriteRefusesAShortFileBeforeTheLine) {
-    const std::string whole = readAll(SOURCE_DATA_DIR "/Air_usa.INI");
+    const std::string whole = test::readFile(SOURCE_DATA_DIR "/Air_usa.INI");
     std::string cut;
     for (std::size_t at = 0, lines = 0; at < whole.size() && lines < 21; ++at) {
         cut.push_back(whole[at]);

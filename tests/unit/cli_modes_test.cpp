@@ -12,6 +12,7 @@
 
 #include "MemoryFiles.h"
 #include "Models.h"
+#include "TempDir.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/Modes.h"
@@ -270,12 +271,7 @@ std::string defaultCloneFile() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string textOf(std::FILE* f) {
-    std::string s(1 << 16, '\0');
-    std::rewind(f);
-    s.resize(std::fread(s.data(), 1, s.size(), f));
-    return s;
-}
+using test::textOf;
 
 // A file that ends early is said to, once: the channels it did not hold
 // are no problem lines of their own.
