@@ -93,6 +93,10 @@ std::string exportedCell(RadioState& radio, int fieldCode, int row) {
     if (locateCell(radio, table::kMemory, fieldCode, row).disabled) return {};
     const std::string shown = formatCell(radio, table::kMemory, fieldCode, row, width);
     std::string text = fieldCode == fieldcode::kComment ? trimmedAtEnd(shown) : trimmed(shown);
+    // Six stored blanks are a comment, not none (that is [BLANK]): they are
+    // written as the cell types blanks, "_", so that an import gives them back.
+    if (fieldCode == fieldcode::kComment && text.empty() && !shown.empty())
+        return std::string(shown.size(), '_');
     if (text.find_first_not_of('-') == std::string::npos) return {};
     if (fieldCode == fieldcode::kComment && text == "[BLANK]") return {};
     if (fieldCode == fieldcode::kFrequency && text.rfind("WX", 0) == 0)

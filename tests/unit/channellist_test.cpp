@@ -93,7 +93,9 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
     if (channel == 1 && f == "INHIBIT") f = "118.000";
     radio::storeCellText(r.radio, kMemory, kFrequency, channel - 1, f);
     const std::string comment =
-        pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X", "   -GEU", "   ABC"});
+        pick({"[BLANK]", "TWR-ONE", "GND", "ATIS", "A1 B2", "APP-123", "X", "   -GEU", "   ABC",
+              // Six blanks, as "_" types them: a comment, not none.
+              "_______", "___-___"});
     radio::storeCellText(r.radio, kMemory, kComment, channel - 1, comment);
     // The display choice of a channel without comment is not shown (its cell
     // shows a dash), so the list cannot carry it: only channels with a
