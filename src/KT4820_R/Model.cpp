@@ -2,6 +2,7 @@
 
 #include "Cells.h"
 #include "RadioMap.h"
+#include "text/Text.h"
 
 namespace radio {
 namespace {
@@ -139,15 +140,6 @@ const Model kModels[] = {
     },
 };
 
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const MemoryColumn* Model::column(int fieldCode) const {
@@ -173,7 +165,7 @@ std::span<const Model> models() {
 
 const Model* findModel(std::string_view id) {
     for (const Model& m : kModels)
-        if (sameWord(id, m.id)) return &m;
+        if (rvx::equalsIgnoringCase(id, m.id)) return &m;
     return nullptr;
 }
 
