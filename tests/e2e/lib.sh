@@ -161,8 +161,26 @@ wait_program_idle() {
     return 1
 }
 
-# Text for a shell, which keeps what is typed ahead.
+# type_text TEXT: TEXT written to the terminal at once, as a shell's input
+# or as a burst of keys (a fast typist, a slow link).
 type_text() { tmx send-keys -t main -l "$1"; }
+
+# The command-line modes. run ARGS...: the program with ARGS, its output in
+# $WORK/out and $WORK/err and its exit status in $WORK/rc; rc_of COMMAND...:
+# the same for any command, the status on standard output.
+run() { "$BIN" "$@" >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc"; }
+rc_of() { "$@" >"$WORK/out" 2>"$WORK/err"; echo $?; }
+rc_is() { [ "$(cat "$WORK/rc")" = "$1" ]; }
+err_has() { grep -qF -- "$1" "$WORK/err"; }
+
+# with_frequency IN CHANNEL DIGITS OUT: IN with the frequency digits of a
+# channel's line replaced.
+with_frequency() {
+    sed -E "$(($2 + 2))s/^(.{10}).{6}/\1$3/" "$1" >"$4"
+}
+
+# comments FILE.RVX: the channels' comments in channel order, on one line.
+comments() { "$BIN" --export "$1" | tr -d '\r' | awk -F, 'NR > 1 && $4 != "" { printf "%s ", $4 }'; }
 
 # wait_for TEXT [SECONDS]: true once the pane shows TEXT.
 wait_for() {

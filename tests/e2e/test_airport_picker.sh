@@ -7,8 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 
 FIXTURE="$(cd "$(dirname "$0")/../data" && pwd)/airport-frequencies.csv"
-rc_of() { "$@" >"$WORK/out" 2>"$WORK/err"; echo $?; }
-comments() { "$BIN" --export "$1" | tr -d '\r' | awk -F, 'NR > 1 && $4 != "" { printf "%s ", $4 }'; }
 
 cd "$WORK" || exit 1
 cp "$BUILD/Air_usa.INI" tower.RVX

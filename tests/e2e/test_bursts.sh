@@ -5,9 +5,6 @@
 # a shell that reads none of them) are dropped when it comes back, Ctrl+C too.
 source "$(dirname "$0")/lib.sh"
 
-# burst TEXT: TEXT written to the terminal at once.
-burst() { tmx send-keys -t main -l "$1"; }
-
 # A shell that greets, lets Ctrl+C through as a key and reads nothing.
 printf '#!/bin/sh\nstty -isig\necho SHELL-STARTED\nsleep 1.5\n' >"$WORK/slow-shell.sh"
 chmod +x "$WORK/slow-shell.sh"
@@ -15,30 +12,30 @@ chmod +x "$WORK/slow-shell.sh"
 start_session 80 24 "cd $WORK; SHELL=$WORK/slow-shell.sh $BIN /V40; echo EXIT=\$?; sleep 600"
 expect_screen "NONAME.RVX"
 
-burst $'\033sm'
+type_text $'\033sm'
 check "Esc s m in one write opens MEMORY" wait_for "[MEMORY ch]"
 
 press Right Right
-burst $'TWR-ONE\r'
+type_text $'TWR-ONE\r'
 check "TWR-ONE in one write is the comment" wait_for "║  1 ║ 118.000 │  >  │ TWR-ONE │"
 press Left Left Down
-burst $'122.8\r'
+type_text $'122.8\r'
 check "122.8 in one write is the frequency" wait_for "║  2 ║ 122.800 │"
 
 # A 40-character name in one write, in the Save box and the Load box.
 NAME=approach-and-tower-frequencies-2024a.RVX
-burst $'\033fs'
+type_text $'\033fs'
 expect_screen "FILE: NONAME.RVX"
-burst "$NAME"$'\r'
+type_text "$NAME"$'\r'
 check "a name in one write is saved whole" wait_for "Saved $NAME"
 check "... as that file" test -f "$WORK/$NAME"
 press Down
-burst $'121.5\r'
+type_text $'121.5\r'
 check "a change after the save" wait_for "║  3 ║ 121.500 │"
-burst $'\033fl'
+type_text $'\033fl'
 expect_screen "FILE: *.RVX"
 press C-u
-burst "$NAME"$'\r'
+type_text "$NAME"$'\r'
 expect_screen "The image has changes that are not saved."
 press d
 check "a name in one write is loaded whole" wait_for "║  3 ║ INHIBIT │"
@@ -61,12 +58,12 @@ press Escape f d
 check "the shell says how to come back" wait_for "Type exit to come back to kt4820."
 check "... before the shell's own output" \
     bash -c 'tmux -L "$1" capture-pane -p -t main | grep -A1 -x "Type exit to come back to kt4820." | grep -qx SHELL-STARTED' _ "$SOCKET"
-burst $'\033fq\003'
+type_text $'\033fq\003'
 check "the program is back after the shell" wait_for "[MEMORY ch]"
 wait_program_idle
 check "keys typed while the shell ran were dropped" wait_gone "TOP MENU" 1
 check "... Ctrl+C among them" wait_gone "EXIT=" 1
-burst $'\033f'
+type_text $'\033f'
 check "keys typed after it are taken" wait_for " Quit  "
 press q
 expect_screen "EXIT=0"

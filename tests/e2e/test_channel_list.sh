@@ -13,7 +13,6 @@ wait_for_file() { # FILE: true once it exists (within 5 s)
     done
     return 1
 }
-rc_of() { "$@" >"$WORK/out" 2>"$WORK/err"; echo $?; }
 
 cd "$WORK" || exit 1
 cp "$BUILD/Air_usa.INI" tower.RVX

@@ -7,15 +7,7 @@ source "$(dirname "$0")/clone_lib.sh"
 
 cd "$WORK" || exit 1
 export KT4820_COM1="$WORK/line"
-run() { "$BIN" "$@" >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc"; }
-rc_is() { [ "$(cat "$WORK/rc")" = "$1" ]; }
-err_has() { grep -qF -- "$1" "$WORK/err"; }
 frames_seen() { grep -cE 'receive request|send announcement' "$WORK/line.log"; }
-
-# A channel's receive frequency (6 digits) in a copy of a clone file.
-with_frequency() { # with_frequency IN CHANNEL DIGITS OUT
-    sed -E "$(($2 + 2))s/^(.{10}).{6}/\1$3/" "$1" >"$4"
-}
 
 start_radio line --image "$IMAGE_V" --store "$WORK/stored.RVX"
 

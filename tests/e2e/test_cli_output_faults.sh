@@ -10,8 +10,6 @@ source "$(dirname "$0")/clone_lib.sh"
 
 cd "$WORK" || exit 1
 export KT4820_COM1="$WORK/line"
-err_has() { grep -qF -- "$1" "$WORK/err"; }
-rc_is() { [ "$(cat "$WORK/rc")" = "$1" ]; }
 # No temporary file of a save or a backup anywhere under $WORK.
 no_temporary_files() { [ -z "$(find "$WORK" -name '.kt4820*' -print -quit)" ]; }
 

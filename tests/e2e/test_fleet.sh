@@ -12,9 +12,6 @@ cd "$WORK" || exit 1
 LOCKS="$WORK/locks"
 mkdir -p "$LOCKS"
 export KT4820_LOCK_DIR="$LOCKS"
-run() { "$BIN" "$@" >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc"; }
-rc_is() { [ "$(cat "$WORK/rc")" = "$1" ]; }
-err_has() { grep -qF -- "$1" "$WORK/err"; }
 frames_seen() { grep -cE 'receive request|send announcement' "$WORK/$1.log"; }
 # row NAME: the report's row of radio NAME, its blanks squeezed.
 row() { grep "^$WORK/$1 " "$WORK/out" | tr -s ' '; }
@@ -37,9 +34,6 @@ bars() {
         i=$((i + 1))
     done
     return 1
-}
-with_frequency() { # with_frequency IN CHANNEL DIGITS OUT
-    sed -E "$(($2 + 2))s/^(.{10}).{6}/\1$3/" "$1" >"$4"
 }
 # stored N FILE: radio N has written FILE's image to its store file.
 stored() { wait_stored "$1" "$WORK/$1.stored.RVX" && cmp -s "$2" "$WORK/$1.stored.RVX"; }

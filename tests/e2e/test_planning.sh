@@ -12,13 +12,11 @@ for tool in pdftotext pdfinfo; do
 done
 
 FIXTURE="$(cd "$(dirname "$0")/../data" && pwd)/airport-frequencies.csv"
-rc_of() { "$@" >"$WORK/out" 2>"$WORK/err"; echo $?; }
 # The used channels of a clone file as "NUMBER FREQUENCY COMMENT", as --export gives them.
 used_channels() {
     "$BIN" --export "$1" | tr -d '\r' |
         awk -F, 'NR > 1 && $2 != "INHIBIT" { print $1 " " $2 ($4 == "" ? "" : " " $4) }'
 }
-comments() { "$BIN" --export "$1" | tr -d '\r' | awk -F, 'NR > 1 && $4 != "" { printf "%s ", $4 }'; }
 # in_order EXPECTED TEXT: every line of EXPECTED begins a line of TEXT, in that order.
 in_order() {
     awk 'NR == FNR { want[n++] = $0; next }
