@@ -23,13 +23,6 @@ namespace {
 
 using test::LentPorts;
 
-std::string text(std::FILE* f) {
-    std::string s(1 << 16, '\0');
-    std::rewind(f);
-    s.resize(std::fread(s.data(), 1, s.size(), f));
-    return s;
-}
-
 TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWaitOutOfTheTimeLeft) {
     const rvx::ImageTables tables = radio::defaultModel().imageTables;
     rvx::MemoryImage image;
@@ -61,8 +54,8 @@ TEST(CommandLineRead, AfterAStoppedReadItSaysItWaitsForAQuietLineAndLeavesTheWai
         {}};
     kt::cli::Invocation inv;
     inv.files = {dir.file("read.RVX")};
-    EXPECT_EQ(kt::cli::runRead(ctx, inv), 0) << text(err);
-    const std::string said = text(err);
+    EXPECT_EQ(kt::cli::runRead(ctx, inv), 0) << test::textOf(err);
+    const std::string said = test::textOf(err);
     std::fclose(err);
     EXPECT_EQ(said.rfind("kt4820: waiting for the line to be quiet\n", 0), 0u) << said;
     // The first time left, after the first block: about the rest of a 3 s
@@ -91,7 +84,7 @@ TEST(CommandLineRead, AFileThatCannotBeWrittenIsRefusedBeforeTheRadioIsAsked) {
     kt::cli::Invocation inv;
     inv.files = {dir.file("read.RVX")};
     EXPECT_EQ(kt::cli::runRead(ctx, inv), 1);
-    EXPECT_EQ(text(err),
+    EXPECT_EQ(test::textOf(err),
               "kt4820: " + dir.file("read.RVX") + ": Path/File access error: nothing read\n");
     std::fclose(err);
     EXPECT_TRUE(ports.opened.empty()) << "the radio was asked";

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string text(std::FILE* f) {
-    std::string s(1 << 16, '\0');
-    std::rewind(f);
-    s.resize(std::fread(s.data(), 1, s.size(), f));
-    return s;
-}
-
 // The kinds of the backups in dir ("written", "read"), in name order.
 std::vector<std::string> backupKinds(const std::string& dir) {
     std::vector<std::string> kinds;
@@ -72,7 +65,7 @@ VerifyRun writeAndVerify(const radiosim::Faults& faults, bool quiet) {
     inv.quiet = quiet;
     VerifyRun r;
     r.status = kt::cli::runWrite(ctx, inv);
-    r.said = text(err);
+    r.said = test::textOf(err);
     std::fclose(err);
     r.opened = ports.opened;
     r.backups = backupKinds(dir.file("backups"));
