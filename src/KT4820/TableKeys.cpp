@@ -78,7 +78,7 @@ std::function<KeyReaction(int, int)> sortBy(const TableKeyContext& ctx, int tabl
                                             radio::SortOrder order) {
     return [ctx, tableCode, order](int fieldIndex, int row) {
         KeyReaction r = changeAsStep(
-            ctx, tableCode, row, fieldIndex,
+            ctx, tableCode, fieldIndex, row,
             [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
         r.message = sortedMessage(order);
         return r;

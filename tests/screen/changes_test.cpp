@@ -101,14 +101,19 @@ std::string commentsShown(test::Harness& h) {
     return out;
 }
 
-TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
-    // Channel 1 at 118.000 without a comment, then three channels of two
-    // airports.
+// Channel 1 at 118.000 without a comment, then three channels of two
+// airports: 2 SFO-TWR 121.500, 3 OAK-TWR 119.000, 4 SFO-GND 120.000. The
+// cursor ends on the comment of channel 4.
+void typeTwoAirports(test::Harness& h) {
     h.run({Down, "1", "2", "1", ".", "5", Enter, Right, Right});
     h.run({"S", "F", "O", "-", "T", "W", "R", Enter, Down, Left, Left});
     h.run({"1", "1", "9", Enter, Right, Right, "O", "A", "K", "-", "T", "W", "R", Enter});
     h.run({Down, Left, Left, "1", "2", "0", Enter, Right, Right});
     h.run({"S", "F", "O", "-", "G", "N", "D", Enter});
+}
+
+TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
+    typeTwoAirports(h);
     const std::string typed = "[BLANK]|SFO-TWR|OAK-TWR|SFO-GND|";
     ASSERT_EQ(commentsShown(h), typed) << h.screen();
     const std::string byFrequency = "[BLANK]|OAK-TWR|SFO-GND|SFO-TWR|";
@@ -150,6 +155,23 @@ TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
             EXPECT_NE(statuses[at[i]].find(after[i].message), std::string::npos) << statuses[at[i]];
         }
     }
+}
+
+// The cursor goes with its channel to the place the sort gives it, in the
+// same column; Ctrl+Z brings it back to where it stood.
+TEST_F(Changes, F9TakesTheCursorAlongWithItsChannelAndCtrlZBringsItBack) {
+    typeTwoAirports(h);
+    h.run({Up, Up});  // the comment of channel 2, SFO-TWR
+    const kt::ScreenLayout& layout = h.program->tables().memory.layout;
+    auto channel = [&] { return layout.cursorLine - layout.headerLines; };
+    ASSERT_EQ(channel(), 2);
+    const int commentField = layout.cursorField;
+    h.run({F(9)});  // by frequency: SFO-TWR, the highest, to channel 4
+    EXPECT_EQ(channel(), 4);
+    EXPECT_EQ(layout.cursorField, commentField);
+    h.run({ctrl('Z')});
+    EXPECT_EQ(channel(), 2);
+    EXPECT_EQ(layout.cursorField, commentField);
 }
 
 TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {
