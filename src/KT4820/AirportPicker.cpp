@@ -66,12 +66,6 @@ std::vector<std::string> wordsOf(std::string_view text) {
     return words;
 }
 
-std::string joined(const std::vector<std::string>& words, std::string_view between) {
-    std::string out;
-    for (const std::string& w : words) out += (out.empty() ? "" : std::string(between)) + w;
-    return out;
-}
-
 // One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER".
 std::string previewLine(const std::string& channel, const std::string& frequency,
                         const std::string& comment, const std::string& from,
@@ -411,7 +405,8 @@ class Picker {
         con_.writeAt(l.identRow, l.textLeft, kAirportsLabel);
         if (!plan_.unknownAirports.empty())
             write(l.noteRow, l.textLeft + kLabelWidth,
-                  "Not in the list: " + joined(plan_.unknownAirports, " "), l.width - kLabelWidth);
+                  "Not in the list: " + rvx::joined(plan_.unknownAirports, " "),
+                  l.width - kLabelWidth);
         drawServices(l);
         drawExisting(l);
         rvx::drawDivider(con_, l.headRow - 1, l.left, l.right);
@@ -463,8 +458,8 @@ class Picker {
         if (existing_ == Existing::Add) add[1] = '*';
         const std::string options = replace + "  " + add;
         const std::size_t room = l.width > options.size() + 2 ? l.width - options.size() - 2 : 0;
-        std::string label = "In the radio: " + joined(counted, ", ");
-        if (label.size() > room) label = "In the radio: " + joined(codes, " ");
+        std::string label = "In the radio: " + rvx::joined(counted, ", ");
+        if (label.size() > room) label = "In the radio: " + rvx::joined(codes, " ");
         if (label.size() > room) label = fitted(label, room > 3 ? room - 3 : 0) + "...";
         write(l.existingRow, l.textLeft, label, l.width);
         const int col = l.textLeft + static_cast<int>(l.width - options.size());

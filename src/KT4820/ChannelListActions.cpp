@@ -79,10 +79,7 @@ void saveChannelList(ChannelListContext& p, const std::string& name) {
     p.errors.clear();
     p.ui.showStatus("Saving ...");
     const std::string text = radio::exportChannelList(p.radio);
-    std::unique_ptr<rvx::OutputFile> file;
-    p.errors.trap(p.files.openWrite(name, file));
-    if (p.errors.number() == 0) p.errors.trap(file->write(text));
-    if (p.errors.number() == 0) p.errors.trap(file->commit());
+    p.errors.trap(rvx::writeWholeFile(p.files, name, text));
     // Not a save of the image: its name and its unsaved changes stay.
     if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
 }

@@ -29,10 +29,7 @@ std::string fileError(int e) {
 }
 
 int writeFile(CliContext& ctx, const std::string& path, const std::string& bytes) {
-    std::unique_ptr<rvx::OutputFile> file;
-    int e = ctx.files.openWrite(path, file);
-    if (e == 0) e = file->write(bytes);
-    if (e == 0) e = file->commit();
+    const int e = rvx::writeWholeFile(ctx.files, path, bytes);
     if (e != 0) std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), fileError(e).c_str());
     return e == 0 ? 0 : 1;
 }

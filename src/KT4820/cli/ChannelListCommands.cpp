@@ -65,11 +65,8 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
         out << text;
         return out ? 0 : 1;
     }
-    std::unique_ptr<rvx::OutputFile> file;
     w.errors.clear();
-    w.errors.trap(w.files.openWrite(r.output, file));
-    if (w.errors.number() == 0) w.errors.trap(file->write(text));
-    if (w.errors.number() == 0) w.errors.trap(file->commit());
+    w.errors.trap(rvx::writeWholeFile(w.files, r.output, text));
     if (w.errors.number() == 0) return 0;
     err << w.failure(r.output) << "\n";
     return 1;
@@ -86,12 +83,6 @@ std::string channelRanges(std::vector<int> channels) {
         if (j > i) out += "-" + std::to_string(channels[j]);
         i = j + 1;
     }
-    return out;
-}
-
-std::string commaList(const std::vector<std::string>& words) {
-    std::string out;
-    for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
     return out;
 }
 
@@ -159,7 +150,7 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     const std::string to = r.output.empty() ? into : r.output;
     if (!save(w, to, err)) return 1;
     if (!r.replace && !report.airportsThere.empty() && !report.channels.empty())
-        err << into << ": note: it held channels of " << commaList(report.airportsThere)
+        err << into << ": note: it held channels of " << rvx::joined(report.airportsThere, ", ")
             << " already; the rows went in beside them (--replace updates them in place)\n";
     out << importSummary(report, to + sorted) << "\n";
     return 0;

@@ -149,12 +149,16 @@ PortChoice choosePort(const std::string& option) {
     return {1, option};
 }
 
+namespace {
+
 // An existing OUT without --force: said, and true.
 bool refuseExisting(CliContext& ctx, const Invocation& inv, const std::string& out) {
     if (inv.force || !ctx.files.exists(out)) return false;
     say(ctx, out + " exists: nothing read (--force replaces it)");
     return true;
 }
+
+}  // namespace
 
 // What makes a read pointless before it starts (OUT cannot be saved): said,
 // and true.

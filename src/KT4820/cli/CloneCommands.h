@@ -57,7 +57,6 @@ std::string backUp(const CliContext& ctx, const rvx::MemoryImage& image, const c
 
 // An existing OUT without --force, or an OUT that cannot be written: said
 // ("... : nothing read"), and true.
-bool refuseExisting(CliContext& ctx, const Invocation& inv, const std::string& out);
 bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::string& out);
 
 // Whether an image read is one to save: validated as the full screen does

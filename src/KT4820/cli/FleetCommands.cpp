@@ -78,10 +78,7 @@ bool refuseReport(CliContext& ctx, const Invocation& inv, const char* nothing) {
 
 // The report as CSV in its file; false after saying why it is not there.
 bool saveReport(CliContext& ctx, const Invocation& inv, const std::vector<FleetRow>& rows) {
-    std::unique_ptr<rvx::OutputFile> file;
-    int e = ctx.files.openWrite(inv.report, file);
-    if (e == 0) e = file->write(reportCsv(rows));
-    if (e == 0) e = file->commit();
+    const int e = rvx::writeWholeFile(ctx.files, inv.report, reportCsv(rows));
     if (e == 0) return true;
     say(ctx, inv.report + ": " + std::string(rvx::ErrorTable().message(e)) +
                  ": the report is not saved");

@@ -7,6 +7,8 @@
 #include "cli/FileCommands.h"
 #include "errors/ErrorState.h"
 #include "link/CloneTransfer.h"
+#include "os/Paths.h"
+#include "text/Text.h"
 
 namespace kt::cli {
 namespace {
@@ -83,12 +85,6 @@ void conclude(Fleet& f, std::size_t i, std::int64_t started, FleetResult result,
     });
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += (text.empty() ? "" : "; ") + l;
-    return text;
-}
-
 // "after 54 of 55 blocks"
 std::string blocksText(const Fleet& f, int blocks) {
     return "after " + std::to_string(blocks) + " of " +
@@ -103,8 +99,7 @@ bool whole(const Fleet& f, const Moved& m) {
 }  // namespace
 
 std::string imageFile(const Fleet& f, std::size_t i) {
-    const std::string& dir = f.directory;
-    return dir + (dir.empty() || dir.back() == '/' ? "" : "/") + f.radios[i].port.name + ".RVX";
+    return rvx::makePath(f.directory, f.radios[i].port.name + ".RVX");
 }
 
 void writeRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
@@ -135,7 +130,7 @@ void writeRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
     if (differences.empty()) return conclude(f, i, started, FleetResult::Verified, {});
     // What the radio holds instead is in no file of the user's.
     noteBackup(f, i, backUp(f.ctx, readBack, "read", *f.inv.model, name));
-    conclude(f, i, started, FleetResult::Failed, joined(differences));
+    conclude(f, i, started, FleetResult::Failed, rvx::joined(differences, "; "));
 }
 
 void readRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
@@ -156,7 +151,7 @@ void readRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
     std::vector<std::string> problems;
     if (!imageReadValid(image, *f.inv.model, problems))
         return fail("the image read is not valid" +
-                    (problems.empty() ? std::string() : " (" + joined(problems) + ")") +
+                    (problems.empty() ? std::string() : " (" + rvx::joined(problems, "; ") + ")") +
                     ": nothing saved");
     const std::string out = imageFile(f, i);
     // Made while the radio was read.

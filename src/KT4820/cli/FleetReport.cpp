@@ -4,6 +4,7 @@
 
 #include "cli/Columns.h"
 #include "csv/Csv.h"
+#include "os/Paths.h"
 
 namespace kt::cli {
 namespace {
@@ -62,8 +63,7 @@ std::string portName(const std::string& port, const std::string& byId) {
             for (char& c : name)
                 if (c == '/') c = '-';
         } else {
-            const std::string::size_type slash = port.find_last_of('/');
-            name = slash == std::string::npos ? port : port.substr(slash + 1);
+            name = rvx::nameOf(port);
         }
     }
     for (char& c : name)

@@ -1,10 +1,11 @@
 // Small text routines the whole program shares: blanks trimmed, capitals of
-// A to Z, the printable set, comparison without regard to case. Other characters are left alone
-// (texts are code page 437).
+// A to Z, the printable set, comparison without regard to case, words joined.
+// Other characters are left alone (texts are code page 437).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rvx {
 
@@ -49,6 +50,13 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (toCapital(a[i]) != toCapital(b[i])) return false;
     return true;
+}
+
+// The words one after another, between each two ("KSFO, KOAK").
+inline std::string joined(const std::vector<std::string>& words, std::string_view between) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : std::string(between)) + w;
+    return out;
 }
 
 }  // namespace rvx

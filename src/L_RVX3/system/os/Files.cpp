@@ -214,6 +214,14 @@ int readTextFile(FileSystem& files, const std::string& path, std::size_t maxByte
     return 0;
 }
 
+int writeWholeFile(FileSystem& files, const std::string& path, std::string_view bytes) {
+    std::unique_ptr<OutputFile> file;
+    int e = files.openWrite(path, file);
+    if (e == 0) e = file->write(bytes);
+    if (e == 0) e = file->commit();
+    return e;
+}
+
 int errnoToError(int e, bool pathDirectoryMissing) {
     switch (e) {
         case 0:

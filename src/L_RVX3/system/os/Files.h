@@ -106,6 +106,10 @@ class FileSystem {
 int readTextFile(FileSystem& files, const std::string& path, std::size_t maxBytes,
                  std::string& text, bool& tooBig);
 
+// bytes as the whole of the file at path, put in place only once all are
+// written; the error number of the file system, 0 when written.
+int writeWholeFile(FileSystem& files, const std::string& path, std::string_view bytes);
+
 // The machine's own file system.
 class PosixFileSystem : public FileSystem {
   public:
