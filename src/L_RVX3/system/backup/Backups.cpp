@@ -87,11 +87,8 @@ bool writeAll(int fd, std::string_view text) {
 
 std::string backupDirectory(const EnvironmentLookup& getenv) {
     if (const char* dir = getenv("KT4820_BACKUP_DIR")) return dir;
-    if (const char* data = getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::string(data) + "/kt4820/backups";
-    if (const char* home = getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/kt4820/backups";
-    return {};
+    const std::string data = userDirectory(getenv, "XDG_DATA_HOME", ".local/share");
+    return data.empty() ? data : data + "/kt4820/backups";
 }
 
 std::string backupName(std::time_t when, std::string_view kind, std::string_view model) {

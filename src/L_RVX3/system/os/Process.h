@@ -6,8 +6,8 @@
 // program's process group or in a new one of its own (ownGroup: its process
 // id is then the group's, so the whole group can be ended). It answers only
 // once the program is running, or with the errno that stopped it from
-// starting. waitProcess waits for the end, retrying on EINTR;
-// waitProcessFor gives up after a time and says so.
+// starting. waitProcess waits for the end, retrying on EINTR; pollProcess
+// only looks.
 #pragma once
 
 #include <sys/types.h>
@@ -36,30 +36,14 @@ int startStoppedProcess(const std::vector<std::string>& argv, pid_t& pid);
 // The wait status of the ended process; false when waiting failed.
 bool waitProcess(pid_t pid, int& status);
 
-// As waitProcess, but gives up after timeoutMs (false, the process still
-// running). Between looks, onTick runs (it may be empty).
-template <typename Tick>
-bool waitProcessFor(pid_t pid, int& status, int timeoutMs, Tick onTick);
-
 // Whether a program of that name is found in PATH (or exists, for a name
 // with a "/").
 bool programFound(const std::string& name);
 
-// Implementation detail of waitProcessFor.
+// Whether the process has ended (its wait status then in status), without
+// waiting; false when looking failed.
 bool pollProcess(pid_t pid, int& status, bool& ended);
+// Sleeps about ms milliseconds.
 void napMs(int ms);
-
-template <typename Tick>
-bool waitProcessFor(pid_t pid, int& status, int timeoutMs, Tick onTick) {
-    constexpr int kStepMs = 20;
-    for (int waited = 0;; waited += kStepMs) {
-        bool ended = false;
-        if (!pollProcess(pid, status, ended)) return false;
-        if (ended) return true;
-        if (timeoutMs >= 0 && waited >= timeoutMs) return false;
-        onTick();
-        napMs(kStepMs);
-    }
-}
 
 }  // namespace rvx

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "os/Clock.h"
 #include "os/Process.h"
 #include "os/Signals.h"
 
@@ -64,12 +65,6 @@ void hangUpShell(pid_t pid, int sig) {
         if (ownGroup) ::killpg(pid, s);
         ::kill(pid, s);
     }
-}
-
-std::int64_t nowMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 constexpr int kLookMs = 20;          // how often the shell's state is looked at
@@ -165,6 +160,7 @@ bool PosixShell::run(std::string& endDirectory, const std::string& greeting) {
         const bool traced = traceShell(pid);
         ::kill(pid, SIGCONT);
         std::string last;
+        SteadyClock clock;
         std::int64_t killAt = -1;
         for (;;) {
             int status = 0;
@@ -181,8 +177,8 @@ bool PosixShell::run(std::string& endDirectory, const std::string& greeting) {
             if (processDirectory(pid, d)) last = d;
             if (killAt < 0 && endRequested && endRequested()) {
                 hangUpShell(pid, SIGHUP);
-                killAt = nowMs() + kHangUpGraceMs;
-            } else if (killAt >= 0 && nowMs() >= killAt) {
+                killAt = clock.nowMs() + kHangUpGraceMs;
+            } else if (killAt >= 0 && clock.nowMs() >= killAt) {
                 hangUpShell(pid, SIGKILL);
             }
             waitForChild(kLookMs);
