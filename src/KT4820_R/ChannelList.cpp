@@ -9,6 +9,7 @@
 #include "CellStore.h"
 #include "Cells.h"
 #include "Channel.h"
+#include "ChannelOps.h"
 #include "ListText.h"
 #include "RadioMap.h"
 #include "csv/Csv.h"
@@ -141,9 +142,7 @@ class Import {
         if (needed_ < static_cast<int>(unused_.size())) --next_;
     }
     // The bytes of the channel of a row, to put back when its line is skipped.
-    rvx::Bytes channelBytes(int row) const {
-        return working_.read(map::channel(row + 1), map::kChannelSize);
-    }
+    rvx::Bytes channelBytes(int row) const { return radio::channelBytes(working_, row + 1); }
     // A line that filled the unused channel of row (in the working image, or
     // in the probe: probe true) with the frequency and comment of a channel
     // already there, or of an earlier line, is skipped: true then, with a
@@ -162,7 +161,7 @@ class Import {
                 (h.channel ? "channel " + std::to_string(h.channel)
                            : "on line " + std::to_string(h.line)) +
                 ", skipped");
-        if (!probe) s.image.write(map::channel(row + 1), before);
+        if (!probe) putChannel(s.image, row + 1, before);
         giveBack();
         if (!probe) report_.channels.pop_back();
         return true;
@@ -279,11 +278,9 @@ int channelNumber(Import& import, const std::string& value, int line) {
 // A line with the header's number of fields (empty ones at its end aside);
 // an error for the import otherwise.
 bool hasHeaderWidth(Import& import, const rvx::CsvRecord& rec, std::size_t width) {
-    std::size_t count = rec.fields.size();
-    while (count > width && trimmed(rec.fields[count - 1]).empty()) --count;
-    if (count == width) return true;
-    import.error("line " + std::to_string(rec.line) + ": " + std::to_string(count) +
-                 " fields, the header line has " + std::to_string(width));
+    std::string e = list::fieldCountError(rec, width);
+    if (e.empty()) return true;
+    import.error(std::move(e));
     return false;
 }
 

@@ -34,29 +34,15 @@ std::string frequencyText(std::string value) {
     return value;
 }
 
-namespace {
-
-// A state over a copy of the image, with the radio's flags and band edges.
-struct CopiedState {
-    explicit CopiedState(const RadioState& radio) : image(radio.image), state(radio.over(image)) {}
-    std::string cell(int fieldCode, int row) {
-        int width = 7;
-        return formatCell(state, table::kMemory, fieldCode, row, width);
-    }
-    rvx::MemoryImage image;
-    RadioState state;
-};
-
-}  // namespace
-
 std::string shownCell(const RadioState& radio, int fieldCode, int row) {
-    return CopiedState(radio).cell(fieldCode, row);
+    RadioState state = radio.over(radio.image);
+    int width = 7;
+    return formatCell(state, table::kMemory, fieldCode, row, width);
 }
 
 std::string channelKey(const RadioState& radio, int row) {
-    CopiedState s(radio);
-    const std::string frequency = s.cell(fieldcode::kFrequency, row);
-    return frequency + "|" + s.cell(fieldcode::kComment, row);
+    return shownCell(radio, fieldcode::kFrequency, row) + "|" +
+           shownCell(radio, fieldcode::kComment, row);
 }
 
 std::string fieldCountError(const rvx::CsvRecord& record, std::size_t width) {

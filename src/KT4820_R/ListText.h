@@ -26,8 +26,7 @@ std::string at(int line, std::string_view column, std::string_view value);
 // the store judges the value itself (it reads a decimal comma as a point).
 std::string frequencyText(std::string value);
 
-// The cell of MEMORY channel row + 1 as the table shows it, read from a copy
-// of the image (reading a channel may repair it).
+// The cell of MEMORY channel row + 1 as the table shows it.
 std::string shownCell(const RadioState& radio, int fieldCode, int row);
 // What makes two channels the same to an import that fills unused ones: the
 // FREQUENCY and COMMENT cells as the table shows them.
