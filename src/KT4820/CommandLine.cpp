@@ -30,7 +30,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
         const std::string sw = rvx::toCapitals(word.substr(1));
         if (const radio::Model* model = radio::findModel(sw)) {
             cl.model = model;
-            cl.modelGiven = true;
             --counter;
         } else if (sw == "EXPERT") {
             cl.expert = true;

@@ -24,7 +24,6 @@ inline constexpr const char* kUsageLine = " usage: kt4820 /EXPERT /OTHER [/USA] 
 struct CommandLine {
     bool ok = true;                       // false: print the usage line and end
     const radio::Model* model = nullptr;  // the model's switch given (/V30, /V40), or null
-    bool modelGiven = false;              // /V30 or /V40 was given
     bool expert = false;
     std::string defaultImageName = "Air_usa.INI";
     bool regionGiven = false;  // /USA or /OTHER was given

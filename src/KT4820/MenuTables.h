@@ -15,8 +15,8 @@ const std::vector<std::string_view>& menuDefinitions();
 inline constexpr int kFileBoxHelp = 11;
 
 // The lines of help for a help number of the key scripts (00 to 04 the TOP
-// MENU and its items, 10 to 40 the pull-downs), for a table (61 to 63) or
-// for the file name box (kFileBoxHelp); empty for an unknown number.
+// MENU and its items, 10 to 40 the pull-downs) or for the file name box
+// (kFileBoxHelp); empty for an unknown number. A table's help is tableHelp.
 std::vector<std::string> helpText(int number);
 
 // The help of a table (61 MEMORY, 62 WX, 63 COMMON): what the table holds,

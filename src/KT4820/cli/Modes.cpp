@@ -417,7 +417,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
     }
     const CommandLine switches = parseCommandLine(rest, noPaths);
     if (switches.model) inv.model = switches.model;
-    inv.modelGiven = switches.modelGiven;
+    inv.modelGiven = switches.model != nullptr;
     return true;
 }
 
