@@ -124,6 +124,11 @@ std::vector<int> bytesAfterBlocks(const rvx::ImageTables& tables) {
     return bytesAfter;
 }
 
+std::string earlyEndText(int blocks, int blockCount) {
+    return "the radio sent its end of data after " + std::to_string(blocks) + " of " +
+           std::to_string(blockCount) + " blocks";
+}
+
 std::string failureWords(int error, const std::string& cause) {
     const std::string message(rvx::ErrorTable().message(error));
     if (message.empty() || cause.empty()) return message + cause;
@@ -222,8 +227,7 @@ int verifyWrite(CliContext& ctx, const Invocation& inv, const rvx::MemoryImage& 
     }
     if (t.result != rvx::CloneResult::Completed) return failed(ctx, t, "verify");
     if (t.blocks < t.blockCount) {
-        say(ctx, "verify failed: the radio sent its end of data after " + std::to_string(t.blocks) +
-                     " of " + std::to_string(t.blockCount) + " blocks");
+        say(ctx, "verify failed: " + earlyEndText(t.blocks, t.blockCount));
         return 1;
     }
     const std::vector<std::string> differences = verifyDifferences(written, readBack, *inv.model);
@@ -254,8 +258,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     // The full screen keeps its own image for the blocks a radio that ends
     // early did not send; here there is none to keep.
     if (t.blocks < t.blockCount) {
-        say(ctx, "read failed: the radio sent its end of data after " + std::to_string(t.blocks) +
-                     " of " + std::to_string(t.blockCount) + " blocks: nothing saved");
+        say(ctx, "read failed: " + earlyEndText(t.blocks, t.blockCount) + ": nothing saved");
         return 1;
     }
     keepBackup(ctx, image, "read", *inv.model);

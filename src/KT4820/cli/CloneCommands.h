@@ -44,6 +44,9 @@ PortChoice choosePort(const std::string& option);
 // The bytes moved once each block has gone over the line: 0, then one
 // more each block (index: the blocks moved).
 std::vector<int> bytesAfterBlocks(const rvx::ImageTables& tables);
+// "the radio sent its end of data after 54 of 55 blocks": a transfer that
+// ended before the whole image came.
+std::string earlyEndText(int blocks, int blockCount);
 
 // The words of a transfer that failed, as the full screen shows them:
 // "CLONE error: no answer from the radio on /dev/ttyUSB0 in 2 s: ...".

@@ -85,10 +85,9 @@ void conclude(Fleet& f, std::size_t i, std::int64_t started, FleetResult result,
     });
 }
 
-// "after 54 of 55 blocks"
-std::string blocksText(const Fleet& f, int blocks) {
-    return "after " + std::to_string(blocks) + " of " +
-           std::to_string(f.inv.model->imageTables.blockCount()) + " blocks";
+// "the radio sent its end of data after 54 of 55 blocks"
+std::string earlyEnd(const Fleet& f, int blocks) {
+    return earlyEndText(blocks, f.inv.model->imageTables.blockCount());
 }
 
 // Whether the transfer moved every block.
@@ -124,8 +123,7 @@ void writeRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
                         "written, but the read back failed: " + m.words);
     if (!whole(f, m))
         return conclude(f, i, started, FleetResult::Failed,
-                        "written, but the radio sent its end of data " + blocksText(f, m.blocks) +
-                            " when read back");
+                        "written, but " + earlyEnd(f, m.blocks) + " when read back");
     const std::vector<std::string> differences = verifyDifferences(sent, readBack, *f.inv.model);
     if (differences.empty()) return conclude(f, i, started, FleetResult::Verified, {});
     // What the radio holds instead is in no file of the user's.
@@ -143,9 +141,7 @@ void readRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
     if (m.result == rvx::CloneResult::Stopped)
         return fail("stopped by Ctrl+C: nothing saved", true);
     if (m.result != rvx::CloneResult::Completed) return fail(m.words);
-    if (!whole(f, m))
-        return fail("the radio sent its end of data " + blocksText(f, m.blocks) +
-                    ": nothing saved");
+    if (!whole(f, m)) return fail(earlyEnd(f, m.blocks) + ": nothing saved");
     noteBackup(f, i, backUp(f.ctx, image, "read", *f.inv.model, f.radios[i].port.name));
 
     std::vector<std::string> problems;

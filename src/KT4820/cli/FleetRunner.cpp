@@ -1,6 +1,5 @@
 #include "cli/FleetRunner.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -10,24 +9,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "cli/Interrupts.h"
 #include "os/CrashCleanup.h"
 
 namespace kt::cli {
 namespace {
-
-// A pipe whose ends never block and are not inherited; false when there
-// is none to be had.
-bool openPipe(int fds[2]) {
-    if (::pipe(fds) != 0) {
-        fds[0] = fds[1] = -1;
-        return false;
-    }
-    for (int i = 0; i < 2; ++i) {
-        ::fcntl(fds[i], F_SETFL, ::fcntl(fds[i], F_GETFL) | O_NONBLOCK);
-        ::fcntl(fds[i], F_SETFD, FD_CLOEXEC);
-    }
-    return true;
-}
 
 void closePipe(int fds[2]) {
     for (int i = 0; i < 2; ++i)

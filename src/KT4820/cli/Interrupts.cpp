@@ -37,15 +37,20 @@ std::vector<struct sigaction> gPrevious;
 
 }  // namespace
 
+bool openPipe(int fds[2]) {
+    if (::pipe(fds) != 0) {
+        fds[0] = fds[1] = -1;
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ::fcntl(fds[i], F_SETFL, ::fcntl(fds[i], F_GETFL) | O_NONBLOCK);
+        ::fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+    }
+    return true;
+}
+
 Interrupts::Interrupts() {
-    if (::pipe(fds_) != 0) {
-        fds_[0] = fds_[1] = -1;
-        return;
-    }
-    for (int fd : fds_) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    if (!openPipe(fds_)) return;
     gPipeWrite = fds_[1];
     struct sigaction sa {};
     sa.sa_handler = onSignal;

@@ -16,6 +16,10 @@
 
 namespace kt::cli {
 
+// A pipe whose ends never block and are not inherited (how a signal or
+// another thread wakes a wait); false, both ends -1, when there is none.
+bool openPipe(int fds[2]);
+
 class Interrupts : public rvx::link::KeySource {
   public:
     Interrupts();
