@@ -281,13 +281,10 @@ int runRead(CliContext& ctx, const Invocation& inv) {
 
 bool loadForWriting(CliContext& ctx, const Invocation& inv, rvx::MemoryImage& image) {
     const std::string& in = inv.files[0];
-    std::string damage;
-    rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, *inv.model, in, image, &damage, &unreadFrom)) return false;
     // A file that ends early or holds stray characters is no image to put
     // in a radio: --check names it as a problem too.
-    std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
-    if (!damage.empty()) problems.insert(problems.begin(), damage);
+    std::vector<std::string> problems;
+    if (!loadAndCheck(ctx, *inv.model, in, image, problems)) return false;
     radio::RadioState radio(*inv.model, image);
     if (!problems.empty() || radio::validateImage(radio) != 0) {
         for (const std::string& p : problems) say(ctx, p);

@@ -124,13 +124,20 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     return rvx::printSheet(sheet, &out, errors) == 0 ? 0 : 1;
 }
 
-int runCheck(CliContext& ctx, const Invocation& inv) {
-    rvx::MemoryImage image;
+bool loadAndCheck(CliContext& ctx, const radio::Model& model, const std::string& path,
+                  rvx::MemoryImage& image, std::vector<std::string>& problems) {
     std::string damage;
     rvx::Address unreadFrom = radio::kAllRead;
-    if (!loadImage(ctx, *inv.model, inv.files[0], image, &damage, &unreadFrom)) return 1;
-    std::vector<std::string> problems = radio::checkImage(image, *inv.model, unreadFrom);
+    if (!loadImage(ctx, model, path, image, &damage, &unreadFrom)) return false;
+    problems = radio::checkImage(image, model, unreadFrom);
     if (!damage.empty()) problems.insert(problems.begin(), damage);
+    return true;
+}
+
+int runCheck(CliContext& ctx, const Invocation& inv) {
+    rvx::MemoryImage image;
+    std::vector<std::string> problems;
+    if (!loadAndCheck(ctx, *inv.model, inv.files[0], image, problems)) return 1;
     for (const std::string& p : problems) std::fprintf(ctx.out, "%s\n", p.c_str());
     return problems.empty() ? 0 : 1;
 }

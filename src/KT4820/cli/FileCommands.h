@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "RadioState.h"
 #include "cli/Modes.h"
@@ -28,6 +29,10 @@ std::string damagedFile(const std::string& path, const rvx::CloneFileReport& rep
 bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& path,
                rvx::MemoryImage& image, std::string* damage = nullptr,
                rvx::Address* unreadFrom = nullptr);
+// As loadImage, with the problems --check names: the file's damage first
+// (a file that ends early, stray characters), then those of the image.
+bool loadAndCheck(CliContext& ctx, const radio::Model& model, const std::string& path,
+                  rvx::MemoryImage& image, std::vector<std::string>& problems);
 
 // The image as a load leaves it: validated, whatever the answer.
 void validateLoaded(rvx::MemoryImage& image, const radio::Model& model);
