@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Model.h"
+#include "RadioSim.h"
 #include "image/MemoryImage.h"
 #include "os/ProgramPath.h"
 
@@ -40,8 +41,6 @@ constexpr int kBaud = 2400;
 constexpr double kFleetTimeLimit = 1.05;
 constexpr double kProcessorLimit = 0.02;
 constexpr double kVerifyLimit = 1.03;
-// A read's pause: 20 ms after opening.
-constexpr double kReadPause = 0.020;
 
 double now() {
     using namespace std::chrono;
@@ -122,10 +121,8 @@ bool reportSays(const Run& run, const std::string& result, int radios) {
 // The seconds a read's bytes need on the line: the request, every data
 // frame and the end of data, ten bits a byte, and its pause.
 double readLineSeconds() {
-    const rvx::ImageTables& tables = radio::defaultModel().imageTables;
-    double bytes = 10 + 6;
-    for (const rvx::ImageBlock& b : tables.blocks) bytes += 6 + 2.0 * (b.length + 4);
-    return bytes * 10 / kBaud + kReadPause;
+    return radiosim::lineSeconds(radio::defaultModel().imageTables, kBaud) +
+           radiosim::kReceivePauseSeconds;
 }
 
 bool within(const char* what, double figure, double limit, const char* unit) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Model.h"
+#include "RadioSim.h"
 #include "clonefile/CloneFile.h"
 #include "console/Console.h"
 #include "errors/ErrorState.h"
@@ -143,15 +144,6 @@ bool report(const char* name, const Run& run, double expected) {
     return ok;
 }
 
-// Bytes on the line for one transfer, as seconds at the baud rate: the
-// request or announcement, 55 data frames and the end of data, each byte 10
-// bits.
-double lineSeconds(const rvx::ImageTables& tables, int baud) {
-    double lineBytes = 10 + 6;
-    for (const rvx::ImageBlock& b : tables.blocks) lineBytes += 6 + 2.0 * (b.length + 4);
-    return lineBytes * 10 / baud;
-}
-
 // Whether the radio wrote the image it was sent to its store file (it does so
 // once the send has ended: waits up to two seconds for it).
 bool radioStored(rvx::FileSystem& files, rvx::ErrorState& errors, const rvx::ImageTables& tables,
@@ -169,16 +161,13 @@ bool radioStored(rvx::FileSystem& files, rvx::ErrorState& errors, const rvx::Ima
     return false;
 }
 
-// The pause a receive makes: 20 ms after opening.
-constexpr double kReceivePauses = 0.020;
-
 // The whole benchmark over the link to the started radio; true when every
 // figure is within its limit.
 bool runBenchmark(rvx::LinkContext& ctx, const rvx::ImageTables& tables, int baud,
                   const rvx::MemoryImage& fileImage, rvx::FileSystem& files,
                   rvx::ErrorState& errors, const std::string& store) {
-    const double lineTime = lineSeconds(tables, baud);
-    const double receivePauses = kReceivePauses;
+    const double lineTime = radiosim::lineSeconds(tables, baud);
+    const double receivePauses = radiosim::kReceivePauseSeconds;
     const double sendPauses = 0.020 + 0.010 * (tables.blockCount() + 1);
 
     std::printf("clone link benchmark: the simulated radio paced at %d bit/s\n", baud);
@@ -205,7 +194,8 @@ bool runCommandLineRead(const std::string& program, const std::string& device,
                         rvx::ErrorState& errors) {
     const std::string readPath = dir + "/read.RVX";
     const Run cli = measureCommandLineRead(program, device, readPath);
-    bool ok = report("--read", cli, lineSeconds(tables, baud) + kReceivePauses);
+    bool ok =
+        report("--read", cli, radiosim::lineSeconds(tables, baud) + radiosim::kReceivePauseSeconds);
     rvx::MemoryImage read;
     read.create(tables.first, tables.last);
     rvx::CloneFileContext readBack{files, read, tables, errors, {}};

@@ -54,6 +54,12 @@ constexpr FlagFault kFlags[] = {
 
 }  // namespace
 
+double lineSeconds(const rvx::ImageTables& tables, int baud) {
+    double lineBytes = 10 + 6;
+    for (const rvx::ImageBlock& b : tables.blocks) lineBytes += 6 + 2.0 * (b.length + 4);
+    return lineBytes * 10 / baud;
+}
+
 bool parseFault(std::string_view text, Faults& faults) {
     for (const FlagFault& f : kFlags) {
         if (text == f.name) {

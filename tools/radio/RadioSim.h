@@ -54,6 +54,13 @@ struct Options {
 // Reads a fault as written on the command line ("bad-checksum=5", "no-echo");
 // false for one it does not know.
 bool parseFault(std::string_view text, Faults& faults);
+
+// The yardstick of the benchmarks. Bytes on the line for one transfer of an
+// image, as seconds at the baud rate: the request or announcement, the data
+// frames and the end of data, each byte 10 bits.
+double lineSeconds(const rvx::ImageTables& tables, int baud);
+// The pause a receive makes: 20 ms after opening the line.
+inline constexpr double kReceivePauseSeconds = 0.020;
 // The faults' names, for the usage text.
 std::string faultHelp();
 
