@@ -17,7 +17,7 @@
 
 #include "Platform.h"
 #include "RadioState.h"
-#include "Settings.h"
+#include "RunState.h"
 #include "TableEditor.h"
 #include "Tables.h"
 #include "console/Console.h"
@@ -83,8 +83,8 @@ struct FileActionContext {
     const rvx::ImageTables& imageTables;
     rvx::ErrorState& errors;
     radio::RadioState& radio;  // checked again after a load or a save
-    Settings& settings;        // the current file name, the name characters, the menu
-                               // path (a channel list shows MEMORY)
+    RunState& run;             // the current file name, the image's file, the menu path
+                               // (a channel list shows MEMORY)
     ImageChanges& changes;
     // The table built anew from the image and drawn (an import's warnings
     // are shown over it).
@@ -152,7 +152,7 @@ struct CloneActionContext {
     rvx::ErrorState& errors;
     rvx::MemoryImage& image;
     const rvx::ImageTables& imageTables;
-    const Settings& settings;  // the port (the model's codes and baud rate are the radio's)
+    const RunState& run;       // the port (the model's codes and baud rate are the radio's)
     radio::RadioState& radio;  // checked again after a receive
     ImageChanges& changes;
 };

@@ -52,7 +52,7 @@ void Program::markClean() {
 }
 
 void Program::imageHolds(const std::string& path) {
-    settings_.imageFile = path;
+    run_.imageFile = path;
 }
 
 char Program::askInBox(const std::vector<std::string>& lines) {

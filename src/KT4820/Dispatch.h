@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Actions.h"
-#include "Settings.h"
+#include "RunState.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
 
@@ -39,7 +39,7 @@ class ActionContexts {
 struct DispatchState {
     rvx::MenuEngine& menuEngine;
     Menus& menus;
-    Settings& settings;  // the menu path, the port number
+    RunState& run;  // the menu path, the port number
     ImageChanges& changes;
     ActionContexts& contexts;
 };

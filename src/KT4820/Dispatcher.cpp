@@ -25,14 +25,13 @@ bool isScreenCode(int c) {
 // screen be redrawn.
 
 bool stepMenu(DispatchState& s) {
-    return s.menuEngine.menuStep(*s.menus.byCode(s.settings.menuPath.lastCode()),
-                                 s.settings.menuPath);
+    return s.menuEngine.menuStep(*s.menus.byCode(s.run.menuPath.lastCode()), s.run.menuPath);
 }
 
 bool stepPortMenu(DispatchState& s) {
     s.contexts.showPortChoice();
-    const bool done = s.menuEngine.menuStep(s.menus.port, s.settings.menuPath);
-    s.settings.portNumber = s.menus.port.currentItem;
+    const bool done = s.menuEngine.menuStep(s.menus.port, s.run.menuPath);
+    s.run.portNumber = s.menus.port.currentItem;
     return done;
 }
 
@@ -85,14 +84,14 @@ bool print(DispatchState& s) {
 
 bool editTable(DispatchState& s) {
     TableActionContext ctx = s.contexts.tableContext();
-    editCurrentTable(ctx, s.settings.menuPath.lastCode());
+    editCurrentTable(ctx, s.run.menuPath.lastCode());
     return true;
 }
 
 bool leaveUnknownPath(DispatchState& s) {
     // A path that names no screen (the fallback path) would make every pass
     // do nothing for ever; go back to the table underneath, or to COMMON.
-    rvx::MenuPath& path = s.settings.menuPath;
+    rvx::MenuPath& path = s.run.menuPath;
     if (path.valid() && isTableCode(path.code(0)))
         path.keepFirst();
     else
@@ -132,14 +131,14 @@ const Dispatch& dispatchFor(int pathCode) {
 }
 
 void Program::dispatchPass() {
-    rvx::MenuPath previous = settings_.menuPath;
-    DispatchState state{menuEngine_, menus_, settings_, *this, *this};
+    rvx::MenuPath previous = run_.menuPath;
+    DispatchState state{menuEngine_, menus_, run_, *this, *this};
     for (;;) {
-        ui_.showStatus(settings_.currentFileName);
-        const Dispatch& row = dispatchFor(settings_.menuPath.lastCode());
+        ui_.showStatus(run_.currentFileName);
+        const Dispatch& row = dispatchFor(run_.menuPath.lastCode());
         if (!row.action(state)) continue;
-        if (row.after == PathAfter::TableOnly) settings_.menuPath.keepFirst();
-        if (row.after == PathAfter::DropLast) settings_.menuPath.trim();
+        if (row.after == PathAfter::TableOnly) run_.menuPath.keepFirst();
+        if (row.after == PathAfter::DropLast) run_.menuPath.trim();
         if (row.redraw == Redraw::Rebuilt) previous.clear();
         break;
     }
@@ -147,7 +146,7 @@ void Program::dispatchPass() {
 }
 
 void Program::redraw(const rvx::MenuPath& previous) {
-    const rvx::MenuPath& path = settings_.menuPath;
+    const rvx::MenuPath& path = run_.menuPath;
     if (!path.valid()) return;
     const bool resized = ui_.takeResized();
     const bool full = menuEngine_.takeScreenDisturbed() || resized;
@@ -168,7 +167,7 @@ void Program::drawScreen() {
 }
 
 void Program::drawPath(std::size_t start, const rvx::MenuPath* previous) {
-    const rvx::MenuPath& path = settings_.menuPath;
+    const rvx::MenuPath& path = run_.menuPath;
     if (!path.valid()) return;
     for (std::size_t i = start; i < path.depth(); ++i) {
         const int c = path.code(i);

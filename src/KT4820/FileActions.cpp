@@ -14,8 +14,8 @@ namespace kt {
 namespace {
 
 int fileDialog(FileActionContext& ctx, std::string& name) {
-    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, ctx.settings.printableSet,
-                                  ctx.fileBoxHelp};
+    const std::string allowed = rvx::printableCharacters();
+    rvx::FileDialogContext dialog{ctx.ui, ctx.directories, ctx.drives, allowed, ctx.fileBoxHelp};
     return rvx::fileDialog(dialog, name);
 }
 
@@ -29,8 +29,7 @@ rvx::CloneFileContext cloneFileContext(FileActionContext& ctx, rvx::CloneFileRep
 }
 
 ChannelListContext channelListContext(FileActionContext& ctx) {
-    return {ctx.ui,      ctx.files,    ctx.errors, ctx.radio, ctx.settings.menuPath,
-            ctx.changes, ctx.showTable};
+    return {ctx.ui, ctx.files, ctx.errors, ctx.radio, ctx.run.menuPath, ctx.changes, ctx.showTable};
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ void runLoad(FileActionContext& ctx) {
     const rvx::MemoryImage before = ctx.image;
     rvx::CloneFileReport report;
     if (loadImageFile(ctx, name, &report) == 0) {
-        ctx.settings.currentFileName = name;
+        ctx.run.currentFileName = name;
         validateLoaded(ctx.radio, ctx.ui);
         ctx.changes.beginHistory(report.imageDiffersFromFile());
         ctx.changes.imageHolds(fileFromRoot(ctx, name));
@@ -97,14 +96,13 @@ void runLoad(FileActionContext& ctx) {
 }
 
 void runSave(FileActionContext& ctx) {
-    std::string name = ctx.settings.currentFileName;
+    std::string name = ctx.run.currentFileName;
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
     // Whatever the name, a file whose contents the image did not come from
     // (another one, the loaded one after a read) is replaced only when the
     // user says so.
     const std::string target = fileFromRoot(ctx, name);
-    if (target != ctx.settings.imageFile && ctx.files.exists(name) &&
-        !ctx.changes.confirmReplace(name))
+    if (target != ctx.run.imageFile && ctx.files.exists(name) && !ctx.changes.confirmReplace(name))
         return;
     if (isChannelListName(name)) {
         ChannelListContext list = channelListContext(ctx);
@@ -114,7 +112,7 @@ void runSave(FileActionContext& ctx) {
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
     if (rvx::saveCloneFile(file, name, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode) ==
         0) {
-        ctx.settings.currentFileName = name;
+        ctx.run.currentFileName = name;
         radio::validateImage(ctx.radio);
         ctx.changes.markClean();
         ctx.changes.imageHolds(target);

@@ -38,8 +38,8 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       menuEngine_(ui_, code::kFallback),
       radio_(radio::modelOr(settings_.model), image_) {
     ui_.setTitle(radio_.model.title());
-    ui_.bind(settings_.currentFileName);
-    ui_.tableAlone = [this] { return settings_.menuPath.depth() == 1; };
+    ui_.bind(run_.currentFileName);
+    ui_.tableAlone = [this] { return run_.menuPath.depth() == 1; };
     ui_.quit = [this] { quitProgram(); };
     ui_.confirmQuit = [this] {
         if (console_.hidden() && imageModified()) return quitUnseen();
@@ -55,7 +55,7 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     ui_.fileNameShown = [this](const std::string& name, std::size_t width) {
         std::string current;
         if (platform_.directories.currentDirectory(current) != 0) current.clear();
-        return rvx::nameFromStart(current, settings_.startDirectory, name, width);
+        return rvx::nameFromStart(current, run_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
     radio_.expert = settings_.expert;
@@ -116,7 +116,7 @@ FileActionContext Program::fileContext() {
             imageTables_,
             errors_,
             radio_,
-            settings_,
+            run_,
             *this,
             [this](int tableCode) {
                 console_.clearAboveStatus();
@@ -132,8 +132,8 @@ FileActionContext Program::fileContext() {
 }
 
 CloneActionContext Program::cloneContext() {
-    return {platform_.serial, platform_.clock, ui_,       console_, errors_,
-            image_,           imageTables_,    settings_, radio_,   *this};
+    return {platform_.serial, platform_.clock, ui_,  console_, errors_,
+            image_,           imageTables_,    run_, radio_,   *this};
 }
 
 PrintActionContext Program::printContext() {
@@ -141,7 +141,7 @@ PrintActionContext Program::printContext() {
 }
 
 ShellActionContext Program::shellContext() {
-    return {console_, platform_, drives_, settings_.workingDirectory};
+    return {console_, platform_, drives_, run_.workingDirectory};
 }
 
 TableActionContext Program::tableContext() {
@@ -150,10 +150,10 @@ TableActionContext Program::tableContext() {
         history_,
         *this,
         tables_,
-        settings_.menuPath,
+        run_.menuPath,
         keptByKeys_,
         [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
-    return {ui_,    tables_, settings_.menuPath,
+    return {ui_,    tables_, run_.menuPath,
             radio_, *this,   [keys](int tableCode) { return tableKeys(keys, tableCode); }};
 }
 
@@ -166,20 +166,19 @@ void Program::startUp() {
     tables_.sheet.assign(255, std::string());
     imageTables_ = radio_.model.imageTables;
     image_.create(imageTables_.first, imageTables_.last);
-    settings_.printableSet = rvx::printableCharacters();
     drives_ = rvx::buildDriveTable(platform_.directories);
-    if (platform_.directories.currentDirectory(settings_.startDirectory) != 0)
-        settings_.startDirectory.clear();
-    settings_.workingDirectory = settings_.startDirectory;
-    settings_.portNumber = 1;
-    settings_.menuPath.reset(code::kFallback);
+    if (platform_.directories.currentDirectory(run_.startDirectory) != 0)
+        run_.startDirectory.clear();
+    run_.workingDirectory = run_.startDirectory;
+    run_.portNumber = 1;
+    run_.menuPath.reset(code::kFallback);
     readMenus();
     readLayouts();
 
-    ui_.writeStatusLine(rvx::colour::kWhite, rvx::colour::kBlack, settings_.currentFileName);
-    settings_.menuPath.clear();
+    ui_.writeStatusLine(rvx::colour::kWhite, rvx::colour::kBlack, run_.currentFileName);
+    run_.menuPath.clear();
     errors_.clear();
-    ui_.showStatus(settings_.currentFileName);
+    ui_.showStatus(run_.currentFileName);
 
     // What the configuration file held that was wrong, then what the loads
     // have to say, on the status line until the first key.
@@ -193,7 +192,7 @@ void Program::startUp() {
         if (platform_.files.exists(path)) unsaved.push_back(path);
     ui_.notifyAlso(unsavedBackupsNotice(unsaved));
     console_.clearAboveStatus();
-    settings_.menuPath.reset(code::kCommon);
+    run_.menuPath.reset(code::kCommon);
     buildSheet(code::kCommon);
     drawTable(code::kCommon);
 }
@@ -202,20 +201,20 @@ bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
     noteImageOrigin(0);
+    bool loaded = false;
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
-        if (loadImageFile(files, path, &report) != 0) {
+        loaded = loadImageFile(files, path, &report) == 0;
+        if (!loaded) {
             errors_.setDetail(path);
-            settings_.commandLineFile.clear();
         } else {
-            settings_.commandLineFile = path;
-            settings_.currentFileName = path;
+            run_.currentFileName = path;
             imageHolds(fileFromRoot(files, path));
             noteImageOrigin(report.firstDamagedLine());
         }
     }
-    if (settings_.commandLineFile.empty()) {
+    if (!loaded) {
         const int kept = errors_.number();
         const std::string keptDetail = errors_.detail();
         if (loadImageFile(files, settings_.defaultImagePath) != 0) {
@@ -237,7 +236,7 @@ void Program::run() {
 }
 
 void Program::quitProgram() {
-    std::string dir = settings_.startDirectory;
+    std::string dir = run_.startDirectory;
     if (!dir.empty()) platform_.directories.changeDirectory(dir);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console_.clearScreen();

@@ -29,6 +29,7 @@
 #include "MenuCodes.h"
 #include "Platform.h"
 #include "RadioState.h"
+#include "RunState.h"
 #include "Settings.h"
 #include "TableEditor.h"
 #include "TableKeys.h"
@@ -75,7 +76,8 @@ class Program final : private ImageChanges, private ActionContexts {
     void drawScreen();
 
     // The state between passes, for the tests and tools that look at it.
-    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    RunState& runState() { return run_; }
     rvx::MemoryImage& image() { return image_; }
     const rvx::ImageTables& imageTables() const { return imageTables_; }
     TableState& tables() { return tables_; }
@@ -132,7 +134,8 @@ class Program final : private ImageChanges, private ActionContexts {
     // status line (CloneActions.cpp).
     void showPortChoice() override;
 
-    Settings settings_;
+    const Settings settings_;
+    RunState run_;
     rvx::ErrorTable errorTable_;
     rvx::ErrorState errors_;
     rvx::Console& console_;

@@ -1,14 +1,12 @@
-// The program's settings: set at start-up from the command line and the
-// platform, and changed afterwards only by the Port menu (port number), Load
-// and Save (current file name, the image's file), PC <- TR (the image's
-// file), the shell (working directory) and the dispatcher (menu path).
+// The program's settings: what the command line, the configuration file and
+// the platform say at start-up (main.cpp). The Program takes them once and
+// hands them out read-only; what changes while it runs is its RunState
+// (RunState.h).
 #pragma once
 
 #include <string>
 
-#include "MenuCodes.h"
 #include "Model.h"
-#include "menu/MenuPath.h"
 
 namespace kt {
 
@@ -19,18 +17,8 @@ struct Settings {
     std::string model = "V30";     // the radio model's id (radio::Model)
     bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
-    std::string currentFileName = "NONAME.RVX";
-    // The file the image holds as it was loaded or last saved, from the root;
-    // empty when it is in no file (the default image, a read from the radio).
-    // Saving over any other existing file asks first.
-    std::string imageFile;
     std::string defaultImagePath;
-    std::string commandLineFile;
-    int portNumber = 1;
-    rvx::MenuPath menuPath{code::kFallback};
-    std::string printableSet;  // characters accepted when typing a file name
-    std::string startDirectory;
-    std::string workingDirectory;
+    std::string commandLineFile;          // the clone file to start with; empty: the default image
     std::string backupDirectory;          // empty: no automatic backups
     int backupKeep = kDefaultBackupKeep;  // the newest backups kept; 0 keeps them all
     // Where the program keeps what it must remember from one run to the next

@@ -36,7 +36,7 @@ class Picker : public ::testing::Test {
     // whose keys ended inside the picker left Load open: the next one
     // starts at its file dialog again.
     void load(const std::string& path, const Keys& keys) {
-        const bool inLoad = h.program->settings().menuPath.depth() > 1;
+        const bool inLoad = h.program->runState().menuPath.depth() > 1;
         h.run((inLoad ? Keys{} : Keys{Esc, "F", "L"}) + Keys{Home, Del, Del, Del, Del, Del} +
               typed(path) + Keys{Enter} + keys);
     }
@@ -135,12 +135,12 @@ TEST_F(Picker, ServicesToggledChangeThePreview) {
 
 TEST_F(Picker, EscLeavesEverythingAsItWas) {
     const auto before = image().bytes();
-    const std::string path = h.program->settings().menuPath.text();
+    const std::string path = h.program->runState().menuPath.text();
     pick(typed("KSFO") + Keys{Esc});
     EXPECT_EQ(image().bytes(), before);
     EXPECT_EQ(status(), "Nothing imported from airport-frequencies.csv");
     EXPECT_EQ(h.program->history().undoable(), 0u);
-    EXPECT_EQ(h.program->settings().menuPath, path);
+    EXPECT_EQ(h.program->runState().menuPath, path);
     EXPECT_EQ(h.row(2).find("AIRPORTS FROM"), std::string::npos);  // the box is gone
 }
 
@@ -150,7 +150,7 @@ TEST_F(Picker, EnterImportsThePreviewAsOneUndoStep) {
     const auto before = image().bytes();
     pick(typed("ksfo ksjc kpao ksql") + Keys{Enter});
     EXPECT_EQ(status(), "Imported 12 channels from airport-frequencies.csv");
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     const char* comments[] = {"SFO-TWR", "SFO-GND", "SFO-ATI", "SJC-TW1", "SJC-TW2", "SJC-GND",
                               "SJC-ATI", "PAO-TWR", "PAO-GND", "PAO-ATI", "SQL-TWR", "SQL-GND"};
     for (int n = 2; n <= 13; ++n) EXPECT_EQ(comment(n), comments[n - 2]) << n;

@@ -25,9 +25,13 @@ struct Changes : ::testing::Test {
     void SetUp() override {
         start = std::filesystem::current_path();
         std::filesystem::current_path(tmp.path());
+        startOnMemory();
+    }
+    // The program started and on MEMORY.
+    void startOnMemory() {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
-        ASSERT_EQ(h.program->settings().menuPath, "61");
+        ASSERT_EQ(h.program->runState().menuPath, "61");
     }
     // The rows drawn again by the last key of keys.
     std::vector<int> dirtyRowsAfter(const std::vector<std::string>& keys) {
@@ -225,8 +229,8 @@ TEST_F(Changes, TheGuardAsksBeforeQuitCtrlCLoadAndReceive) {
     EXPECT_NE(screenAtKey({Esc, "s", "m", Esc, "f", "l", Esc}, 6).find("FILE: *.RVX"),
               std::string::npos);
     EXPECT_FALSE(h.program->imageModified());
-    for (int i = 0; i < 4 && h.program->settings().menuPath != "61"; ++i) h.run({Esc});
-    ASSERT_EQ(h.program->settings().menuPath, "61");
+    for (int i = 0; i < 4 && h.program->runState().menuPath != "61"; ++i) h.run({Esc});
+    ASSERT_EQ(h.program->runState().menuPath, "61");
     h.run({Ins});
     ASSERT_TRUE(h.program->imageModified());
     // D lets the changes go: Ctrl+C ends the program.
@@ -263,7 +267,10 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
 // does; that one ends the program with the changes in an unsaved backup.
 TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallSaysWhyAndTheSecondQuitsWithABackup) {
     const std::filesystem::path backups = tmp.path() + "/backups";
-    h.program->settings().backupDirectory = backups.string();
+    kt::Settings settings = test::defaultSettings("V40");
+    settings.backupDirectory = backups.string();
+    h.restart(settings);
+    startOnMemory();
     h.run({Ins});
     ASSERT_TRUE(h.program->imageModified());
     TooSmallTerminal terminal;
@@ -310,9 +317,10 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
     EXPECT_TRUE(h.ended);
 
     // A backup that cannot be written: said, and only a third Ctrl+C ends.
-    test::Harness again(test::defaultSettings("V40"));
+    kt::Settings settings = test::defaultSettings("V40");
+    settings.backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
+    test::Harness again(settings);
     ASSERT_TRUE(again.start());
-    again.program->settings().backupDirectory = tmp.write("a-file", "not a directory") + "/backups";
     again.run({Esc, "s", "m", Ins});
     TooSmallTerminal small;
     again.console.attach(&small);
@@ -330,8 +338,11 @@ TEST_F(Changes, CtrlCWhileTheScreenIsTooSmallWithoutABackup) {
 // noted for the next start, which names it, once.
 TEST_F(Changes, TheUnsavedBackupOfATooSmallScreenIsNamedAtTheNextStart) {
     const std::string state = tmp.path() + "/state/kt4820";
-    h.program->settings().backupDirectory = tmp.path() + "/backups";
-    h.program->settings().stateDirectory = state;
+    kt::Settings before = test::defaultSettings("V40");
+    before.backupDirectory = tmp.path() + "/backups";
+    before.stateDirectory = state;
+    h.restart(before);
+    startOnMemory();
     h.run({Ins});
     TooSmallTerminal terminal;
     h.console.attach(&terminal);
@@ -388,7 +399,7 @@ TEST(Repairs, AreMadeAndSaidAtTheLoadNotWhenATableIsDrawn) {
     EXPECT_NE(shown.find(said), std::string::npos) << h.screen();
     EXPECT_FALSE(h.program->imageModified());
     h.run({Right, Esc, "s", "m"});
-    ASSERT_EQ(h.program->settings().menuPath, "61");
+    ASSERT_EQ(h.program->runState().menuPath, "61");
     EXPECT_NE(h.row(10).find("118.075"), std::string::npos) << h.screen();
     EXPECT_NE(h.row(10).find("SIMPLEX"), std::string::npos) << h.screen();
     EXPECT_NE(h.row(9).find("> limit"), std::string::npos) << "channel 2 depends on it";

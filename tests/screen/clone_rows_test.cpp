@@ -58,7 +58,7 @@ TEST_F(CloneRows, ReceiveShowsProgressThenTheFileNameAndTakesTheImage) {
     // The image is the radio's now, in no file the user saved.
     EXPECT_EQ(h->row(25), "NONAME.RVX [modified]" + std::string(40, ' ') + title + " ");
     EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
-    EXPECT_EQ(h->program->settings().menuPath, "63");
+    EXPECT_EQ(h->program->runState().menuPath, "63");
     EXPECT_EQ(ports->opened, std::vector<int>{1});
 }
 
@@ -74,7 +74,7 @@ TEST_F(CloneRows, ASaveAfterAReadAsksBeforeItReplacesTheFileLoaded) {
     kt::Settings settings = test::defaultSettings();
     settings.commandLineFile = "plan.RVX";
     start({}, settings, true);
-    ASSERT_EQ(h->program->settings().currentFileName, "plan.RVX");
+    ASSERT_EQ(h->program->runState().currentFileName, "plan.RVX");
     h->run({Esc, "F", "S", Enter});  // the loaded file itself: no question
     EXPECT_EQ(status().rfind("Saved plan.RVX", 0), 0u) << status();
     // A list imported changes the file's own image: saving it asks nothing.
@@ -120,7 +120,7 @@ TEST_F(CloneRows, SendShowsProgressAndGivesTheRadioTheImage) {
     rvx::MemoryImage stored;
     ASSERT_TRUE(radio->takeStored(stored));
     EXPECT_EQ(stored.bytes(), h->program->image().bytes());
-    EXPECT_EQ(h->program->settings().menuPath, "63");
+    EXPECT_EQ(h->program->runState().menuPath, "63");
 }
 
 // Ctrl+C (and Esc during a write) typed while a transfer runs: the status
@@ -194,7 +194,7 @@ TEST_F(CloneRows, ASilentRadioShowsCloneErrorAndItsCauseAfterTheTimeOut) {
     EXPECT_EQ(h->row(23), secondAbove);
     EXPECT_EQ(status(), "NONAME.RVX" + std::string(51, ' ') + title);
     h->run({Esc});
-    EXPECT_EQ(h->program->settings().menuPath, "6300");
+    EXPECT_EQ(h->program->runState().menuPath, "6300");
 }
 
 TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
@@ -208,7 +208,7 @@ TEST_F(CloneRows, ThePortMenuShowsTheDeviceOfTheHighlightedItem) {
 
 TEST_F(CloneRows, PortTwoFromThePortMenuIsUsedForTheTransfer) {
     h->run({Esc, "C", "R", "2"});
-    EXPECT_EQ(h->program->settings().portNumber, 2);
+    EXPECT_EQ(h->program->runState().portNumber, 2);
     h->run({Esc, "C", "T"});
     EXPECT_EQ(ports->opened, std::vector<int>{2});
     EXPECT_EQ(h->program->image().bytes(), radioImage.bytes());
@@ -285,7 +285,7 @@ TEST_F(CloneRows, AnImageFromADamagedFileGoesToTheRadioOnlyOnceTheUserSaysSo) {
     EXPECT_FALSE(radio->takeStored(stored));
     // An edit and a save do not mend the bytes the file did not give.
     h->run({Esc, "S", "M", Down, "1", "2", "1", ".", "5", Enter, Esc, "F", "S", Enter});
-    ASSERT_EQ(h->program->settings().currentFileName, damaged);
+    ASSERT_EQ(h->program->runState().currentFileName, damaged);
     seen.clear();
     h->run({Esc, "C", "P", "Y"});
     EXPECT_NE(seen.find(question), std::string::npos) << seen;
@@ -297,7 +297,7 @@ TEST_F(CloneRows, AnImageFromADamagedFileGoesToTheRadioOnlyOnceTheUserSaysSo) {
         h->keys.type(path);
         h->keys.add({Enter});
         h->run(then);
-        ASSERT_EQ(h->program->settings().currentFileName, path) << h->screen();
+        ASSERT_EQ(h->program->runState().currentFileName, path) << h->screen();
     };
     seen.clear();
     load(whole, {Esc, "C", "P"});

@@ -29,7 +29,7 @@ struct MemoryTable : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
-        ASSERT_EQ(h.program->settings().menuPath, "61");
+        ASSERT_EQ(h.program->runState().menuPath, "61");
     }
     const kt::ScreenLayout& layout() { return h.program->tables().memory.layout; }
     int currentChannel() { return layout().cursorLine - layout().headerLines; }
@@ -115,7 +115,7 @@ TEST_F(MemoryTable, PageKeysScrollTheBody) {
 TEST_F(MemoryTable, HomeReturnsToTheDispatcherAndComesBackAtTheSameCell) {
     h.run({PgDn, Right, Right});
     h.run({Home});
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     EXPECT_EQ(currentChannel(), 16);
     EXPECT_EQ(layout().cursorField, 3);
     EXPECT_TRUE(highlighted(h, 23, kCommentColumn));
@@ -194,7 +194,7 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
     h.keys.onKey = nullptr;
     EXPECT_EQ(status, "Pasted text too long for the field: the rest was left out");
     EXPECT_EQ(h.text(8, kCommentColumn, 7), "APP ROA");
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     // The next key typed brings the file name back.
     h.run({Left});
     EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "NONAME.RVX [modified]");
@@ -202,15 +202,15 @@ TEST_F(MemoryTable, PastedTextGoesIntoTheCellAsTyped) {
 
 TEST_F(MemoryTable, APasteOutsideAnInputIsIgnoredAsAWhole) {
     h.run({Esc});
-    ASSERT_EQ(h.program->settings().menuPath, "6100");
+    ASSERT_EQ(h.program->runState().menuPath, "6100");
     const std::string before = h.screen();
     h.keys.paste("fq");  // typed, these would open File and quit
     h.run();
     EXPECT_FALSE(h.ended);
-    EXPECT_EQ(h.program->settings().menuPath, "6100");
+    EXPECT_EQ(h.program->runState().menuPath, "6100");
     EXPECT_EQ(h.screen(), before);
     h.run({"f"});
-    EXPECT_EQ(h.program->settings().menuPath, "610010");
+    EXPECT_EQ(h.program->runState().menuPath, "610010");
 }
 
 TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
@@ -222,9 +222,9 @@ TEST_F(MemoryTable, RefusedInputShowsTheImageAgain) {
     h.run({"1", "2", Esc});  // ends the input, not the table
     EXPECT_EQ(h.text(status, 1, 11), "NONAME.RVX ");
     EXPECT_EQ(h.text(8, kFrequencyColumn, 7), "118.000");
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "6100");
+    EXPECT_EQ(h.program->runState().menuPath, "6100");
 }
 
 // A value stored other than it was typed is said on the status line until
@@ -290,9 +290,9 @@ TEST_F(MemoryTable, ResizeRedrawsTheWholeTableWithTheCurrentRowInView) {
 TEST(CommonTable, EscapeAtStartUpOpensTheTopMenu) {
     test::Harness h;
     ASSERT_TRUE(h.start());
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "6300");
+    EXPECT_EQ(h.program->runState().menuPath, "6300");
 }
 
 TEST(CommonTable, DashedCellDoesNothingAndClosedRowsGiveTheKeyBack) {

@@ -71,7 +71,7 @@ class FilesTest : public ::testing::Test {
     }
     std::string status() const { return test::rtrim(h.text(h.console.height(), 1, 60)); }
     std::string field() const { return test::rtrim(h.text(3, 18, 36)); }
-    const std::string& fileName() const { return h.program->settings().currentFileName; }
+    const std::string& fileName() const { return h.program->runState().currentFileName; }
     unsigned firstByte() const { return h.program->image().byte(0xE000); }
     std::string cwd() const { return fs::current_path().string(); }
 
@@ -134,7 +134,7 @@ TEST_F(FilesTest, LoadFromASubdirectoryThroughTheList) {
     h.run({Enter, Enter, Enter});
     EXPECT_EQ(fileName(), picked);
     EXPECT_EQ(firstByte(), 0xC3u);
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(status().substr(0, 20), picked.substr(0, 20));
     // The directory stays where the user ended.
     EXPECT_EQ(cwd(), root + "/sub");
@@ -168,7 +168,7 @@ TEST_F(FilesTest, WalkingUpToTheRootAndToTheDrives) {
     h.run({Enter});
     EXPECT_EQ(h.cell(6, 14).bg, 7);  // a new listing starts on its first row
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(cwd(), parent);
 
     fs::current_path(root);
@@ -193,7 +193,7 @@ TEST_F(FilesTest, ADirectoryThatCannotBeEnteredShowsItsErrorAndTheListAgain) {
     h.run({Enter, Down});
     EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(fileName(), "NONAME.RVX");
 }
 
@@ -224,7 +224,7 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     EXPECT_NE(h.screen().find("IMPORTED: 1 channel (1 warning)"), std::string::npos) << h.screen();
     EXPECT_EQ(status(), "Imported 1 channel from warn.csv");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
 }
 
 // What an import stored other than the list gave is a warning in its box;
@@ -327,7 +327,7 @@ TEST_F(FilesTest, EnterOnTheDefaultNameSavesIt) {
     EXPECT_TRUE(fs::exists(root + "/NONAME.RVX"));
     // ESC cancels: nothing changes and nothing is shown.
     h.run({Esc, "F", "S", Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
 }
 

@@ -150,7 +150,7 @@ TEST_P(KeyStorm, NoCrashNoWideCellAndOnlyOwnedBitsChange) {
         keys.onKey = [&](const std::string& k) {
             ++given;
             if (k == Resize) console.resize(80, console.height() == 25 ? 24 : 25);
-            const std::string& path = program.settings().menuPath.text();
+            const std::string& path = program.runState().menuPath.text();
             if (path.size() == 2) tablesSeen.insert(std::stoi(path));
             // The sheet of the table underneath never grows past its frame.
             if (path.size() >= 2) {

@@ -11,7 +11,7 @@ using namespace rvx::keys;
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(h.start()) << h.failure; }
-    const std::string& path() const { return h.program->settings().menuPath.text(); }
+    const std::string& path() const { return h.program->runState().menuPath.text(); }
     const kt::Menus& menus() { return h.program->menus(); }
     // The item of row r drawn in 0 on 7 at column c.
     bool highlighted(int r, int c) const { return h.cell(r, c).fg == 0 && h.cell(r, c).bg == 7; }
@@ -160,7 +160,7 @@ TEST_F(MenuTest, HotKeysInEitherCase) {
 
 TEST_F(MenuTest, PortMenuTogglesAndSetsThePort) {
     h.run({Esc, "c", "r"});
-    EXPECT_EQ(h.program->settings().portNumber, 1);
+    EXPECT_EQ(h.program->runState().portNumber, 1);
     h.run({Left, Right});
     EXPECT_EQ(menus().port.currentItem, 1) << "Left and Right do nothing";
     h.run({Down});
@@ -171,12 +171,12 @@ TEST_F(MenuTest, PortMenuTogglesAndSetsThePort) {
     EXPECT_EQ(menus().port.currentItem, 2);
     h.run({Enter});
     EXPECT_EQ(path(), "630030");
-    EXPECT_EQ(h.program->settings().portNumber, 2);
+    EXPECT_EQ(h.program->runState().portNumber, 2);
     h.run({"r", "1"});
     EXPECT_EQ(path(), "630030");
-    EXPECT_EQ(h.program->settings().portNumber, 1);
+    EXPECT_EQ(h.program->runState().portNumber, 1);
     h.run({"r", "2"});
-    EXPECT_EQ(h.program->settings().portNumber, 2);
+    EXPECT_EQ(h.program->runState().portNumber, 2);
     h.run({"r"});
     EXPECT_TRUE(highlighted(7, 34)) << "Port #2 shows as chosen when the menu opens again";
 }

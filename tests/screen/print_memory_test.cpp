@@ -18,7 +18,7 @@ std::string printMemory(bool colour, const std::string& out) {
     h.platform.printer = &printer;
     EXPECT_TRUE(h.start()) << h.failure;
     h.run({Esc, "S", "M", Esc, "P", "C"});
-    EXPECT_EQ(h.program->settings().menuPath, "610040");
+    EXPECT_EQ(h.program->runState().menuPath, "610040");
     EXPECT_EQ(test::rtrim(h.text(25, 1, 20)), "Printed 56 lines");
     return test::readFile(out);
 }

@@ -54,10 +54,10 @@ TEST(PrintRow, ThePrintedSheetAndThePullDownStaysOpen) {
         h.run({Esc, "P", "C"});
         EXPECT_EQ(printer.lines, (std::vector<std::string>{"+[T]-+-+", "| 1 | |", "+---+-+", ""}))
             << colour;
-        EXPECT_EQ(h.program->settings().menuPath, "630040");
+        EXPECT_EQ(h.program->runState().menuPath, "630040");
         EXPECT_EQ(h.program->tables().sheet, fixtureSheet());
         h.run({Esc});
-        EXPECT_EQ(h.program->settings().menuPath, "6300");
+        EXPECT_EQ(h.program->runState().menuPath, "6300");
     }
 }
 
@@ -70,12 +70,12 @@ TEST(PrintRow, APrinterThatFailsShowsItsError) {
     h.program->tables().sheet = fixtureSheet();
     h.run({Esc, "P", "C"});
     EXPECT_EQ(test::rtrim(h.text(25, 1, 40)), "ERROR: Device I/O error");
-    EXPECT_EQ(h.program->settings().menuPath, "630040");
+    EXPECT_EQ(h.program->runState().menuPath, "630040");
     // Print again from the open pull-down; without any printer: 68.
     h.platform.printer = nullptr;
     h.run({"C"});
     EXPECT_EQ(test::rtrim(h.text(25, 1, 40)), "ERROR: Device unavailable");
-    EXPECT_EQ(h.program->settings().menuPath, "630040");
+    EXPECT_EQ(h.program->runState().menuPath, "630040");
 }
 
 TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
@@ -100,8 +100,8 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
     EXPECT_EQ(shell.greeting, "Type exit to come back to kt4820.");
     EXPECT_EQ(shell.startedIn, std::vector<std::string>{"/home/pilot/radio"});
     EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");
-    EXPECT_EQ(h.program->settings().workingDirectory, "/tmp");
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().workingDirectory, "/tmp");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     // The whole screen again, at the new size.
     EXPECT_EQ(h.text(30, 1, 16), "files/NONAME.RVX");  // names go there now
     EXPECT_EQ(h.text(30, 90 - 18, 18), "KT-4820(FOR VR-30)");
@@ -111,7 +111,7 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
     shell.endIn.clear();  // the shell's last directory unknown: kept
     h.run({Esc, "F", "D"});
     EXPECT_EQ(shell.startedIn.back(), "/tmp");
-    EXPECT_EQ(h.program->settings().workingDirectory, "/tmp");
+    EXPECT_EQ(h.program->runState().workingDirectory, "/tmp");
     EXPECT_EQ(h.program->image().bytes().size(), 880u);
 }
 
@@ -128,9 +128,9 @@ TEST(DosRow, KeysWaitingAfterTheShellAreDropped) {
     h.keys.addTogether({"D", Esc, "F", CtrlC});
     h.runScript();
     EXPECT_FALSE(h.ended);
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     h.run({Esc, "F"});  // typed once the program waits again: taken
-    EXPECT_EQ(h.program->settings().menuPath, "630010");
+    EXPECT_EQ(h.program->runState().menuPath, "630010");
 }
 
 TEST(DosRow, ALongFileNameSurvivesTheResizeAfterTheShell) {
@@ -144,7 +144,7 @@ TEST(DosRow, ALongFileNameSurvivesTheResizeAfterTheShell) {
         if (k == Resize) h.console.resize(90, 30);
     };
     ASSERT_TRUE(h.start()) << h.failure;
-    h.program->settings().currentFileName = "/home/pilot/radio/files/copy.RVX";
+    h.program->runState().currentFileName = "/home/pilot/radio/files/copy.RVX";
     h.run({Esc, "F", "D", Resize});
     EXPECT_EQ(h.text(30, 1, 32), "/home/pilot/radio/files/copy.RVX");
 }

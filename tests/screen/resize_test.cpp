@@ -31,7 +31,7 @@ struct ResizeTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.start());
         h.run({Esc, "s", "m"});
-        ASSERT_EQ(h.program->settings().menuPath, "61");
+        ASSERT_EQ(h.program->runState().menuPath, "61");
         h.keys.onKey = [this](const std::string& k) {
             if (k == Resize) h.console.resize(width, height);
         };
@@ -54,7 +54,7 @@ TEST_F(ResizeTest, MenuOverTheTableGrowsWithoutAKey) {
     expectTableDownToTheStatusLine();
     EXPECT_EQ(status(), "NONAME.RVX");
     h.run({Right, Enter, "w"});
-    EXPECT_EQ(h.program->settings().menuPath, "62");
+    EXPECT_EQ(h.program->runState().menuPath, "62");
 }
 
 // A run that ends inside the dialog leaves it; the next run opens it afresh.
@@ -77,7 +77,7 @@ TEST_F(ResizeTest, FileDialogKeepsItsBoxesAndGoesOn) {
     EXPECT_EQ(channelOnRow(h, 35), 28);
     EXPECT_EQ(status(), "NONAME.RVX");
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
 }
 
 TEST_F(ResizeTest, CellInputKeepsWhatWasTypedAndCanBeFinished) {

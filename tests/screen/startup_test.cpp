@@ -13,9 +13,9 @@ TEST(StartUp, DefaultImageAndStatusLine) {
     h.run();
     EXPECT_EQ(h.row(25), "NONAME.RVX" + std::string(51, ' ') + "KT-4820(FOR VR-30) ");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(h.program->image().byte(0xE012), 0x11);  // channel 1 at 118.000 MHz
-    EXPECT_EQ(h.program->settings().startDirectory, "/home/pilot");
+    EXPECT_EQ(h.program->runState().startDirectory, "/home/pilot");
 }
 
 TEST(StartUp, Vr40Title) {
@@ -33,7 +33,7 @@ TEST(StartUp, MissingCommandLineFileFallsBackAndShowsTheError) {
     ASSERT_TRUE(h.start());
     h.run();
     EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "ERROR: File not found: " + dir.file("missing.RVX"));
-    EXPECT_EQ(h.program->settings().currentFileName, "NONAME.RVX");
+    EXPECT_EQ(h.program->runState().currentFileName, "NONAME.RVX");
     EXPECT_EQ(h.program->image().byte(0xE012), 0x11);
     h.run({"x"});
     EXPECT_EQ(h.text(25, 1, 11), "NONAME.RVX ");
@@ -48,7 +48,7 @@ TEST(StartUp, CommandLineFileBecomesTheCurrentFileWithItsCase) {
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run();
-    EXPECT_EQ(h.program->settings().currentFileName, dir.file("my radio.rvx"));
+    EXPECT_EQ(h.program->runState().currentFileName, dir.file("my radio.rvx"));
     EXPECT_EQ(h.program->image().byte(0xE360), 0x12);
 }
 
@@ -89,7 +89,7 @@ TEST(StartUp, KeysThatArriveTogetherAreAllTaken) {
     ASSERT_TRUE(h.start());
     h.keys.addTogether({Esc, "s", "m"});
     h.runScript();
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     EXPECT_EQ(h.text(4, 2, 12), "╔[MEMORY ch]");
     h.keys.addTogether({Esc, "f", CtrlC});
     h.runScript();
@@ -112,7 +112,7 @@ TEST(Resize, StatusLineMovesAndTheScreenIsDrawnAgain) {
     EXPECT_EQ(h.text(30, 82, 19), "KT-4820(FOR VR-30) ");
     EXPECT_EQ(h.text(1, 3, 8), "TOP MENU") << "what was on the screen stays";
     h.run({rvx::keys::Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(h.text(30, 1, 11), "NONAME.RVX ");
 }
 

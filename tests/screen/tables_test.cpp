@@ -138,7 +138,7 @@ TEST(Tables, MemoryShowsEveryKindOfChannel) {
     test::Harness h(s);
     ASSERT_TRUE(h.start());
     h.run({Esc, "s", "m"});
-    EXPECT_EQ(h.program->settings().menuPath, "61");
+    EXPECT_EQ(h.program->runState().menuPath, "61");
     // clang-format off
     EXPECT_EQ(rows(h, 1, 24), (std::vector<std::string>{
         " [ ESC ]..Top Menu",
@@ -218,7 +218,7 @@ TEST(Tables, ChoosingTheTableUnderneathOnlyRedrawsIt) {
     h.run();
     h.program->image().putBit(4, 0xE333, 1);  // ANL ON behind the program's back
     h.run({Esc, "s", "c"});
-    EXPECT_EQ(h.program->settings().menuPath, "63");
+    EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(h.text(9, 22, 10), " OFF      ");  // drawn from the old sheet
     EXPECT_EQ(test::rtrim(h.row(18)), "");       // the menus are gone
     // Another table and back: built anew from the image.
@@ -238,7 +238,7 @@ TEST(Tables, EscapeFromATableOpensTheTopMenu) {
     test::Harness h;
     ASSERT_TRUE(h.start());
     h.run({Esc});
-    EXPECT_EQ(h.program->settings().menuPath, "6300");
+    EXPECT_EQ(h.program->runState().menuPath, "6300");
     EXPECT_NE(h.row(2).find("File"), std::string::npos);
     EXPECT_EQ(h.text(7, 2, 20), "║ RxEDGE L|U [MHz]│ ");  // the table stays under the menu
 }

@@ -79,6 +79,11 @@ struct Harness {
           platform{files, dirs, clock, nullptr, nullptr, nullptr, {}, {}},
           program(std::make_unique<kt::Program>(std::move(s), console, keys, platform)) {}
 
+    // A program of these settings in place of the one there, not yet started.
+    void restart(kt::Settings s) {
+        program = std::make_unique<kt::Program>(std::move(s), console, keys, platform);
+    }
+
     // Start-up; false when it ended (StartupFailure or ProgramEnd).
     bool start() {
         try {
