@@ -1,10 +1,11 @@
 // The dispatcher's actions: what a menu item does once the menus chose it.
 //
 // Each action works in a context that holds only what it reaches (as the
-// library's CloneFileContext, LinkContext and FileDialogContext do); the
-// Program builds the contexts from its state. The dispatcher (Dispatcher.cpp)
-// runs an action when its code is the last of the menu path, and then trims
-// the path and redraws as its row in the dispatch table says.
+// library's CloneFileContext, LinkContext and FileDialogContext do), so that
+// a test can give it fakes; the Program builds the contexts from its state.
+// The dispatcher (Dispatcher.cpp) runs an action when its code is the last
+// of the menu path, and then trims the path and redraws as its row in the
+// dispatch table says.
 //
 // FileActions.cpp: Load, Save, the shell and Print; ChannelListActions.cpp:
 // Load and Save of a channel list (".CSV"); CloneActions.cpp: PC -> TR and
@@ -36,14 +37,17 @@ class PrintSpooler;
 namespace kt {
 
 // The changes to the image as the actions see them: the undo history, the
-// unsaved-changes guard and the backups (the Program keeps them, Changes.cpp).
+// unsaved-changes guard and the backups (the Program keeps them in Changes,
+// Changes.h; tests give a fake).
 class ImageChanges {
   public:
     // True when the image may be replaced or dropped: it has no unsaved
     // changes, or the user saved or discarded them in the guard box.
     virtual bool changesMayGo() = 0;
-    // "Replace NAME? (Y/N)": true for Y.
-    virtual bool confirmReplace(const std::string& name) = 0;
+    // A save over the existing file at path (from the root), as the user
+    // named it: true when it may go ahead, because the image came from that
+    // file or the user answered Y to "Replace NAME? (Y/N)".
+    virtual bool mayReplace(const std::string& path, const std::string& name) = 0;
     // One undo step from before to the image as it is now, made at a place
     // of a table (a cell input, a channel operation, an import).
     virtual void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) = 0;
@@ -83,8 +87,8 @@ struct FileActionContext {
     const rvx::ImageTables& imageTables;
     rvx::ErrorState& errors;
     radio::RadioState& radio;  // checked again after a load or a save
-    RunState& run;             // the current file name, the image's file, the menu path
-                               // (a channel list shows MEMORY)
+    RunState& run;             // the current file name, the menu path (a channel list
+                               // shows MEMORY)
     ImageChanges& changes;
     // The table built anew from the image and drawn (an import's warnings
     // are shown over it).
@@ -156,6 +160,9 @@ struct CloneActionContext {
     radio::RadioState& radio;  // checked again after a receive
     ImageChanges& changes;
 };
+// While the Port menu is open: the device of its highlighted item (1 or 2)
+// on the status line, unless an error waits there for its key.
+void showPortChoice(CloneActionContext& ctx, int highlighted);
 // An image from a damaged file is sent only once the user confirms; a good
 // send backs the image up and counts as saved.
 void runSend(CloneActionContext& ctx);

@@ -1,10 +1,9 @@
-// The changes to the image: undo steps, the unsaved-changes guard, the
-// question before a save replaces another file, and the automatic backups.
+#include "Changes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <ctime>
 
-#include "Program.h"
 #include "backup/Backups.h"
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
@@ -38,34 +37,39 @@ class Raised {
 
 }  // namespace
 
-void Program::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
-    history_.record(before, image_, place);
+Changes::Changes(const Settings& settings, rvx::Ui& ui, radio::RadioState& radio,
+                 const rvx::ImageTables& tables)
+    : settings_(settings), ui_(ui), radio_(radio), tables_(tables) {}
+
+void Changes::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
+    history_.record(before, radio_.image, place);
 }
 
-void Program::beginHistory(bool asChanged) {
-    history_.begin(image_);
+void Changes::beginHistory(bool asChanged) {
+    history_.begin(radio_.image);
     if (asChanged) history_.markChanged();
 }
 
-void Program::markClean() {
-    history_.markClean(image_);
+void Changes::markClean() {
+    history_.markClean(radio_.image);
 }
 
-void Program::imageHolds(const std::string& path) {
-    run_.imageFile = path;
+void Changes::imageHolds(const std::string& path) {
+    imageFile_ = path;
 }
 
-char Program::askInBox(const std::vector<std::string>& lines) {
+char Changes::askInBox(const std::vector<std::string>& lines) {
+    rvx::Console& console = ui_.console();
     std::size_t width = 0;
     for (const std::string& l : lines) width = std::max(width, l.size());
     const int w = static_cast<int>(width) + 3, h = static_cast<int>(lines.size()) + 1;
-    const int top = std::max(2, (console_.height() - h) / 2),
-              left = std::max(1, (console_.width() - w) / 2);
-    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    rvx::drawClearedBox(console_, top, left, h, w);
+    const int top = std::max(2, (console.height() - h) / 2),
+              left = std::max(1, (console.width() - w) / 2);
+    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+    rvx::drawClearedBox(console, top, left, h, w);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        console_.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
-    console_.moveCursor(top + 1, left + 2 + static_cast<int>(lines[0].size()), false);
+        console.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
+    console.moveCursor(top + 1, left + 2 + static_cast<int>(lines[0].size()), false);
     std::string key;
     {
         const Raised open(guardOpen_);
@@ -75,42 +79,81 @@ char Program::askInBox(const std::vector<std::string>& lines) {
     return rvx::toCapitals(key)[0];
 }
 
-bool Program::changesMayGo() {
+bool Changes::changesMayGo() {
     if (guardOpen_) return false;
-    if (!imageModified()) return true;
+    if (!modified()) return true;
     char answer = 0;
     {
-        rvx::KeptScreen kept(console_);
+        rvx::KeptScreen kept(ui_.console());
         answer = askInBox(kGuardLines);
     }
     if (answer == 'D') return true;
     if (answer != 'S') return false;
     {
-        rvx::KeptScreen kept(console_);
+        rvx::KeptScreen kept(ui_.console());
         const Raised open(guardOpen_);  // no second guard from within the Save dialog
-        FileActionContext files = fileContext();
-        runSave(files);
+        if (save) save();
     }
-    return !imageModified();
+    return !modified();
 }
 
-bool Program::confirmReplace(const std::string& name) {
-    rvx::KeptScreen kept(console_);
+bool Changes::mayReplace(const std::string& path, const std::string& name) {
+    if (path == imageFile_) return true;
+    rvx::KeptScreen kept(ui_.console());
     return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
 }
 
-void Program::noteImageOrigin(int damagedLine) {
+void Changes::noteImageOrigin(int damagedLine) {
     damagedLine_ = damagedLine;
 }
 
-bool Program::mayWriteToRadio() {
+bool Changes::mayWriteToRadio() {
     if (damagedLine_ == 0) return true;
-    rvx::KeptScreen kept(console_);
+    rvx::KeptScreen kept(ui_.console());
     return askInBox({"The image came from a damaged file (line " + std::to_string(damagedLine_) +
                      "). Write it anyway? (Y/N)"}) == 'Y';
 }
 
-void Program::backUpImage(const char* kind) {
+bool Changes::mayQuit() {
+    if (ui_.console().hidden() && modified()) return quitUnseen();
+    return changesMayGo();
+}
+
+void Changes::terminating() {
+    if (modified()) backUpImage("unsaved");
+}
+
+bool Changes::quitUnseen() {
+    // No question can be seen: the first Ctrl+C says so, the second ends the
+    // program with the changes in a backup, and when that cannot be written
+    // a third ends it without them.
+    rvx::Console& console = ui_.console();
+    std::vector<std::string> first = {"The image has changes that are not saved.",
+                                      "Make the window larger to save them,"};
+    if (settings_.backupDirectory.empty())
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit without", "them (backups are off)."});
+    else
+        first.insert(first.end(),
+                     {"or press Ctrl+C again to quit: they are",
+                      "then kept as ..._unsaved_" + std::string(backupModel()) + ".RVX in",
+                      settings_.backupDirectory});
+    const std::vector<std::string> shown = console.hiddenNote();
+    if (shown.empty()) {
+        console.setHiddenNote(first);
+        return false;
+    }
+    if (shown != first || settings_.backupDirectory.empty()) return true;
+    const rvx::BackupResult r = writeImageBackup("unsaved");
+    if (r.reason.empty()) return true;
+    console.setHiddenNote({"The image has changes that are not saved,",
+                           "and their backup could not be written:", r.reason,
+                           "Make the window larger to save them, or",
+                           "press Ctrl+C again to quit without them."});
+    return false;
+}
+
+void Changes::backUpImage(const char* kind) {
     const rvx::BackupResult r = writeImageBackup(kind);
     if (!r.reason.empty()) ui_.notify("backup not saved: " + r.reason);
 }
@@ -126,10 +169,10 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
            newest + load;
 }
 
-rvx::BackupResult Program::writeImageBackup(const char* kind) {
+rvx::BackupResult Changes::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
-    const std::string text =
-        rvx::cloneFileText(image_, imageTables_, radio_.model.modelCode, radio_.model.modelSubCode);
+    const std::string text = rvx::cloneFileText(radio_.image, tables_, radio_.model.modelCode,
+                                                radio_.model.modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
         static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));

@@ -8,7 +8,6 @@
 #include "AirportPicker.h"
 #include "Channel.h"
 #include "ChannelList.h"
-#include "Program.h"
 #include "boxes/Boxes.h"
 #include "csv/Csv.h"
 #include "os/Files.h"

@@ -5,7 +5,6 @@
 
 #include "Actions.h"
 #include "Channel.h"
-#include "Program.h"
 #include "TransferKeys.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
@@ -106,13 +105,13 @@ void runReceive(CloneActionContext& ctx) {
     if (moved == ctx.imageTables.blockCount()) ctx.changes.noteImageOrigin(0);
 }
 
-void Program::showPortChoice() {
+void showPortChoice(CloneActionContext& ctx, int highlighted) {
     // An error waiting for its key keeps the line.
-    if (errors_.shown() != 0 || errors_.number() != 0) return;
-    const int number = menus_.port.currentItem == 2 ? 2 : 1;
-    const std::string device = platform_.serial ? platform_.serial->deviceLabel(number) : "";
-    ui_.showStatus("Port #" + std::to_string(number) + ": " +
-                   (device.empty() ? std::string("no serial device found") : device));
+    if (ctx.errors.shown() != 0 || ctx.errors.number() != 0) return;
+    const int number = highlighted == 2 ? 2 : 1;
+    const std::string device = ctx.serial ? ctx.serial->deviceLabel(number) : "";
+    ctx.ui.showStatus("Port #" + std::to_string(number) + ": " +
+                      (device.empty() ? std::string("no serial device found") : device));
 }
 
 }  // namespace kt

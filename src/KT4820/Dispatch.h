@@ -1,8 +1,10 @@
 // What the dispatcher's actions reach (Dispatcher.cpp): each row of the
-// dispatch table points at a free function over a DispatchState, which
-// builds the narrow context of the action it runs (Actions.h) from the
-// program's ActionContexts.
+// dispatch table points at a free function over a DispatchState, which holds
+// the narrow context of each action (Actions.h), built by the Program for
+// each pass.
 #pragma once
+
+#include <functional>
 
 #include "Actions.h"
 #include "RunState.h"
@@ -17,31 +19,19 @@ struct Menus {
     rvx::Menu* byCode(int pathCode);
 };
 
-// The contexts of the actions, built from the program's state when an
-// action runs (the Program gives them).
-class ActionContexts {
-  public:
-    virtual FileActionContext fileContext() = 0;
-    virtual CloneActionContext cloneContext() = 0;
-    virtual ShellActionContext shellContext() = 0;
-    virtual TableActionContext tableContext() = 0;
-    virtual PrintActionContext printContext() = 0;
-    // While the Port menu is open: the device of its highlighted item on the
-    // status line.
-    virtual void showPortChoice() = 0;
-    // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] virtual void quitProgram() = 0;
-
-  protected:
-    ~ActionContexts() = default;
-};
-
 struct DispatchState {
     rvx::MenuEngine& menuEngine;
     Menus& menus;
-    RunState& run;  // the menu path, the port number
-    ImageChanges& changes;
-    ActionContexts& contexts;
+    RunState& run;          // the menu path, the port number
+    ImageChanges& changes;  // Quit asks the guard
+    FileActionContext files;
+    CloneActionContext clone;
+    ShellActionContext shell;
+    PrintActionContext print;
+    TableActionContext table;
+    // Puts the start directory back, clears the screen and ends the program
+    // (throws rvx::ProgramEnd).
+    std::function<void()> quit;
 };
 
 // What an action leaves of the menu path.

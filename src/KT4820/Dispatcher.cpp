@@ -1,25 +1,33 @@
-// The dispatcher: one pass acts on the last code of the menu path, as its row
-// in the dispatch table says, until something asks for a redraw; then it
-// trims the path as the row says and redraws the menus and the table screen
-// that the path names.
-#include <string>
-
+// The dispatch table and its rows' functions: one pass of the dispatcher
+// (Program::dispatchPass) acts on the last code of the menu path, as its row
+// says, until something asks for a redraw; then it trims the path as the row
+// says and redraws the menus and the table screen that the path names.
 #include "Channel.h"
 #include "Dispatch.h"
-#include "Program.h"
-#include "menu/MenuDraw.h"
+#include "MenuCodes.h"
 
 namespace kt {
+
+rvx::Menu* Menus::byCode(int pathCode) {
+    switch (pathCode) {
+        case code::kTopMenu:
+            return &top;
+        case code::kFile:
+            return &file;
+        case code::kScreen:
+            return &screen;
+        case code::kClone:
+            return &clone;
+        case code::kPrint:
+            return &print;
+        case code::kPort:
+            return &port;
+        default:
+            return nullptr;
+    }
+}
+
 namespace {
-
-bool isTableCode(int c) {
-    return c == code::kMemory || c == code::kWx || c == code::kCommon;
-}
-
-// A code of a screen: the tables, and the fallback path's code above them.
-bool isScreenCode(int c) {
-    return c >= code::kMemory;
-}
 
 // The dispatcher's actions; each gives true when the pass is to end and the
 // screen be redrawn.
@@ -29,45 +37,42 @@ bool stepMenu(DispatchState& s) {
 }
 
 bool stepPortMenu(DispatchState& s) {
-    s.contexts.showPortChoice();
+    showPortChoice(s.clone, s.menus.port.currentItem);
     const bool done = s.menuEngine.menuStep(s.menus.port, s.run.menuPath);
     s.run.portNumber = s.menus.port.currentItem;
     return done;
 }
 
 bool load(DispatchState& s) {
-    FileActionContext ctx = s.contexts.fileContext();
-    runLoad(ctx);
+    runLoad(s.files);
     return true;
 }
 
 bool save(DispatchState& s) {
-    FileActionContext ctx = s.contexts.fileContext();
-    runSave(ctx);
+    runSave(s.files);
     return true;
 }
 
 bool shell(DispatchState& s) {
-    ShellActionContext ctx = s.contexts.shellContext();
-    runShell(ctx);
+    runShell(s.shell);
     return true;
 }
 
 bool quit(DispatchState& s) {
     // Unsaved changes the user keeps: the File menu stays open.
-    if (s.changes.changesMayGo()) s.contexts.quitProgram();
+    if (s.changes.changesMayGo()) s.quit();
     return true;
 }
 
 bool send(DispatchState& s) {
-    CloneActionContext ctx = s.contexts.cloneContext();
+    CloneActionContext& ctx = s.clone;
     ctx.errors.set(radio::validateImage(ctx.radio));
     if (ctx.errors.number() == 0) runSend(ctx);
     return true;
 }
 
 bool receive(DispatchState& s) {
-    CloneActionContext ctx = s.contexts.cloneContext();
+    CloneActionContext& ctx = s.clone;
     runReceive(ctx);
     // The receive's own error stays for the status line.
     const int kept = ctx.errors.number();
@@ -77,14 +82,12 @@ bool receive(DispatchState& s) {
 }
 
 bool print(DispatchState& s) {
-    PrintActionContext ctx = s.contexts.printContext();
-    if (runPrint(ctx)) s.contexts.quitProgram();
+    if (runPrint(s.print)) s.quit();
     return true;
 }
 
 bool editTable(DispatchState& s) {
-    TableActionContext ctx = s.contexts.tableContext();
-    editCurrentTable(ctx, s.run.menuPath.lastCode());
+    editCurrentTable(s.table, s.run.menuPath.lastCode());
     return true;
 }
 
@@ -92,7 +95,7 @@ bool leaveUnknownPath(DispatchState& s) {
     // A path that names no screen (the fallback path) would make every pass
     // do nothing for ever; go back to the table underneath, or to COMMON.
     rvx::MenuPath& path = s.run.menuPath;
-    if (path.valid() && isTableCode(path.code(0)))
+    if (path.valid() && code::isTable(path.code(0)))
         path.keepFirst();
     else
         path.reset(code::kCommon);
@@ -128,57 +131,6 @@ const Dispatch& dispatchFor(int pathCode) {
     for (const Dispatch& row : kRows)
         if (row.code == pathCode) return row;
     return kUnknown;
-}
-
-void Program::dispatchPass() {
-    rvx::MenuPath previous = run_.menuPath;
-    DispatchState state{menuEngine_, menus_, run_, *this, *this};
-    for (;;) {
-        ui_.showStatus(run_.currentFileName);
-        const Dispatch& row = dispatchFor(run_.menuPath.lastCode());
-        if (!row.action(state)) continue;
-        if (row.after == PathAfter::TableOnly) run_.menuPath.keepFirst();
-        if (row.after == PathAfter::DropLast) run_.menuPath.trim();
-        if (row.redraw == Redraw::Rebuilt) previous.clear();
-        break;
-    }
-    redraw(previous);
-}
-
-void Program::redraw(const rvx::MenuPath& previous) {
-    const rvx::MenuPath& path = run_.menuPath;
-    if (!path.valid()) return;
-    const bool resized = ui_.takeResized();
-    const bool full = menuEngine_.takeScreenDisturbed() || resized;
-    std::size_t start = 0;
-    if (full) {
-        console_.clearAboveStatus();
-    } else if (!previous.empty() && previous.lastCode() == path.lastCode()) {
-        start = path.depth() - 1;
-    } else if (isScreenCode(path.lastCode())) {
-        console_.clearAboveStatus();
-        start = path.depth() - 1;
-    }
-    drawPath(start, &previous);
-}
-
-void Program::drawScreen() {
-    drawPath(0, nullptr);
-}
-
-void Program::drawPath(std::size_t start, const rvx::MenuPath* previous) {
-    const rvx::MenuPath& path = run_.menuPath;
-    if (!path.valid()) return;
-    for (std::size_t i = start; i < path.depth(); ++i) {
-        const int c = path.code(i);
-        if (rvx::Menu* menu = menus_.byCode(c)) {
-            rvx::drawMenuBox(console_, *menu);
-            rvx::drawMenuItems(console_, *menu);
-        } else if (isTableCode(c)) {
-            if (previous && !previous->holds(c)) buildSheet(c);
-            drawTable(c);
-        }
-    }
 }
 
 }  // namespace kt

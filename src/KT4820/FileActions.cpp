@@ -102,8 +102,7 @@ void runSave(FileActionContext& ctx) {
     // (another one, the loaded one after a read) is replaced only when the
     // user says so.
     const std::string target = fileFromRoot(ctx, name);
-    if (target != ctx.run.imageFile && ctx.files.exists(name) && !ctx.changes.confirmReplace(name))
-        return;
+    if (ctx.files.exists(name) && !ctx.changes.mayReplace(target, name)) return;
     if (isChannelListName(name)) {
         ChannelListContext list = channelListContext(ctx);
         return saveChannelList(list, name);

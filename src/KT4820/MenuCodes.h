@@ -16,4 +16,12 @@ inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
 // underneath, or to COMMON.
 inline constexpr int kFallback = 68;
 
+inline constexpr bool isTable(int c) {
+    return c == kMemory || c == kWx || c == kCommon;
+}
+// A code of a screen: the tables, and the fallback path's code above them.
+inline constexpr bool isScreen(int c) {
+    return c >= kMemory;
+}
+
 }  // namespace kt::code

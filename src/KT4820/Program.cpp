@@ -2,53 +2,32 @@
 
 #include <algorithm>
 
+#include "LayoutTables.h"
 #include "MenuTables.h"
-#include "TableKeys.h"
+#include "Sheet.h"
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "menu/MenuDraw.h"
 #include "os/Paths.h"
 
 namespace kt {
 
-rvx::Menu* Menus::byCode(int pathCode) {
-    switch (pathCode) {
-        case code::kTopMenu:
-            return &top;
-        case code::kFile:
-            return &file;
-        case code::kScreen:
-            return &screen;
-        case code::kClone:
-            return &clone;
-        case code::kPrint:
-            return &print;
-        case code::kPort:
-            return &port;
-        default:
-            return nullptr;
-    }
-}
-
 Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platform& plat)
     : settings_(std::move(s)),
       console_(con),
-      ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
-      menuEngine_(ui_, code::kFallback),
-      radio_(radio::modelOr(settings_.model), image_) {
+      ui_(con, keyboard, errors_, errorTable_, plat.clock),
+      radio_(radio::modelOr(settings_.model), image_),
+      changes_(settings_, ui_, radio_, imageTables_),
+      menuEngine_(ui_, code::kFallback) {
     ui_.setTitle(radio_.model.title());
     ui_.bind(run_.currentFileName);
     ui_.tableAlone = [this] { return run_.menuPath.depth() == 1; };
     ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] {
-        if (console_.hidden() && imageModified()) return quitUnseen();
-        return changesMayGo();
-    };
-    ui_.terminating = [this] {
-        if (imageModified()) backUpImage("unsaved");
-    };
-    ui_.modified = [this] { return imageModified(); };
+    ui_.confirmQuit = [this] { return changes_.mayQuit(); };
+    ui_.terminating = [this] { changes_.terminating(); };
+    ui_.modified = [this] { return changes_.modified(); };
     ui_.drawScreen = [this] { drawScreen(); };
     // Load's walk changes the directory names are looked up and saved in:
     // the status line shows it, relative to the start directory.
@@ -58,53 +37,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
         return rvx::nameFromStart(current, run_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
+    changes_.save = [this] {
+        FileActionContext files = fileContext();
+        runSave(files);
+    };
     radio_.expert = settings_.expert;
-}
-
-bool Program::quitUnseen() {
-    // No question can be seen: the first Ctrl+C says so, the second ends the
-    // program with the changes in a backup, and when that cannot be written
-    // a third ends it without them.
-    std::vector<std::string> first = {"The image has changes that are not saved.",
-                                      "Make the window larger to save them,"};
-    if (settings_.backupDirectory.empty())
-        first.insert(first.end(),
-                     {"or press Ctrl+C again to quit without", "them (backups are off)."});
-    else
-        first.insert(first.end(),
-                     {"or press Ctrl+C again to quit: they are",
-                      "then kept as ..._unsaved_" + std::string(backupModel()) + ".RVX in",
-                      settings_.backupDirectory});
-    const std::vector<std::string> shown = console_.hiddenNote();
-    if (shown.empty()) {
-        console_.setHiddenNote(first);
-        return false;
-    }
-    if (shown != first || settings_.backupDirectory.empty()) return true;
-    const rvx::BackupResult r = writeImageBackup("unsaved");
-    if (r.reason.empty()) return true;
-    console_.setHiddenNote({"The image has changes that are not saved,",
-                            "and their backup could not be written:", r.reason,
-                            "Make the window larger to save them, or",
-                            "press Ctrl+C again to quit without them."});
-    return false;
-}
-
-void Program::printBanner() {
-    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
-    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
-}
-
-void Program::readMenus() {
-    const auto& defs = menuDefinitions();
-    std::size_t pos = 0;
-    for (rvx::Menu* m :
-         {&menus_.top, &menus_.file, &menus_.screen, &menus_.clone, &menus_.print, &menus_.port})
-        rvx::readMenu(defs, pos, *m);
-    menus_.top.currentItem = 1;
-    menus_.screen.currentItem = 1;
-    menus_.port.currentItem = 1;
 }
 
 FileActionContext Program::fileContext() {
@@ -117,44 +54,37 @@ FileActionContext Program::fileContext() {
             errors_,
             radio_,
             run_,
-            *this,
-            [this](int tableCode) {
-                console_.clearAboveStatus();
-                buildSheet(tableCode);
-                drawTable(tableCode);
-                ui_.refreshStatus();
-                ui_.showStatusAgain();
-            },
+            changes_,
+            [this](int tableCode) { showTable(tableCode); },
             [this] {
                 const rvx::KeptScreen kept(console_);
                 showHelp(kFileBoxHelp);
             }};
 }
 
-CloneActionContext Program::cloneContext() {
-    return {platform_.serial, platform_.clock, ui_,  console_, errors_,
-            image_,           imageTables_,    run_, radio_,   *this};
-}
-
-PrintActionContext Program::printContext() {
-    return {ui_, console_, platform_.printer, errors_, tables_};
-}
-
-ShellActionContext Program::shellContext() {
-    return {console_, platform_, drives_, run_.workingDirectory};
-}
-
-TableActionContext Program::tableContext() {
+DispatchState Program::dispatchState() {
     const TableKeyContext keys{
         radio_,
-        history_,
-        *this,
+        changes_.history(),
+        changes_,
         tables_,
         run_.menuPath,
         keptByKeys_,
         [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
-    return {ui_,    tables_, run_.menuPath,
-            radio_, *this,   [keys](int tableCode) { return tableKeys(keys, tableCode); }};
+    return {
+        .menuEngine = menuEngine_,
+        .menus = menus_,
+        .run = run_,
+        .changes = changes_,
+        .files = fileContext(),
+        .clone = {platform_.serial, platform_.clock, ui_, console_, errors_, image_, imageTables_,
+                  run_, radio_, changes_},
+        .shell = {console_, platform_, drives_, run_.workingDirectory},
+        .print = {ui_, console_, platform_.printer, errors_, tables_},
+        .table = {ui_, tables_, run_.menuPath, radio_, changes_,
+                  [keys](int tableCode) { return tableKeys(keys, tableCode); }},
+        .quit = [this] { quitProgram(); },
+    };
 }
 
 void Program::startUp() {
@@ -185,7 +115,7 @@ void Program::startUp() {
     ui_.warn(settings_.configurationProblems);
     const bool partial = loadStartImage();
     validateLoaded(radio_, ui_);
-    beginHistory(partial);
+    changes_.beginHistory(partial);
     // Changes kept at a hang-up since the last start, where they still are.
     std::vector<std::string> unsaved;
     for (const std::string& path : rvx::takeUnsavedBackups(settings_.stateDirectory))
@@ -200,7 +130,7 @@ void Program::startUp() {
 bool Program::loadStartImage() {
     FileActionContext files = fileContext();
     rvx::CloneFileReport report;
-    noteImageOrigin(0);
+    changes_.noteImageOrigin(0);
     bool loaded = false;
     if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
@@ -210,8 +140,8 @@ bool Program::loadStartImage() {
             errors_.setDetail(path);
         } else {
             run_.currentFileName = path;
-            imageHolds(fileFromRoot(files, path));
-            noteImageOrigin(report.firstDamagedLine());
+            changes_.imageHolds(fileFromRoot(files, path));
+            changes_.noteImageOrigin(report.firstDamagedLine());
         }
     }
     if (!loaded) {
@@ -230,19 +160,113 @@ bool Program::loadStartImage() {
     return report.imageDiffersFromFile();
 }
 
+void Program::printBanner() {
+    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+    console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
+    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
+}
+
+void Program::readMenus() {
+    const auto& defs = menuDefinitions();
+    std::size_t pos = 0;
+    for (rvx::Menu* m :
+         {&menus_.top, &menus_.file, &menus_.screen, &menus_.clone, &menus_.print, &menus_.port})
+        rvx::readMenu(defs, pos, *m);
+    menus_.top.currentItem = 1;
+    menus_.screen.currentItem = 1;
+    menus_.port.currentItem = 1;
+}
+
+void Program::readLayouts() {
+    const bool colour = console_.colourDisplay();
+    auto read = [colour](Table& t, const LayoutDefinition& d,
+                         const std::vector<std::string_view>& labels) {
+        readLayout(d, colour, t.layout, t.fields);
+        t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
+    };
+    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
+    read(tables_.wx, wxLayout(), wxRowLabels());
+    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
+}
+
 void Program::run() {
     startUp();
     for (;;) dispatchPass();
 }
 
-void Program::quitProgram() {
-    std::string dir = run_.startDirectory;
-    if (!dir.empty()) platform_.directories.changeDirectory(dir);
-    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    console_.clearScreen();
-    console_.moveCursor(1, 1, true);
-    console_.present();
-    throw rvx::ProgramEnd{0};
+void Program::dispatchPass() {
+    rvx::MenuPath previous = run_.menuPath;
+    DispatchState state = dispatchState();
+    for (;;) {
+        ui_.showStatus(run_.currentFileName);
+        const Dispatch& row = dispatchFor(run_.menuPath.lastCode());
+        if (!row.action(state)) continue;
+        if (row.after == PathAfter::TableOnly) run_.menuPath.keepFirst();
+        if (row.after == PathAfter::DropLast) run_.menuPath.trim();
+        if (row.redraw == Redraw::Rebuilt) previous.clear();
+        break;
+    }
+    redraw(previous);
+}
+
+void Program::redraw(const rvx::MenuPath& previous) {
+    const rvx::MenuPath& path = run_.menuPath;
+    if (!path.valid()) return;
+    const bool resized = ui_.takeResized();
+    const bool full = menuEngine_.takeScreenDisturbed() || resized;
+    std::size_t start = 0;
+    if (full) {
+        console_.clearAboveStatus();
+    } else if (!previous.empty() && previous.lastCode() == path.lastCode()) {
+        start = path.depth() - 1;
+    } else if (code::isScreen(path.lastCode())) {
+        console_.clearAboveStatus();
+        start = path.depth() - 1;
+    }
+    drawPath(start, &previous);
+}
+
+void Program::drawScreen() {
+    drawPath(0, nullptr);
+}
+
+void Program::drawPath(std::size_t start, const rvx::MenuPath* previous) {
+    const rvx::MenuPath& path = run_.menuPath;
+    if (!path.valid()) return;
+    for (std::size_t i = start; i < path.depth(); ++i) {
+        const int c = path.code(i);
+        if (rvx::Menu* menu = menus_.byCode(c)) {
+            rvx::drawMenuBox(console_, *menu);
+            rvx::drawMenuItems(console_, *menu);
+        } else if (code::isTable(c)) {
+            if (previous && !previous->holds(c)) buildSheet(c);
+            drawTable(c);
+        }
+    }
+}
+
+void Program::buildSheet(int tableCode) {
+    Table* table = tables_.byCode(tableCode);
+    if (!table) return;
+    kt::buildSheet(ui_, tables_.sheet, *table,
+                   [this, tableCode](int fieldCode, int row, int& width) {
+                       return radio::formatCell(radio_, tableCode, fieldCode, row, width);
+                   });
+}
+
+void Program::drawTable(int tableCode) {
+    if (Table* table = tables_.byCode(tableCode)) {
+        console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+        kt::drawTable(console_, tables_.sheet, table->layout);
+    }
+}
+
+void Program::showTable(int tableCode) {
+    console_.clearAboveStatus();
+    buildSheet(tableCode);
+    drawTable(tableCode);
+    ui_.refreshStatus();
+    ui_.showStatusAgain();
 }
 
 void Program::showHelp(int number) {
@@ -257,6 +281,16 @@ void Program::showHelpLines(std::vector<std::string> lines) {
     const int top = std::max(2, std::min(10, console_.height() - 1 - height));
     rvx::drawTextBox(console_, top, 9, 56, "HELP", lines);
     ui_.waitKey();
+}
+
+void Program::quitProgram() {
+    std::string dir = run_.startDirectory;
+    if (!dir.empty()) platform_.directories.changeDirectory(dir);
+    console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+    console_.clearScreen();
+    console_.moveCursor(1, 1, true);
+    console_.present();
+    throw rvx::ProgramEnd{0};
 }
 
 }  // namespace kt

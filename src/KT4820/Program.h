@@ -1,66 +1,58 @@
 // The program: its state and its main loop.
 //
-// Principles of operation. The program owns every piece of state (settings,
-// the error state, the memory image, the menus, the table layouts and the
-// sheet) and passes it by reference to the parts that work on it. Start-up
-// reads the command line's settings, the built-in tables and the default or
-// named clone file, draws the COMMON table and then runs dispatcher passes for
-// ever. Navigation lives in the menu path (rvx::MenuPath, codes in
-// MenuCodes.h): the table screen underneath first (61 MEMORY, 62 WX, 63
-// COMMON), then 00 for the TOP MENU, the open pull-down and the chosen action.
-// Each pass acts on the last code (a menu step, an action, or the table
-// editor) as its row in the dispatch table (Dispatcher.cpp) says, and then
-// redraws what the path names. The rows' functions and the actions
-// (Actions.h) work in narrow contexts built from this state (ActionContexts).
+// Principles of operation. The program owns every piece of state of the full
+// screen and passes it by reference to the parts that work on it: the
+// settings start-up was given (constant), the state of the run (RunState.h),
+// the error state and the status line, the memory image with the radio's
+// state over it, the changes to it (Changes.h), the menus and the tables.
+// Start-up reads the built-in tables and the default or named clone file,
+// draws the COMMON table and then runs dispatcher passes for ever.
+// Navigation lives in the menu path (rvx::MenuPath, codes in MenuCodes.h):
+// the table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00
+// for the TOP MENU, the open pull-down and the chosen action. Each pass acts
+// on the last code (a menu step, an action, or the table editor) as its row
+// in the dispatch table (Dispatcher.cpp) says, and then redraws what the path
+// names. The rows' functions and the actions (Actions.h) work in the narrow
+// contexts of the DispatchState (Dispatch.h), built from this state.
 //
 // The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
 // termination signal) or StartupFailure.
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "Actions.h"
-#include "Cells.h"
-#include "ChannelOps.h"
+#include "Changes.h"
 #include "Dispatch.h"
-#include "MenuCodes.h"
 #include "Platform.h"
 #include "RadioState.h"
 #include "RunState.h"
 #include "Settings.h"
-#include "TableEditor.h"
 #include "TableKeys.h"
 #include "Tables.h"
-#include "backup/Backups.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "errors/ErrorState.h"
 #include "history/EditHistory.h"
 #include "image/MemoryImage.h"
-#include "menu/Menu.h"
 #include "menu/MenuEngine.h"
+#include "os/Directories.h"
 #include "status/Ui.h"
 
 namespace kt {
-
-struct KeyBinding;
-
-// What the next start says of the unsaved-changes backups written since the
-// start before (a hang-up, a termination signal): the newest, and how to go
-// on with it; empty for none.
-std::string unsavedBackupsNotice(const std::vector<std::string>& backups);
 
 // Start-up could not load the default image: "FILE ERROR:" and the path.
 struct StartupFailure : std::runtime_error {
     explicit StartupFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-class Program final : private ImageChanges, private ActionContexts {
+class Program final {
   public:
     Program(Settings settings, rvx::Console& console, rvx::Keyboard& keyboard, Platform& platform);
+    // Its contexts and callbacks hold references into it.
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     // Start-up: everything up to the first drawn COMMON table. Throws
     // StartupFailure when the default image cannot be loaded.
@@ -69,8 +61,6 @@ class Program final : private ImageChanges, private ActionContexts {
     void dispatchPass();
     // Start-up, then passes until the program ends.
     void run();
-    // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] void quitProgram() override;
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
@@ -84,74 +74,55 @@ class Program final : private ImageChanges, private ActionContexts {
     const Menus& menus() const { return menus_; }
     const rvx::MenuEngine& menuEngine() const { return menuEngine_; }
     radio::RadioState& radio() { return radio_; }
-    const rvx::EditHistory& history() const { return history_; }
+    const rvx::EditHistory& history() const { return changes_.history(); }
     // Whether the image differs from the one last loaded, saved or received.
-    bool imageModified() const { return history_.modified(image_); }
+    bool imageModified() const { return changes_.modified(); }
 
   private:
-    void redraw(const rvx::MenuPath& previousPath);
-    void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
-
-    // Table screens (Tables.h).
+    // The contexts of the actions, over the members below (the platform's
+    // services as they are now).
+    FileActionContext fileContext();
+    DispatchState dispatchState();
+    // Start-up. loadStartImage: the named clone file, or the default image
+    // when there is none or it fails; throws StartupFailure when the default
+    // image fails too. True when the image is not what the file held (kept in
+    // part from before).
+    bool loadStartImage();
+    void printBanner();
     void readMenus();
     void readLayouts();
+    // The screen: the redraw after a pass, the tables' sheets, help boxes.
+    void redraw(const rvx::MenuPath& previousPath);
+    void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
     void buildSheet(int tableCode);
     void drawTable(int tableCode);
-
-    // The named clone file, or the default image when there is none or it
-    // fails; throws StartupFailure when the default image fails too.
-    // True when the image is not what the file held (kept in part from before).
-    bool loadStartImage();
+    // The table built anew from the image and drawn (Load's showTable).
+    void showTable(int tableCode);
     void showHelp(int number);
     void showHelpLines(std::vector<std::string> lines);
-    void printBanner();
+    // Puts the start directory back, clears the screen and ends the program.
+    [[noreturn]] void quitProgram();
 
-    // The narrow views the actions work in (the dispatcher's ActionContexts).
-    FileActionContext fileContext() override;
-    CloneActionContext cloneContext() override;
-    ShellActionContext shellContext() override;
-    TableActionContext tableContext() override;
-    PrintActionContext printContext() override;
-
-    // Changes and their guard (Changes.cpp): the actions' ImageChanges.
-    bool changesMayGo() override;
-    bool confirmReplace(const std::string& name) override;
-    void recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) override;
-    void beginHistory(bool asChanged = false) override;
-    void markClean() override;
-    void imageHolds(const std::string& path) override;
-    void backUpImage(const char* kind) override;
-    void noteImageOrigin(int damagedLine) override;
-    bool mayWriteToRadio() override;
-    rvx::BackupResult writeImageBackup(const char* kind);
-    // The model as backup names have it.
-    std::string backupModel() const { return radio_.model.backupName(); }
-    // Ctrl+C while the terminal is too small to show the screen: true when
-    // the program may end.
-    bool quitUnseen();
-    char askInBox(const std::vector<std::string>& lines);
-    // While the Port menu is open: the device of its highlighted item on the
-    // status line (CloneActions.cpp).
-    void showPortChoice() override;
-
+    // What start-up was given, and the outside world.
     const Settings settings_;
-    RunState run_;
+    rvx::Console& console_;
+    Platform& platform_;
+    // The status line and the error it shows.
     rvx::ErrorTable errorTable_;
     rvx::ErrorState errors_;
-    rvx::Console& console_;
     rvx::Ui ui_;
-    Platform& platform_;
+    // The image, the radio's state over it and the changes to it.
     rvx::ImageTables imageTables_;
     rvx::MemoryImage image_;
+    radio::RadioState radio_;
+    Changes changes_;
+    // The screens: where the user is, the menus, the tables.
+    RunState run_;
     Menus menus_;
     rvx::MenuEngine menuEngine_;
-    radio::RadioState radio_;
     TableState tables_;
-    rvx::DriveTable drives_;    // built at start-up and after every shell
-    rvx::EditHistory history_;  // begun at start-up, Load and every receive
-    KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
-    bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
-    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
+    rvx::DriveTable drives_;  // built at start-up and after every shell
+    KeptByKeys keptByKeys_;   // what F5 copied on MEMORY and WX
 };
 
 }  // namespace kt

@@ -1,10 +1,9 @@
-// The table screens of the dispatcher: layouts, sheets and the table editor.
+// The table screens of the dispatcher: the table of a path code, and the
+// table editor on it, each stored cell input one undo step.
 #include "Actions.h"
 #include "CellInput.h"
 #include "Cells.h"
 #include "Channel.h"
-#include "LayoutTables.h"
-#include "Program.h"
 #include "Sheet.h"
 #include "TableEditor.h"
 
@@ -20,34 +19,6 @@ Table* TableState::byCode(int tableCode) {
             return &common;
         default:
             return nullptr;
-    }
-}
-
-void Program::readLayouts() {
-    const bool colour = console_.colourDisplay();
-    auto read = [colour](Table& t, const LayoutDefinition& d,
-                         const std::vector<std::string_view>& labels) {
-        readLayout(d, colour, t.layout, t.fields);
-        t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
-    };
-    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
-    read(tables_.wx, wxLayout(), wxRowLabels());
-    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
-}
-
-void Program::buildSheet(int tableCode) {
-    Table* table = tables_.byCode(tableCode);
-    if (!table) return;
-    kt::buildSheet(ui_, tables_.sheet, *table,
-                   [this, tableCode](int fieldCode, int row, int& width) {
-                       return radio::formatCell(radio_, tableCode, fieldCode, row, width);
-                   });
-}
-
-void Program::drawTable(int tableCode) {
-    if (Table* table = tables_.byCode(tableCode)) {
-        console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-        kt::drawTable(console_, tables_.sheet, table->layout);
     }
 }
 

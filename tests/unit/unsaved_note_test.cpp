@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "Changes.h"
 #include "TempDir.h"
 #include "backup/UnsavedNote.h"
 
