@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Harness.h"
 #include "UiRig.h"
 #include "boxes/Boxes.h"
 #include "status/Ui.h"

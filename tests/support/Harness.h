@@ -1,15 +1,20 @@
 // The whole program on the in-memory console, driven by scripted keys, with
-// the outside world replaced by fakes: what screen tests start from.
+// the outside world replaced by fakes: what screen tests start from. Tests of
+// a part alone (the library, an action through its context) take the fakes
+// from their own headers and need not build the program.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FakeDirectories.h"
 #include "FaultyFiles.h"
 #include "ManualClock.h"
 #include "Program.h"
 #include "ScriptedKeyboard.h"
+#include "TestData.h"
+#include "UiRig.h"
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "console/Keyboard.h"
@@ -19,50 +24,6 @@
 #include "os/Files.h"
 
 namespace test {
-
-// A current directory that lives only in memory, or, with machine set, the
-// machine's own directories (a fixture tree made by the test), with a
-// failure injected for one directory (CI runs as root, where permission bits
-// stop nothing).
-class FakeDirectories : public rvx::Directories {
-  public:
-    std::string cwd = "/home/pilot";
-    std::string home = "/home/pilot";
-    std::vector<std::string> changes;
-    bool machine = false;
-    std::string failChangeInto;  // a directory name whose entering fails
-    int failChangeError = 75;
-
-    int currentDirectory(std::string& d) override {
-        if (machine) return real_.currentDirectory(d);
-        d = cwd;
-        return 0;
-    }
-    int changeDirectory(std::string& d) override {
-        if (d.size() > 1 && d.back() == '/') d.pop_back();
-        changes.push_back(d);
-        if (!failChangeInto.empty() && (d == failChangeInto || d.ends_with("/" + failChangeInto)))
-            return failChangeError;
-        if (machine) return real_.changeDirectory(d);
-        cwd = d;
-        return 0;
-    }
-    std::string homeDirectory() override { return home; }
-    int readEntries(const std::string& d, std::vector<rvx::DirectoryEntry>& entries) override {
-        if (machine) return real_.readEntries(d, entries);
-        return 0;
-    }
-
-  private:
-    rvx::PosixDirectories real_;
-};
-
-inline std::string dataFile(const std::string& name) {
-    return std::string(SOURCE_DATA_DIR) + "/" + name;
-}
-inline std::string fixture(const std::string& name) {
-    return std::string(TEST_DATA_DIR) + "/" + name;
-}
 
 inline kt::Settings defaultSettings(std::string_view model = "V30", bool expert = false) {
     kt::Settings s;
@@ -141,11 +102,5 @@ struct Harness {
     int status = -1;
     std::string failure;
 };
-
-// Trailing blanks removed.
-inline std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 }  // namespace test

@@ -29,4 +29,10 @@ struct UiRig {
     rvx::Ui ui{console, keys, errors, table, clock};
 };
 
+// Trailing blanks removed.
+inline std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 }  // namespace test

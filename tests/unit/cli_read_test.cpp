@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "Harness.h"
+#include "FaultyFiles.h"
+#include "ManualClock.h"
 #include "Model.h"
 #include "ScriptedLinkKeys.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
+#include "TestData.h"
 #include "cli/CloneCommands.h"
 #include "cli/Modes.h"
 #include "clonefile/CloneFile.h"

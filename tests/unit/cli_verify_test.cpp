@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
 #include "ManualClock.h"
 #include "Model.h"
 #include "SimulatedLine.h"
 #include "TempDir.h"
+#include "TestData.h"
 #include "cli/CloneCommands.h"
 #include "cli/Modes.h"
 #include "clonefile/CloneFile.h"

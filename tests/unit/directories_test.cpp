@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <map>
 
-#include "Harness.h"
+#include "FakeDirectories.h"
 #include "TempDir.h"
+#include "TestData.h"
 #include "filedialog/DirectoryList.h"
 #include "os/Paths.h"
 #include "os/ProgramPath.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Harness.h"
+#include "ManualClock.h"
 #include "Models.h"
 #include "ScriptedLinkKeys.h"
 #include "SimulatedLine.h"
