@@ -138,11 +138,9 @@ void recordEnded(int, void* data) {
     c.record = CsvRecord{};
 }
 
+// What a parser that csv_init set up holds, given back.
 struct ParserFree {
-    void operator()(csv_parser* p) const {
-        csv_free(p);
-        delete p;
-    }
+    void operator()(csv_parser* p) const { csv_free(p); }
 };
 
 // Where the text stands between quotes, as the parser reads it, so that a
@@ -278,12 +276,13 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
         }
     out.separator = detectSeparator(text);
 
-    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
-    if (csv_init(parser.get(), 0) != 0) {
-        parser.release();
+    // The parser's own memory is freed only once csv_init has set it up.
+    csv_parser state;
+    if (csv_init(&state, 0) != 0) {
         out.refusal = "out of memory";
         return out;
     }
+    const std::unique_ptr<csv_parser, ParserFree> parser(&state);
     csv_set_delim(parser.get(), static_cast<unsigned char>(out.separator));
     csv_set_space_func(parser.get(), noBlanks);
     Collector collector{out, {}};
