@@ -4,7 +4,7 @@ ARGS    ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test unit e2e setup demo demo-fleet bench fuzz install package clean
+.PHONY: all build run test unit e2e setup demo demo-fleet bench fuzz tidy install package clean
 
 all: build
 
@@ -49,6 +49,11 @@ bench: build
 
 fuzz:
 	./tools/fuzz.sh $(or $(FUZZ_SECONDS),20)
+
+# clang-tidy with the checks of .clang-tidy over every translation unit the
+# build compiles; fails on any finding.
+tidy: build
+	./tools/tidy.sh $(BUILD) $(JOBS)
 
 # A Release build of its own, installed stripped: bin/kt4820, bin/kt4820-radio,
 # share/kt4820/, the man pages and the bash completion, under PREFIX (/usr/local).

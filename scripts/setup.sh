@@ -4,7 +4,7 @@
 # CLI11, libinih, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
 # pdftoppm, for the tests of the kneeboard card), and on Debian and Ubuntu the
 # packaging tools (dpkg-dev, build-essential, debhelper, lintian); with --fuzz
-# also clang, its fuzzing runtime and clang-format. Uses apt-get when it can (as root, or through
+# also clang, its fuzzing runtime, clang-format and clang-tidy. Uses apt-get when it can (as root, or through
 # sudo without a password); otherwise prints the exact command to run and stops.
 set -eu
 fuzz=${1:-}
@@ -41,6 +41,7 @@ fi
 if [ "$fuzz" = --fuzz ]; then
     need clang command -v clang++
     need clang-format command -v clang-format
+    need clang-tidy sh -c 'command -v run-clang-tidy-14 || command -v run-clang-tidy'
     need libclang-rt-dev sh -c 'printf "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }" |
         clang++ -x c++ -fsanitize=fuzzer - -o /dev/null'
 fi

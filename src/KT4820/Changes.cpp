@@ -173,7 +173,7 @@ rvx::BackupResult Changes::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
     const std::string text = rvx::cloneFileText(radio_.image, tables_, radio_.model.modelCode,
                                                 radio_.model.modelSubCode);
-    const rvx::BackupResult r = rvx::writeBackup(
+    rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
         static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));
     // Unsaved changes kept when the program could not ask: the next start

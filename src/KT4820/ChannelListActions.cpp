@@ -74,80 +74,80 @@ bool isChannelListName(std::string_view name) {
     return name.size() > 4 && rvx::equalsIgnoringCase(name.substr(name.size() - 4), ".CSV");
 }
 
-void saveChannelList(ChannelListContext& p, const std::string& name) {
-    p.errors.clear();
-    p.ui.showStatus("Saving ...");
-    const std::string text = radio::exportChannelList(p.radio);
-    p.errors.trap(rvx::writeWholeFile(p.files, name, text));
+void saveChannelList(ChannelListContext& ctx, const std::string& name) {
+    ctx.errors.clear();
+    ctx.ui.showStatus("Saving ...");
+    const std::string text = radio::exportChannelList(ctx.radio);
+    ctx.errors.trap(rvx::writeWholeFile(ctx.files, name, text));
     // Not a save of the image: its name and its unsaved changes stay.
-    if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    if (ctx.errors.number() == 0) ctx.ui.notify("Exported the channels to " + rvx::nameOf(name));
 }
 
 namespace {
 
 // An import refused: the first error on the status line, all of them in the
 // box; nothing has changed.
-void showNotImported(ChannelListContext& p, const std::vector<std::string>& errors) {
+void showNotImported(ChannelListContext& ctx, const std::vector<std::string>& errors) {
     const std::size_t n = errors.size();
     const std::string status =
         (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front();
-    const int room = p.ui.statusRoom();
-    p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
-                         status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-    showMessages(p.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
+    const int room = ctx.ui.statusRoom();
+    ctx.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
+                           status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    showMessages(ctx.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
 }
 
 // A published frequency list: the airport picker chooses, then its plan
 // goes in as one undo step.
-void importAirportList(ChannelListContext& p, const std::string& name,
+void importAirportList(ChannelListContext& ctx, const std::string& name,
                        const radio::AirportList& list) {
-    if (!list.errors.empty()) return showNotImported(p, list.errors);
-    AirportPickerContext picker{p.ui, p.radio, list, rvx::nameOf(name)};
+    if (!list.errors.empty()) return showNotImported(ctx, list.errors);
+    AirportPickerContext picker{ctx.ui, ctx.radio, list, rvx::nameOf(name)};
     const std::optional<radio::AirportPlan> plan = pickAirports(picker);
     if (!plan) {
-        p.ui.notify("Nothing imported from " + rvx::nameOf(name));
+        ctx.ui.notify("Nothing imported from " + rvx::nameOf(name));
         return;
     }
-    const rvx::MemoryImage before = p.radio.image;
-    const radio::AirportImportResult done = radio::applyAirportPlan(p.radio, *plan);
-    if (!done.ok()) return showNotImported(p, done.errors);
-    if (p.radio.image.bytes() != before.bytes())
-        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
-    radio::validateImage(p.radio);
-    p.menuPath.reset(code::kMemory);  // the menus close after a load
+    const rvx::MemoryImage before = ctx.radio.image;
+    const radio::AirportImportResult done = radio::applyAirportPlan(ctx.radio, *plan);
+    if (!done.ok()) return showNotImported(ctx, done.errors);
+    if (ctx.radio.image.bytes() != before.bytes())
+        ctx.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    radio::validateImage(ctx.radio);
+    ctx.menuPath.reset(code::kMemory);  // the menus close after a load
     std::string also;
     if (!done.inPlace.empty()) also += ", " + std::to_string(done.inPlace.size()) + " in place";
     if (!done.freed.empty()) also += ", " + std::to_string(done.freed.size()) + " unused now";
     const std::string imported = "Imported " + plural(done.written.size(), "channel");
-    p.ui.notify(also.empty() ? imported + " from " + rvx::nameOf(name) : imported + also);
+    ctx.ui.notify(also.empty() ? imported + " from " + rvx::nameOf(name) : imported + also);
 }
 
 }  // namespace
 
-void loadChannelList(ChannelListContext& p, const std::string& name) {
-    p.errors.clear();
+void loadChannelList(ChannelListContext& ctx, const std::string& name) {
+    ctx.errors.clear();
     std::string text;
     bool tooBig = false;
     const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
-    const rvx::MemoryImage before = p.radio.image;
-    p.errors.trap(rvx::readTextFile(p.files, name, limits.maxBytes, text, tooBig));
-    if (p.errors.number() != 0) return;
+    const rvx::MemoryImage before = ctx.radio.image;
+    ctx.errors.trap(rvx::readTextFile(ctx.files, name, limits.maxBytes, text, tooBig));
+    if (ctx.errors.number() != 0) return;
     if (!tooBig) {
         const radio::AirportList list = radio::readAirportList(text);
-        if (list.layout) return importAirportList(p, name, list);
+        if (list.layout) return importAirportList(ctx, name, list);
     }
     const radio::ChannelListReport report =
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
-               : radio::importChannelList(p.radio, text);
-    if (!report.ok()) return showNotImported(p, report.errors);
-    p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
-    radio::validateImage(p.radio);
-    p.menuPath.reset(code::kMemory);  // the menus close after a load
-    p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
-                rvx::nameOf(name));
+               : radio::importChannelList(ctx.radio, text);
+    if (!report.ok()) return showNotImported(ctx, report.errors);
+    ctx.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    radio::validateImage(ctx.radio);
+    ctx.menuPath.reset(code::kMemory);  // the menus close after a load
+    ctx.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
+                  rvx::nameOf(name));
     if (report.warnings.empty()) return;
-    if (p.showTable) p.showTable(code::kMemory);
-    showMessages(p.ui,
+    if (ctx.showTable) ctx.showTable(code::kMemory);
+    showMessages(ctx.ui,
                  "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
                  report.warnings);
 }

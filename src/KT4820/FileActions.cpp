@@ -34,21 +34,21 @@ ChannelListContext channelListContext(FileActionContext& ctx) {
 
 }  // namespace
 
-int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFileReport* kept) {
-    rvx::CloneFileReport report;
-    rvx::CloneFileContext file = cloneFileContext(ctx, report);
+int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFileReport* report) {
+    rvx::CloneFileReport read;
+    rvx::CloneFileContext file = cloneFileContext(ctx, read);
     const int e =
         rvx::loadCloneFile(file, path, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
-    if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, report));
-    if (kept) *kept = report;
+    if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, read));
+    if (report) *report = read;
     return e;
 }
 
 std::string existingRvxCase(rvx::FileSystem& files, const std::string& path) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".RVX") == 0 && !files.exists(path)) {
-        const std::string lower = path.substr(0, path.size() - 4) + ".rvx";
+        std::string lower = path.substr(0, path.size() - 4) + ".rvx";
         if (files.exists(lower)) return lower;
     }
     return path;

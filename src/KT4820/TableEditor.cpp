@@ -36,7 +36,7 @@ class Editor {
             redraw = Redraw::None;
 
             // Text pasted on a cell goes into its input as if typed.
-            const std::string key = [this] {
+            std::string key = [this] {
                 const rvx::Ui::TextInput pasteGoesHere(c_.ui);
                 return c_.ui.waitKeyOrResize();
             }();

@@ -87,7 +87,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     platform.suspendTerminal = [&] { terminal->suspend(); };
     platform.resumeTerminal = [&] { terminal->resume(); };
 
-    kt::Program program(settings, console, *terminal, platform);
+    kt::Program program(std::move(settings), console, *terminal, platform);
     int status = 0;
     try {
         program.run();

@@ -362,7 +362,7 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
     if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency)
         return storeDupFrequency(radio, at.address, t);
     if (isEdgeCell(tableCode, row)) return storeEdge(radio, fieldCode, row, t);
-    const StoreResult result = storeTwoState(radio, at, spec.choices, spec.width, t);
+    StoreResult result = storeTwoState(radio, at, spec.choices, spec.width, t);
     if (result.stored && tableCode == table::kCommon && row == common::kDuplexFunction)
         readDuplexFunction(radio);
     return result;

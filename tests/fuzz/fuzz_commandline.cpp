@@ -4,6 +4,7 @@
 // the full screen's parser reads at most nine words; neither throws, and
 // both give the same answer twice.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -60,8 +61,9 @@ void checkScreenLine(const std::vector<std::string>& words) {
     if (!cl.file.empty() && kt::splitPath(cl.file).name.find('.') == std::string::npos)
         std::abort();
     // Words after the ninth are not read.
-    const std::vector<std::string> nine(words.begin(),
-                                        words.begin() + std::min<std::size_t>(words.size(), 9));
+    const std::vector<std::string> nine(
+        words.begin(),
+        words.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(words.size(), 9)));
     const kt::CommandLine first = kt::parseCommandLine(nine, paths);
     if (first.ok != cl.ok || first.file != cl.file || first.expert != cl.expert ||
         first.defaultImageName != cl.defaultImageName)

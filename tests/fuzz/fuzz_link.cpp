@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const rvx::link::Reaction r = session.dispatch(frame);
         if (echo && !r.send.empty()) {
             rvx::Bytes back = r.send;
-            if (pos < size && data[pos] < 8)
-                back[data[pos] % back.size()] ^= static_cast<char>(1 << data[pos]);
+            if (pos < size && data[pos] < 8) {
+                char& c = back[data[pos] % back.size()];
+                c = static_cast<char>(c ^ (1 << data[pos]));
+            }
             line.feed(back);
         }
     }

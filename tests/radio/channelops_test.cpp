@@ -24,12 +24,12 @@ using test::b;
 
 // A channel of the fixtures: its flags and mode, receive bytes, and a tag
 // in the bytes no cell shows (so a channel can be told from its twin).
-Bytes channel(int flags, int mode, Bytes rx, int tag) {
+Bytes channel(int flags, int mode, const Bytes& rx, int tag) {
     Bytes c = b({flags, mode}) + rx + b({0x11, 0x80, 0x00}) + "ABCDEF" + b({tag, 0x5A});
     return c;
 }
-Bytes freq(int tag, Bytes rx) {
-    return channel(0x00, 0x00, std::move(rx), tag);
+Bytes freq(int tag, const Bytes& rx) {
+    return channel(0x00, 0x00, rx, tag);
 }
 Bytes unused(int tag) {
     return channel(0x40, 0x00, b({0x12, 0x00, 0x00}), tag);
@@ -206,8 +206,8 @@ TEST_F(ChannelOps, SortOrdersFrequenciesThenWxThenInvalidThenUnusedAndIsStable) 
 
 // A channel on frequency rx with the comment of six characters (00h for a
 // blank) and its separator.
-Bytes named(int tag, Bytes rx, const char* six, bool separator = true) {
-    Bytes c = channel(0x00, separator ? 0x08 : 0x00, std::move(rx), tag);
+Bytes named(int tag, const Bytes& rx, const char* six, bool separator = true) {
+    Bytes c = channel(0x00, separator ? 0x08 : 0x00, rx, tag);
     for (int i = 0; i < 6; ++i) c[8 + static_cast<std::size_t>(i)] = six[i] == '_' ? '\0' : six[i];
     return c;
 }

@@ -20,7 +20,7 @@ namespace {
 using namespace rvx::keys;
 using test::Keys;
 using test::typed;
-using test::operator+;
+using test::operator+;  // NOLINT(misc-unused-using-decls): the check misses operators
 
 const std::string kList = test::fixture("airport-frequencies.csv");
 
@@ -106,18 +106,18 @@ TEST_F(Picker, ServicesToggledChangeThePreview) {
     EXPECT_TRUE(inverted(kServiceRow, 4 + 10 + 31));  // the focus on CLD
     EXPECT_FALSE(inverted(kServiceRow, 4 + 10 + 20));
     EXPECT_FALSE(h.console.cursorVisible());
-    EXPECT_EQ(preview(9),
-              (std::vector<std::string>{"   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER",
-                                        "   3  121.800  SFO-GND  KSFO GND     SFO GROUND",
-                                        "   4  118.850  SFO-ATI  KSFO ATIS    ATIS",
-                                        "   5  118.200  SFO-CLD  KSFO CLD     CLEARANCE DELIVERY",
-                                        "   6  120.100  SJC-TW1  KSJC TWR     SAN JOSE TOWER",
-                                        "   7  124.000  SJC-TW2  KSJC TWR     SAN JOSE TOWER",
-                                        "   8  121.700  SJC-GND  KSJC GND     SAN JOSE GROUND",
-                                        "   9  126.950  SJC-ATI  KSJC ATIS    ATIS",
-                                        "  10  118.000  SJC-CLD  KSJC CLD     CLEARANCE DELIVERY",
-                                        "   -  120.500           KSFO TWR     skipped: the same "
-                                        "frequency of KSFO i"}));
+    const std::string skipped =
+        "   -  120.500           KSFO TWR     skipped: the same frequency of KSFO i";
+    EXPECT_EQ(preview(9), (std::vector<std::string>{
+                              "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER",
+                              "   3  121.800  SFO-GND  KSFO GND     SFO GROUND",
+                              "   4  118.850  SFO-ATI  KSFO ATIS    ATIS",
+                              "   5  118.200  SFO-CLD  KSFO CLD     CLEARANCE DELIVERY",
+                              "   6  120.100  SJC-TW1  KSJC TWR     SAN JOSE TOWER",
+                              "   7  124.000  SJC-TW2  KSJC TWR     SAN JOSE TOWER",
+                              "   8  121.700  SJC-GND  KSJC GND     SAN JOSE GROUND",
+                              "   9  126.950  SJC-ATI  KSJC ATIS    ATIS",
+                              "  10  118.000  SJC-CLD  KSJC CLD     CLEARANCE DELIVERY", skipped}));
     EXPECT_EQ(line(kSummaryRow), "9 go in, 1 skipped; 40 channels left unused");
     // TWR off: the towers go, the one left of SJC's two is not numbered.
     pick(typed("KSFO KSJC") + Keys{Tab, Space, Right, Space});

@@ -84,7 +84,7 @@ const std::string kDate = "24-01-02 13:04:05";
 
 using test::Keys;
 using test::typed;
-using test::operator+;
+using test::operator+;  // NOLINT(misc-unused-using-decls): the check misses operators
 
 // Keys that end with the scripted keys inside a dialog leave it open; the
 // next run() starts that dialog afresh (in the directory the walk reached).

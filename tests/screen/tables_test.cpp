@@ -33,7 +33,7 @@ std::string imageFile(const test::TempDir& dir,
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
     EXPECT_EQ(rvx::loadCloneFile(ctx, test::dataFile("Air_usa.INI"), "1541", "0001"), 0);
     edit(image);
-    const std::string path = dir.file("kinds.RVX");
+    std::string path = dir.file("kinds.RVX");
     EXPECT_EQ(rvx::saveCloneFile(ctx, path, "1541", "0001"), 0);
     return path;
 }

@@ -126,7 +126,7 @@ struct Laid {
     CardContent card;
 };
 Laid laidOut(const std::string& csv, const kt::card::Paper& paper,
-             kt::card::CardTitle title = {"tower.RVX", "2024-05-01", ""}) {
+             const kt::card::CardTitle& title = {"tower.RVX", "2024-05-01", ""}) {
     Laid l;
     l.card = kt::card::cardContent(imageWith(csv), test::model("V30"));
     l.doc = kt::card::layoutCard(l.card, paper, title);

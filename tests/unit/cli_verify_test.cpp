@@ -32,7 +32,7 @@ std::vector<std::string> backupKinds(const std::string& dir) {
 }
 
 struct VerifyRun {
-    int status;
+    int status = -1;
     std::string said;
     std::vector<int> opened;
     std::vector<std::string> backups;

@@ -129,6 +129,8 @@ TEST_F(CloneFileTest, LoadOutcomes) {
         {"ends early", cloneText(12), 0, 12},
         {"stops at 1Ah", cloneText(7) + "\x1A" + "garbage", 0, 7},
         {"binary garbage", std::string("\x00\xff\x13\x80\n\x01\x02", 7), 78, 0},
+        // Ten million on purpose: reading must stop long before the end.
+        // NOLINTNEXTLINE(bugprone-string-constructor)
         {"a line longer than the format", "15410001\r\n" + std::string(10'000'000, '0'), 78, 0},
     };
     for (const auto& c : cases) {

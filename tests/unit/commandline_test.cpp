@@ -6,7 +6,7 @@
 
 namespace {
 
-kt::PathTests fakePaths(std::set<std::string> files, std::set<std::string> dirs) {
+kt::PathTests fakePaths(const std::set<std::string>& files, const std::set<std::string>& dirs) {
     return {[files](const std::string& p) { return files.count(p) > 0; },
             [dirs](const std::string& p) { return dirs.count(p) > 0; }};
 }

@@ -194,7 +194,6 @@ TEST(FleetPorts, NumberedPortsAndNoneAtAll) {
 
 using kt::cli::FleetProgress;
 using kt::cli::Progress;
-using kt::cli::RadioProgress;
 
 TEST(FleetProgress, OnATerminalOneLineARadioRedrawnInPlace) {
     FleetProgress p(Progress::kBar, {"/dev/ttyUSB0", "/dev/ttyUSB10"}, 880, 80);

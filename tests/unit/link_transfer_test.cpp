@@ -782,8 +782,8 @@ TEST(PortChoice, ADeviceTwoPathsNameIsListedOnce) {
 TEST(PortAccess, EachStateInWords) {
     struct Case {
         DeviceAccess access;
-        const char* listed;  // kt4820 --ports
-        const char* cause;   // on the screen after a failed transfer
+        const char* listed = "";  // kt4820 --ports
+        const char* cause = "";   // on the screen after a failed transfer
     };
     // clang-format off
     const Case cases[] = {

@@ -116,8 +116,8 @@ TEST(PrintCommandWords, SplitOnBlanksWithAFallback) {
 // The real command, run as a child process.
 class CommandPrinterTest : public ::testing::Test {
   protected:
-    int print(std::vector<std::string> words, std::vector<std::string> lines, int writeMs = 10000,
-              int endMs = 30000, std::function<bool()> keepWaiting = {}) {
+    int print(std::vector<std::string> words, const std::vector<std::string>& lines,
+              int writeMs = 10000, int endMs = 30000, std::function<bool()> keepWaiting = {}) {
         rvx::CommandPrinter printer(std::move(words), writeMs, endMs);
         printer.keepWaiting = std::move(keepWaiting);
         int e = printer.begin();

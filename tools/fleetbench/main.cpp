@@ -99,7 +99,9 @@ Run runProgram(const std::vector<std::string>& args, const std::string& outPath)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     run.wall = now() - start;
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     run.processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream in(outPath);

@@ -48,7 +48,7 @@ constexpr double kTimeLimit = 1.03;
 constexpr double kProcessorLimit = 0.02;
 
 double seconds(const timeval& t) {
-    return t.tv_sec + t.tv_usec / 1e6;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
 double processorSeconds() {

@@ -48,7 +48,7 @@ class SignalsBlocked {
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
   private:
-    sigset_t saved_;
+    sigset_t saved_{};
 };
 
 // This thread, and the threads it starts meanwhile, on the one processor it
@@ -77,7 +77,7 @@ class OneProcessor {
 
   private:
 #ifdef __linux__
-    cpu_set_t saved_;
+    cpu_set_t saved_{};
 #endif
     bool pinned_ = false;
 };

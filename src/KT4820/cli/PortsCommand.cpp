@@ -68,7 +68,7 @@ int runPortsCommand(std::ostream& out, PortsContext& context) {
 
     std::vector<std::vector<std::string>> rows{
         {"DEVICE", "BY-ID", "DESCRIPTION", "USB ID", "PORT", "ACCESS"}};
-    auto orDash = [](std::string s) { return s.empty() ? std::string("-") : s; };
+    auto orDash = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
     for (const rvx::SerialDeviceInfo& d : devices) {
         std::string port;
         for (int i = 0; i < 2; ++i)

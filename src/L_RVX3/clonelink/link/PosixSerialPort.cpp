@@ -248,7 +248,7 @@ std::string PosixSerialPorts::otherDeviceAdvice(int portNumber) {
 }
 
 std::string PosixSerialPorts::deviceLabel(int portNumber) {
-    const std::string device = deviceName(portNumber);
+    std::string device = deviceName(portNumber);
     if (device.empty()) return device;
     struct stat st {};
     if (::stat(device.c_str(), &st) != 0) return device + " (not found)";

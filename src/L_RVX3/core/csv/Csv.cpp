@@ -277,7 +277,7 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
     out.separator = detectSeparator(text);
 
     // The parser's own memory is freed only once csv_init has set it up.
-    csv_parser state;
+    csv_parser state{};
     if (csv_init(&state, 0) != 0) {
         out.refusal = "out of memory";
         return out;

@@ -48,7 +48,7 @@ struct CsvText {
     std::size_t bytes = 0, lines = 0;  // of the text read, as UTF-8
 };
 
-CsvText readCsv(std::string_view text, const CsvLimits& limits = {});
+CsvText readCsv(std::string_view raw, const CsvLimits& limits = {});
 // Why a text that readCsv read would be refused under tighter limits (too
 // large, too many lines); empty when it would not.
 std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);

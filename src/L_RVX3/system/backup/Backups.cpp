@@ -25,7 +25,7 @@ std::string placeBackup(const std::string& temp, const std::string& dir, const s
                       ext = dot == std::string::npos ? "" : name.substr(dot);
     constexpr int kMostNames = 10000;
     for (int n = 1; n <= kMostNames; ++n) {
-        const std::string path = dir + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + ext);
+        std::string path = dir + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + ext);
         const int e = renameWithoutReplacing(temp, path);
         if (e == 0) return path;
         if (e != EEXIST) {

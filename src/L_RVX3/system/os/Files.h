@@ -66,7 +66,7 @@ class LineReader : public InputFile {
 
   private:
     bool refill();
-    char buffer_[4096];
+    char buffer_[4096] = {};
     std::size_t pos_ = 0, len_ = 0;
     bool ended_ = false, failed_ = false;
 };

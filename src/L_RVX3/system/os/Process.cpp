@@ -24,8 +24,8 @@ constexpr int kResetSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGTERM, SIGHUP,
 
 // Frees the spawn attributes and file actions on every path out.
 struct SpawnSetup {
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr{};
+    posix_spawn_file_actions_t actions{};
     bool haveAttr = false, haveActions = false;
     ~SpawnSetup() {
         if (haveActions) posix_spawn_file_actions_destroy(&actions);

@@ -33,7 +33,7 @@ std::string programDirectory() {
 
 std::string dataFilePath(const std::string& programDir, const std::string& name,
                          const PathTest& exists) {
-    const std::string beside = programDir + name;
+    std::string beside = programDir + name;
     if (exists(beside)) return beside;
     // The installed layout: PREFIX/bin/kt4820 and PREFIX/share/kt4820/.
     std::string prefix = programDir;
@@ -41,7 +41,7 @@ std::string dataFilePath(const std::string& programDir, const std::string& name,
     const auto slash = prefix.rfind('/');
     const bool inBin = slash != std::string::npos && prefix.substr(slash + 1) == "bin";
     prefix = inBin ? prefix.substr(0, slash + 1) : programDir + "../";
-    const std::string installed = prefix + "share/kt4820/" + name;
+    std::string installed = prefix + "share/kt4820/" + name;
     if (exists(installed)) return installed;
     // Neither is there: name the place an installed program looks in, where
     // the user must put the file back.

@@ -112,7 +112,7 @@ class ChildSignalBlocked {
     ChildSignalBlocked& operator=(const ChildSignalBlocked&) = delete;
 
   private:
-    sigset_t saved_;
+    sigset_t saved_{};
 };
 
 // Until something happens to a child (or a signal comes), at most ms.
@@ -141,7 +141,7 @@ void waitForChild(int ms) {
 std::string shellProgram() {
     const char* shell = std::getenv("SHELL");
     if (shell) {
-        const std::string s = shell;
+        std::string s = shell;
         if (s.find_first_not_of(" \t") != std::string::npos) return s;
     }
     return "/bin/sh";

@@ -51,8 +51,10 @@ class ConsoleBackend {
     // program can draw in) and shows its own message instead.
     virtual bool hidden() const { return false; }
     // Lines the message shows below its own while the grid is hidden, until
-    // the terminal can show the grid again; empty: none.
-    virtual void setHiddenNote(std::vector<std::string> note) { (void)note; }
+    // the terminal can show the grid again; empty: none. A backend that keeps
+    // it takes it by value to move it in; one that shows none drops it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    virtual void setHiddenNote(std::vector<std::string> /*note*/) {}
     virtual const std::vector<std::string>& hiddenNote() const {
         static const std::vector<std::string> kNone;
         return kNone;
@@ -98,7 +100,7 @@ class Console {
 
     // Puts back a cell read with cellAt, character and colours as they were;
     // nothing outside the screen.
-    void putCell(int row, int col, const Cell& cell);
+    void putCell(int row, int col, const Cell& value);
 
     // Read-back; empty outside the screen.
     std::optional<Cell> cellAt(int row, int col) const;

@@ -5,7 +5,7 @@
 
 namespace rvx {
 
-std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& k) {
+std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& codes) {
     if (!key.functionKey) {
         const int c = key.code;
         if (c == 0x7F) return keys::Backspace;  // most terminals send DEL for Backspace
@@ -15,21 +15,21 @@ std::string decodeTerminalKey(const TerminalKey& key, const CursesCodes& k) {
         return std::string(1, static_cast<char>(b));
     }
     const int c = key.code;
-    if (c == k.up) return keys::Up;
-    if (c == k.down) return keys::Down;
-    if (c == k.left) return keys::Left;
-    if (c == k.right) return keys::Right;
-    if (c == k.home) return keys::Home;
-    if (c == k.end) return keys::End;
-    if (c == k.pageUp) return keys::PgUp;
-    if (c == k.pageDown) return keys::PgDn;
-    if (c == k.insert) return keys::Ins;
-    if (c == k.del) return keys::Del;
-    if (c == k.backspace) return keys::Backspace;
-    if (c == k.enter) return keys::Enter;
-    if (c == k.backTab) return keys::ShiftTab;
-    if (c == k.resize) return keys::Resize;
-    if (c > k.f0 && c <= k.f0 + 12) return keys::F(c - k.f0);
+    if (c == codes.up) return keys::Up;
+    if (c == codes.down) return keys::Down;
+    if (c == codes.left) return keys::Left;
+    if (c == codes.right) return keys::Right;
+    if (c == codes.home) return keys::Home;
+    if (c == codes.end) return keys::End;
+    if (c == codes.pageUp) return keys::PgUp;
+    if (c == codes.pageDown) return keys::PgDn;
+    if (c == codes.insert) return keys::Ins;
+    if (c == codes.del) return keys::Del;
+    if (c == codes.backspace) return keys::Backspace;
+    if (c == codes.enter) return keys::Enter;
+    if (c == codes.backTab) return keys::ShiftTab;
+    if (c == codes.resize) return keys::Resize;
+    if (c > codes.f0 && c <= codes.f0 + 12) return keys::F(c - codes.f0);
     // Extended names the terminal description gives to modified arrows.
     if (key.name == "kLFT5") return keys::CtrlLeft;
     if (key.name == "kRIT5") return keys::CtrlRight;

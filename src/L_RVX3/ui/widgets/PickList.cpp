@@ -96,7 +96,7 @@ std::string pickList(Ui& ui, int& selected, std::string_view title,
     con.setColours(fg, bg);
     for (;;) {
         view.draw(ui, items);
-        const std::string key = ui.waitKey();
+        std::string key = ui.waitKey();
         view.move(key, hi);
         selected = view.selected;
         if (key == keys::Enter || key == keys::Esc) {
