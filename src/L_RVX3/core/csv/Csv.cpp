@@ -118,14 +118,18 @@ int noBlanks(unsigned char) {
     return 0;
 }
 
-// What the libcsv callbacks build up.
+// What the libcsv callbacks build up: one record at a time, handed on as it
+// ends. No record spans a line (a quoted field holds no line end), so the
+// line of a record is the line of the bytes that end its first field.
 struct Collector {
-    CsvText& out;
+    const CsvRecordSink& sink;
     CsvRecord record;
+    int line = 1;  // of the bytes being parsed
 };
 
 void fieldEnded(void* s, std::size_t length, void* data) {
     auto& c = *static_cast<Collector*>(data);
+    if (c.record.fields.empty()) c.record.line = c.line;
     c.record.fields.emplace_back(static_cast<const char*>(s), length);
 }
 
@@ -134,8 +138,8 @@ void recordEnded(int, void* data) {
     bool empty = true;
     for (const std::string& f : c.record.fields)
         empty = empty && f.find_first_not_of(" \t") == std::string::npos;
-    if (!empty) c.out.records.push_back(std::move(c.record));
-    c.record = CsvRecord{};
+    if (!empty) c.sink(c.record);
+    c.record.fields.clear();
 }
 
 struct ParserFree {
@@ -248,6 +252,45 @@ std::string beyondLimits(std::size_t bytes, std::size_t lines, const CsvLimits& 
     return {};
 }
 
+// The records of a checked UTF-8 text, to sink; the problem found, empty
+// when every byte was read. The bytes go to the parser in runs, each ending
+// at a line end or before bytes the quote check leaves out.
+std::string parseRecords(std::string_view text, char separator, const CsvRecordSink& sink) {
+    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
+    if (csv_init(parser.get(), 0) != 0) {
+        parser.release();
+        return "out of memory";
+    }
+    csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
+    csv_set_space_func(parser.get(), noBlanks);
+    Collector collector{sink, {}};
+    QuoteCheck quotes(text, separator);
+    std::size_t runStart = 0;
+    auto parseRun = [&](std::size_t end) {
+        const bool parsed =
+            end == runStart || csv_parse(parser.get(), &text[runStart], end - runStart, fieldEnded,
+                                         recordEnded, &collector) == end - runStart;
+        runStart = end;
+        return parsed;
+    };
+    const std::string unreadable = "the CSV text cannot be read: ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        collector.line = quotes.line();
+        if (!quotes.passes(i)) {
+            if (!parseRun(i)) return unreadable + csv_strerror(csv_error(parser.get()));
+            runStart = i + 1;
+            continue;
+        }
+        if (quotes.failed()) return quotes.problem(false);
+        if (text[i] == '\n' && !parseRun(i + 1))
+            return unreadable + csv_strerror(csv_error(parser.get()));
+    }
+    if (!parseRun(text.size())) return unreadable + csv_strerror(csv_error(parser.get()));
+    if (std::string problem = quotes.problem(true); !problem.empty()) return problem;
+    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+    return {};
+}
+
 }  // namespace
 
 std::string csvTooLarge(std::size_t maxBytes) {
@@ -261,52 +304,43 @@ std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
     return beyondLimits(csv.bytes, csv.lines, limits);
 }
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
-    CsvText out;
+namespace {
+
+// The text checked and its records handed to sink one at a time; the
+// refusal (and what was read of the text) in out, whose records stay empty.
+void readRecords(std::string_view raw, const CsvLimits& limits, CsvText& out,
+                 const CsvRecordSink& sink) {
     std::string decoded;
     out.refusal = utf8Text(raw, decoded);
-    if (!out.refusal.empty()) return out;
+    if (!out.refusal.empty()) return;
     const std::string_view text = decoded;
     out.bytes = text.size();
     out.lines = lineCount(text);
     out.refusal = beyondLimits(out.bytes, out.lines, limits);
-    if (!out.refusal.empty()) return out;
+    if (!out.refusal.empty()) return;
     for (char c : text)
         if (isBinaryByte(static_cast<unsigned char>(c))) {
             out.refusal = "the file holds binary data, not text";
-            return out;
+            return;
         }
     out.separator = detectSeparator(text);
+    out.refusal = parseRecords(text, out.separator, sink);
+}
 
-    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
-    if (csv_init(parser.get(), 0) != 0) {
-        parser.release();
-        out.refusal = "out of memory";
-        return out;
-    }
-    csv_set_delim(parser.get(), static_cast<unsigned char>(out.separator));
-    csv_set_space_func(parser.get(), noBlanks);
-    Collector collector{out, {}};
-    QuoteCheck quotes(text, out.separator);
-    auto refuse = [&out](std::string why) {
-        out.records.clear();
-        out.refusal = std::move(why);
-        return out;
-    };
-    // One byte at a time, so that each record knows the line it is on.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int line = quotes.line();
-        if (!quotes.passes(i)) continue;
-        if (quotes.failed()) return refuse(quotes.problem(false));
-        if (collector.record.line == 0 && !isLineEnd(text[i])) collector.record.line = line;
-        if (csv_parse(parser.get(), &text[i], 1, fieldEnded, recordEnded, &collector) != 1)
-            return refuse(std::string("the CSV text cannot be read: ") +
-                          csv_strerror(csv_error(parser.get())));
-    }
-    if (std::string problem = quotes.problem(true); !problem.empty())
-        return refuse(std::move(problem));
-    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+}  // namespace
+
+CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
+    CsvText out;
+    readRecords(raw, limits, out, [&out](const CsvRecord& r) { out.records.push_back(r); });
+    if (!out.refusal.empty()) out.records.clear();
     return out;
+}
+
+std::string readCsvRecords(std::string_view text, const CsvLimits& limits,
+                           const CsvRecordSink& sink) {
+    CsvText out;
+    readRecords(text, limits, out, sink);
+    return out.refusal;
 }
 
 std::string csvField(std::string_view field, char separator) {

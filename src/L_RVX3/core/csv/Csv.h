@@ -1,7 +1,9 @@
 // CSV text in and out: RFC 4180 records as spreadsheets write them.
 //
 // Reading goes through libcsv. readCsv() takes the whole text of a file and
-// gives its records with the line each one is on. The text is UTF-8 (a
+// gives its records with the line each one is on; readCsvRecords() hands
+// them on one at a time instead, for a text too large to keep as records
+// (the whole published airport list). The text is UTF-8 (a
 // byte-order mark is dropped) or UTF-16 with a byte-order mark, little or big
 // endian (Excel's "Unicode text"), which is read as UTF-8. CR LF and LF both
 // end a line; a field in quotes may hold separators and doubled quotes, but
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +52,12 @@ struct CsvText {
 };
 
 CsvText readCsv(std::string_view text, const CsvLimits& limits = {});
+// Each record as it is read, not kept. The refusal, empty when the whole
+// text was read; after a refusal the records handed on so far count for
+// nothing (the text was refused as a whole).
+using CsvRecordSink = std::function<void(const CsvRecord&)>;
+std::string readCsvRecords(std::string_view text, const CsvLimits& limits,
+                           const CsvRecordSink& sink);
 // Why a text that readCsv read would be refused under tighter limits (too
 // large, too many lines); empty when it would not.
 std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);
