@@ -367,7 +367,14 @@ ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
     if (!options.airports.empty()) choice.airports = options.airports;
     if (!options.services.empty()) choice.services = options.services;
     choice.replace = options.replace;
-    const AirportPlan plan = planAirportImport(radio, readAirportList(csv), choice);
+    return importAirportRows(radio, readAirportList(csv), choice);
+}
+
+}  // namespace
+
+ChannelListReport importAirportRows(RadioState& radio, const AirportList& list,
+                                    const AirportChoice& choice) {
+    const AirportPlan plan = planAirportImport(radio, list, choice);
     ChannelListReport report;
     report.warnings = plan.warnings;
     for (const auto& there : plan.airportsThere) report.airportsThere.push_back(there.first);
@@ -379,8 +386,6 @@ ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
     report.freed = std::move(done.freed);
     return report;
 }
-
-}  // namespace
 
 std::string exportChannelList(RadioState& radio) {
     std::vector<std::string> header;

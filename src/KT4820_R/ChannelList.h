@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AirportImport.h"
 #include "RadioState.h"
 #include "csv/Csv.h"
 
@@ -81,5 +82,11 @@ inline ChannelListReport refusedList(std::string reason) {
 
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options = {});
+
+// The import of an OurAirports list read already (the kept airport data):
+// the rows of the airports and services chosen, as importChannelList takes
+// them from a file.
+ChannelListReport importAirportRows(RadioState& radio, const AirportList& list,
+                                    const AirportChoice& choice);
 
 }  // namespace radio

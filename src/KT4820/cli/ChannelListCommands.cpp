@@ -118,25 +118,24 @@ bool save(Workspace& w, const std::string& to, std::ostream& err) {
     return false;
 }
 
-int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
+// The clone file to import into: loaded, or where it does not exist and the
+// request names an image to begin with, that image (and said).
+bool loadTarget(Workspace& w, const ChannelListRequest& r, const std::string& into,
+                std::ostream& err) {
+    if (r.newFrom.empty() || w.files.exists(into)) return loadImage(w, into, err);
+    if (!loadImage(w, r.newFrom, err)) return false;
+    err << into << ": a new plan from the default image of the " << w.radio.model.name << "\n";
+    return true;
+}
+
+int importInto(Workspace& w, const ChannelListRequest& r, const std::string& listName,
+               const ListImport& import, std::ostream& out, std::ostream& err) {
     const std::string into = cloneFileName(w.files, r.into);
-    if (!loadImage(w, into, err)) return 1;
-    std::string text;
-    bool tooBig = false;
-    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
-    if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
-        err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
-        return 1;
-    }
-    radio::ChannelListOptions options;
-    options.airports = r.airports;
-    options.services = r.services;
-    options.replace = r.replace;
-    radio::ChannelListReport report = tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
-                                             : radio::importChannelList(w.radio, text, options);
+    if (!loadTarget(w, r, into, err)) return 1;
+    radio::ChannelListReport report = import(w.radio);
     for (const std::string& warning : report.warnings)
-        err << r.importList << ": warning: " << warning << "\n";
-    for (const std::string& error : report.errors) err << r.importList << ": " << error << "\n";
+        err << listName << ": warning: " << warning << "\n";
+    for (const std::string& error : report.errors) err << listName << ": " << error << "\n";
     if (!report.ok()) return 1;
     std::string sorted;
     if (!r.sortOrder.empty()) {
@@ -154,6 +153,29 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
             << " already; the rows went in beside them (--replace updates them in place)\n";
     out << importSummary(report, to + sorted) << "\n";
     return 0;
+}
+
+int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
+    std::string text;
+    bool tooBig = false;
+    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
+    if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
+        // The clone file is named first when it cannot be loaded either.
+        if (!loadImage(w, cloneFileName(w.files, r.into), err)) return 1;
+        err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
+        return 1;
+    }
+    radio::ChannelListOptions options;
+    options.airports = r.airports;
+    options.services = r.services;
+    options.replace = r.replace;
+    return importInto(
+        w, r, r.importList,
+        [&](radio::RadioState& radio) {
+            return tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
+                          : radio::importChannelList(radio, text, options);
+        },
+        out, err);
 }
 
 int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
@@ -184,6 +206,12 @@ int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::o
                      std::ostream& err) {
     Workspace w(files, *r.model);
     return importList(w, r, out, err);
+}
+
+int runImportInto(rvx::FileSystem& files, const ChannelListRequest& r, const std::string& listName,
+                  const ListImport& import, std::ostream& out, std::ostream& err) {
+    Workspace w(files, *r.model);
+    return importInto(w, r, listName, import, out, err);
 }
 
 int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,

@@ -18,13 +18,16 @@
 // written to it (a full disk, the file size limit), after saying why.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Model.h"
+#include "download/Download.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 #include "os/Files.h"
@@ -61,6 +64,18 @@ struct CliContext {
     // The width of standard error's terminal, for progress lines that must
     // not wrap.
     int errColumns = 80;
+    // The image a new plan begins with (--plan into a file not there yet).
+    std::string defaultImagePath = {};
+    // The airport data (KeptAirports.h): where it is kept, where an update
+    // downloads it from, with what, and how long a download may stall.
+    std::string airportDirectory = {};
+    std::string airportsUrl = {};
+    rvx::Downloader* downloader = nullptr;
+    double downloadStallSeconds = 30;
+    // The time of day, in seconds since 1970 (how old the airport data is).
+    std::function<std::int64_t()> wallClock = [] {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    };
 };
 
 // One command line, parsed.
@@ -85,18 +100,21 @@ struct Invocation {
     std::string paper = "a5";           // --paper
     std::string title;                  // --title
     bool titleGiven = false;
+    double corridor = 0;  // --corridor NM
+    bool corridorGiven = false;
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
 
 struct Mode {
     const char* name;     // the option that names it, without "--"
-    int fileCount;        // file arguments after it
+    int fileCount;        // file arguments after it (at least, with moreFiles)
     const char* files;    // their names in the usage ("OUT.RVX")
     const char* options;  // the further options it takes, as "--port --force"
     const char* usage;    // the rest of its usage line
     const char* summary;  // what it does, for --help
     Handler run;
+    int moreFiles = 0;  // further file arguments it may take (-1: any number)
 };
 
 // Every mode, in the order --help lists them.

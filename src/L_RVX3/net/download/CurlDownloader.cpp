@@ -204,16 +204,16 @@ void judge(CURL* curl, DownloadResult& result) {
 
 }  // namespace
 
-CurlDownloader::CurlDownloader(std::string userAgent) : userAgent_(std::move(userAgent)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+CurlDownloader::CurlDownloader(std::string userAgent) : userAgent_(std::move(userAgent)) {}
 
 CurlDownloader::~CurlDownloader() {
-    curl_global_cleanup();
+    if (initialised_) curl_global_cleanup();
 }
 
 DownloadResult CurlDownloader::fetch(const DownloadRequest& request) {
     DownloadResult result;
+    // The library (and its TLS) is set up by the first download only.
+    if (!initialised_) initialised_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         result.reason = "the download could not be set up (out of memory)";

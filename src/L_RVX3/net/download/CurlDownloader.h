@@ -21,6 +21,7 @@ class CurlDownloader : public Downloader {
 
   private:
     std::string userAgent_;
+    bool initialised_ = false;
 };
 
 }  // namespace rvx

@@ -343,4 +343,25 @@ bool PosixFileSystem::isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int FileSystem::modificationTime(const std::string&, std::int64_t&) {
+    return err::kDeviceIo;
+}
+
+int FileSystem::setModificationTime(const std::string&, std::int64_t) {
+    return err::kDeviceIo;
+}
+
+int PosixFileSystem::modificationTime(const std::string& path, std::int64_t& seconds) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errorForPath(errno, path);
+    seconds = static_cast<std::int64_t>(st.st_mtime);
+    return 0;
+}
+
+int PosixFileSystem::setModificationTime(const std::string& path, std::int64_t seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return errorForPath(errno, path);
+    return 0;
+}
+
 }  // namespace rvx

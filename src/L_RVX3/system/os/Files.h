@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,12 @@ class FileSystem {
     virtual bool exists(const std::string& path) = 0;
     // True when path names an existing directory.
     virtual bool isDirectory(const std::string& path) = 0;
+    // When the file at path was last changed, in seconds since 1970; the
+    // error number, 0 when known. A file system that keeps no times has
+    // none (57).
+    virtual int modificationTime(const std::string& path, std::int64_t& seconds);
+    // Sets that time; the error number.
+    virtual int setModificationTime(const std::string& path, std::int64_t seconds);
 };
 
 // The whole of a text file, byte for byte; stops once it holds more than
@@ -117,6 +124,8 @@ class PosixFileSystem : public FileSystem {
     int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) override;
     bool exists(const std::string& path) override;
     bool isDirectory(const std::string& path) override;
+    int modificationTime(const std::string& path, std::int64_t& seconds) override;
+    int setModificationTime(const std::string& path, std::int64_t seconds) override;
 };
 
 }  // namespace rvx
