@@ -28,6 +28,11 @@ export KT4820_BACKUP_DIR="$BACKUPS"
 CONFIG_DIR="$WORK/config/kt4820"
 STATE_DIR="$WORK/state/kt4820"
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
+# And the airport data it keeps; no proxy of the developer's comes between
+# it and a test's own server.
+AIRPORT_DIR="$WORK/data/kt4820/airports"
+export XDG_DATA_HOME="$WORK/data"
+unset http_proxy https_proxy HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -47,7 +52,7 @@ start_session() {
         tmx -u new-session -d -s keeper -x 20 -y 5 "sleep 100000"
     tmx kill-session -t main >/dev/null 2>&1
     tmx -u new-session -d -s main -x "$w" -y "$h" \
-        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME bash --norc --noprofile -c '$*'"
+        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME XDG_DATA_HOME=$XDG_DATA_HOME bash --norc --noprofile -c '$*'"
     tmx set-option -t main remain-on-exit on >/dev/null
 }
 
