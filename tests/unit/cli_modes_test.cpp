@@ -69,6 +69,20 @@ const UsageCase kUsageCases[] = {
      "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
     {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
     {{"--sort", "comment", "a.RVX", "--replace"}, "--replace does not go with --sort", {"sort"}},
+    {{"--plan", "KPAO", "KSQL"}, "--plan needs --into FILE.RVX", {"plan"}},
+    {{"--plan", "--into", "a.RVX"}, "--plan", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--plan", "KOAK"}, "--plan is given more than once", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--corridor", "ten"},
+     "--corridor takes nautical miles, a number from 0 to 500, not ten", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--corridor", "-3"},
+     "--corridor takes nautical miles, a number from 0 to 500, not -3", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--airport", "KOAK"}, "--airport does not go with --plan",
+     {"plan"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--corridor", "5"}, "--corridor does not go with --import",
+     {"import"}},
+    {{"--airports", "refresh"}, "--airports takes update or nothing, not refresh", {"airports"}},
+    {{"--airports", "update", "now"}, "--airports: At Most 1 required but received 2", {"airports"}},
+    {{"--airports", "update", "--force"}, "--force does not go with --airports", {"airports"}},
 };
 // clang-format on
 
@@ -197,6 +211,22 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.paper, "a5");
     EXPECT_FALSE(p.invocation.titleGiven);
 
+    // --plan: the route's idents, in order, up to the next option.
+    p = parseModeLine({"--plan", "KPAO", "ksql", "KOAK", "--into", "plan.RVX", "--corridor", "7.5",
+                       "--service", "TWR,GND", "--replace", "/V40"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "plan");
+    EXPECT_EQ(p.invocation.files, (Words{"KPAO", "ksql", "KOAK"}));
+    EXPECT_EQ(p.invocation.into, "plan.RVX");
+    EXPECT_DOUBLE_EQ(p.invocation.corridor, 7.5);
+    EXPECT_TRUE(p.invocation.replace && p.invocation.model == &test::model("V40"));
+    for (const Words& words : {Words{"--airports"}, Words{"--airports", "UPDATE", "--quiet"}}) {
+        p = parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "airports");
+        EXPECT_EQ(p.invocation.files.size(), words.size() - 1 - (words.size() > 2));
+    }
+
     p = parseModeLine({"--write", "--help"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_STREQ(p.mode->name, "help");
@@ -301,7 +331,7 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
     kt::ChannelListRequest r{
-        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false};
+        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false, {}};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),
