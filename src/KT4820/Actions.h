@@ -11,6 +11,8 @@
 // PC <- TR; TableActions.cpp: the table editor on the current table.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +94,10 @@ struct FileActionContext {
     // F1 in the file name box: its help over the screen, which is then put
     // back as it was.
     std::function<void()> fileBoxHelp = {};
+    // The time of day in seconds since 1970 (how old the airport data is).
+    std::function<std::int64_t()> now = [] {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    };
 };
 
 // Loads a clone file into the image; the error number (the image may be
@@ -116,6 +122,9 @@ int validateLoaded(radio::RadioState& radio, rvx::Ui& ui);
 // the image as it was before. Unsaved changes are asked about before a
 // clone file replaces the image; a channel list goes in as one undo step.
 void runLoad(FileActionContext& ctx);
+// File > Plan flight: the airport picker on the kept airport data
+// (ChannelListActions.h).
+void runPlanFlight(FileActionContext& ctx);
 // File > Save: the dialog offers the current file name; an existing file
 // whose contents the image did not come from (another file, or the loaded
 // one after a read from the radio) is replaced only when the user says so.

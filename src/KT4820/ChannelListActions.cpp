@@ -8,6 +8,7 @@
 #include "AirportPicker.h"
 #include "Channel.h"
 #include "ChannelList.h"
+#include "KeptAirports.h"
 #include "Program.h"
 #include "boxes/Boxes.h"
 #include "csv/Csv.h"
@@ -98,15 +99,12 @@ void showNotImported(ChannelListContext& p, const std::vector<std::string>& erro
     showMessages(p.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
 }
 
-// A published frequency list: the airport picker chooses, then its plan
-// goes in as one undo step.
-void importAirportList(ChannelListContext& p, const std::string& name,
-                       const radio::AirportList& list) {
-    if (!list.errors.empty()) return showNotImported(p, list.errors);
-    AirportPickerContext picker{p.ui, p.radio, list, rvx::nameOf(name)};
+// The airport picker chooses, then its plan goes in as one undo step; from:
+// what the rows came from, for the status line.
+void pickAndImport(ChannelListContext& p, AirportPickerContext& picker, const std::string& from) {
     const std::optional<radio::AirportPlan> plan = pickAirports(picker);
     if (!plan) {
-        p.ui.notify("Nothing imported from " + rvx::nameOf(name));
+        p.ui.notify("Nothing imported from " + from);
         return;
     }
     const rvx::MemoryImage before = p.radio.image;
@@ -119,8 +117,18 @@ void importAirportList(ChannelListContext& p, const std::string& name,
     std::string also;
     if (!done.inPlace.empty()) also += ", " + std::to_string(done.inPlace.size()) + " in place";
     if (!done.freed.empty()) also += ", " + std::to_string(done.freed.size()) + " unused now";
+    if (!picker.alongTheRoute.empty())
+        also += "; along the route: " + rvx::joined(picker.alongTheRoute, ", ");
     const std::string imported = "Imported " + plural(done.written.size(), "channel");
-    p.ui.notify(also.empty() ? imported + " from " + rvx::nameOf(name) : imported + also);
+    p.ui.notify(also.empty() ? imported + " from " + from : imported + also);
+}
+
+// A published frequency list: the picker on its rows.
+void importAirportList(ChannelListContext& p, const std::string& name,
+                       const radio::AirportList& list) {
+    if (!list.errors.empty()) return showNotImported(p, list.errors);
+    AirportPickerContext picker{p.ui, p.radio, list, rvx::nameOf(name)};
+    pickAndImport(p, picker, rvx::nameOf(name));
 }
 
 }  // namespace
@@ -151,6 +159,27 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     showMessages(p.ui,
                  "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
                  report.warnings);
+}
+
+void planFlight(ChannelListContext& p, const std::string& directory, std::int64_t now) {
+    p.errors.clear();
+    p.ui.showStatus("Reading the airport data ...");
+    const KeptAirports kept = loadKeptAirports(p.files, directory);
+    p.ui.refreshStatus();
+    if (const std::string why = unusableReason(kept); !why.empty()) {
+        std::string text = why + " (or File > Load a list)";
+        text[0] = rvx::toCapital(text[0]);
+        p.ui.warn(text);
+        return;
+    }
+    const std::string from = "the airport data of " + radio::dataDateText(kept.data.date());
+    AirportPickerContext picker{p.ui,
+                                p.radio,
+                                kept.data.frequencyList(),
+                                rvx::toCapitals(from),
+                                &kept.data,
+                                radio::dataAgeNotice(kept.data.date(), now)};
+    pickAndImport(p, picker, from);
 }
 
 }  // namespace kt

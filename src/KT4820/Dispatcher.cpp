@@ -42,6 +42,12 @@ bool load(DispatchState& s) {
     return true;
 }
 
+bool planFlight(DispatchState& s) {
+    FileActionContext ctx = s.contexts.fileContext();
+    runPlanFlight(ctx);
+    return true;
+}
+
 bool save(DispatchState& s) {
     FileActionContext ctx = s.contexts.fileContext();
     runSave(ctx);
@@ -112,6 +118,7 @@ const Dispatch& dispatchFor(int pathCode) {
         {.code = code::kPrint,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kPort,         .action = stepPortMenu, .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kLoad,         .action = load,         .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kPlanFlight,   .action = planFlight,   .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
         {.code = code::kSave,         .action = save,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kDos,          .action = shell,        .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kQuit,         .action = quit,         .after = PathAfter::DropLast,  .redraw = Redraw::Changes},

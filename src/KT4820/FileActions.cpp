@@ -96,6 +96,11 @@ void runLoad(FileActionContext& ctx) {
     }
 }
 
+void runPlanFlight(FileActionContext& ctx) {
+    ChannelListContext list = channelListContext(ctx);
+    planFlight(list, ctx.settings.airportDirectory, ctx.now());
+}
+
 void runSave(FileActionContext& ctx) {
     std::string name = ctx.settings.currentFileName;
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;

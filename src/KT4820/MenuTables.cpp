@@ -18,14 +18,15 @@ const std::vector<std::string_view>& menuDefinitions() {
         "H00:h00", "H01:h01", "H02:h02", "H03:h03", "H04:h04",
         "F:m01:^E", "S:m02:^E", "C:m03:^E", "P:m04:^E", "",
         // File
-        "3", "2", "", "4", "8", "5",
-        " Load  ", "L", "1", "7", "1", "1",
-        " Save  ", "S", "1", "7", "2", "1",
-        " Dos   ", "D", "1", "7", "3", "1",
-        " Quit  ", "Q", "1", "7", "4", "1",
-        "^U:b0000", "^D:n0404", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h10",
-        "G00:r", "G01:c11", "G02:c12", "G03:c13", "G04:c14",
-        "L:m01:^E", "S:m02:^E", "D:m03:^E", "Q:m04:^E", "",
+        "3", "2", "", "5", "14", "6",
+        " Load        ", "L", "1", "13", "1", "1",
+        " Plan flight ", "P", "1", "13", "2", "1",
+        " Save        ", "S", "1", "13", "3", "1",
+        " Dos         ", "D", "1", "13", "4", "1",
+        " Quit        ", "Q", "1", "13", "5", "1",
+        "^U:b0000", "^D:n0505", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h10",
+        "G00:r", "G01:c11", "G02:c15", "G03:c12", "G04:c13", "G05:c14",
+        "L:m01:^E", "P:m02:^E", "S:m03:^E", "D:m04:^E", "Q:m05:^E", "",
         // Screen
         "3", "12", "", "3", "13", "4",
         " Common     ", "C", "1", "12", "1", "1",
@@ -93,6 +94,8 @@ std::vector<std::string> helpText(int number) {
         case 10:
             return with(
                 {"Load: read a clone file.  Save: write one.",
+                 "Plan flight: the airports of a route from the",
+                 "airport data kept (kt4820 --airports update).",
                  "Dos: a shell (exit comes back).  Quit: end.",
                  "A name ending in .CSV loads or saves the channels",
                  "as a list; a bad line changes nothing. list.csv:",

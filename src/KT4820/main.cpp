@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "Configuration.h"
+#include "KeptAirports.h"
 #include "Program.h"
 #include "backup/Backups.h"
 #include "cli/ModeProgram.h"
@@ -41,6 +42,7 @@ kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& c
     settings.backupKeep = config.backupKeep;
     settings.stateDirectory = kt::stateDirectory(environment);
     settings.configurationProblems = kt::problemSummary(config);
+    settings.airportDirectory = kt::airportDataDirectory(environment);
     const std::string image = cl.regionGiven
                                   ? cl.defaultImageName
                                   : config.defaultImageName.value_or(cl.defaultImageName);

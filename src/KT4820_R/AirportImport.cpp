@@ -190,7 +190,8 @@ class Planner {
         p.why = std::move(why);
     }
 
-    // Each row's comment from the table, numbered where rows share one.
+    // Each row's comment from the table, numbered where rows share one, or
+    // the one given for it.
     void nameComments() {
         std::map<std::string, int> uses, given;
         for (const PlannedRow& p : plan_.rows)
@@ -201,6 +202,8 @@ class Planner {
             const AirportRow& r = rowOf(p);
             const std::string base = airportComment(r.ident, r.type);
             p.comment = uses[base] > 1 ? airportComment(r.ident, r.type, ++given[base]) : base;
+            if (const auto it = choice_.comments.find(p.row); it != choice_.comments.end())
+                p.comment = it->second;
         }
     }
 

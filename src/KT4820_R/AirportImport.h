@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ struct AirportChoice {
     std::optional<std::vector<std::string>> airports;  // idents, any case; unset: every airport
     std::optional<std::vector<std::string>> services;  // types, any case; unset: every service
     bool replace = false;  // the airports' channels in the image updated in place
+    // Comments given in place of the comment table's, by the row's index in
+    // AirportList::rows, as the COMMENT cell stores them ("" for none).
+    std::map<std::size_t, std::string> comments = {};
 };
 
 // A service of the airports chosen and the rows the list holds of it.

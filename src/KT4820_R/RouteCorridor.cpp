@@ -6,6 +6,8 @@
 #include <map>
 #include <numbers>
 
+#include "text/Text.h"
+
 namespace radio {
 namespace {
 
@@ -151,6 +153,24 @@ std::vector<std::string> routeOrder(const std::vector<std::string>& route,
 
 std::string nearAirportText(const NearAirport& a) {
     return a.ident + " " + fixed1(a.offNm) + " nm off " + a.legName;
+}
+
+RoutePlan planRoute(const AirportData& data, const std::vector<std::string>& idents,
+                    double corridorNm, const std::optional<std::set<std::string>>& services) {
+    RoutePlan plan;
+    for (const std::string& word : idents) {
+        const std::string ident = rvx::toCapitals(word);
+        plan.route.push_back(ident);
+        const bool rows = !data.frequencies(ident).empty();
+        if (!rows) (data.airport(ident) ? plan.silent : plan.unknown).push_back(ident);
+    }
+    if (plan.unknown.empty())
+        plan.near = withServices(data, airportsNearRoute(data, plan.route, corridorNm), services);
+    plan.airports = routeOrder(plan.route, plan.near);
+    std::erase_if(plan.airports, [&plan](const std::string& ident) {
+        return std::find(plan.silent.begin(), plan.silent.end(), ident) != plan.silent.end();
+    });
+    return plan;
 }
 
 }  // namespace radio

@@ -56,4 +56,18 @@ std::vector<std::string> routeOrder(const std::vector<std::string>& route,
 // "KHAF 4.2 nm off KPAO-KSQL"
 std::string nearAirportText(const NearAirport& a);
 
+// A route planned from the data, as an import takes it.
+struct RoutePlan {
+    std::vector<std::string> route;    // the idents, in capitals
+    std::vector<std::string> unknown;  // of those, the ones the data does not hold
+    std::vector<std::string> silent;   // those it holds without a frequency
+    std::vector<NearAirport> near;     // along the route, with a service asked for
+    // The airports for the import: the route with those along it, without
+    // the silent ones (a waypoint's legs count, its channels there are none).
+    std::vector<std::string> airports;
+};
+// No corridor when an ident is unknown (a route not whole has no legs).
+RoutePlan planRoute(const AirportData& data, const std::vector<std::string>& idents,
+                    double corridorNm, const std::optional<std::set<std::string>>& services);
+
 }  // namespace radio
