@@ -62,8 +62,8 @@ TEST_F(ResizeTest, FileDialogKeepsItsBoxesAndGoesOn) {
     h.run({Esc, "f", "l", Resize});
     EXPECT_EQ(h.text(3, 12, 11), "FILE: *.RVX");
     EXPECT_EQ(h.text(2, 10, 1), "┌");
-    EXPECT_EQ(h.text(8, 2, 1), "└") << "the File menu";
-    expectTableDownToTheStatusLine(9);
+    EXPECT_EQ(h.text(9, 2, 1), "└") << "the File menu";
+    expectTableDownToTheStatusLine(10);
 
     // In the list: the list and the name box stay, the table fills the rest.
     width = 90;

@@ -29,6 +29,12 @@ class FaultyFileSystem : public rvx::FileSystem {
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
     bool isDirectory(const std::string& path) override { return real_.isDirectory(path); }
+    int modificationTime(const std::string& path, std::int64_t& seconds) override {
+        return real_.modificationTime(path, seconds);
+    }
+    int setModificationTime(const std::string& path, std::int64_t seconds) override {
+        return real_.setModificationTime(path, seconds);
+    }
 
   private:
     class Output : public rvx::OutputFile {
