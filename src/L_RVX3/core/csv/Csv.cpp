@@ -71,17 +71,18 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
 }
 
 // The text as UTF-8 without its byte-order mark or a DOS end-of-file byte
-// after it all, into out; the reason it cannot be read otherwise.
-std::string utf8Text(std::string_view text, std::string& out) {
+// after it all, in `text`: the same bytes where they are UTF-8 already, else
+// decoded into `decoded`; the reason it cannot be read otherwise.
+std::string utf8Text(std::string_view& text, std::string& decoded) {
     const bool little = text.substr(0, 2) == kUtf16LittleMark;
     if (little || text.substr(0, 2) == kUtf16BigMark) {
-        if (!utf16ToUtf8(text.substr(2), !little, out))
+        if (!utf16ToUtf8(text.substr(2), !little, decoded))
             return "the file is not valid UTF-16 text (it begins with a UTF-16 byte-order mark)";
-    } else {
-        if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-        out.assign(text);
+        text = decoded;
+    } else if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        text.remove_prefix(kUtf8Mark.size());
     }
-    if (!out.empty() && out.back() == kDosEnd) out.pop_back();
+    if (!text.empty() && text.back() == kDosEnd) text.remove_suffix(1);
     return {};
 }
 
@@ -311,9 +312,9 @@ namespace {
 void readRecords(std::string_view raw, const CsvLimits& limits, CsvText& out,
                  const CsvRecordSink& sink) {
     std::string decoded;
-    out.refusal = utf8Text(raw, decoded);
+    std::string_view text = raw;
+    out.refusal = utf8Text(text, decoded);
     if (!out.refusal.empty()) return;
-    const std::string_view text = decoded;
     out.bytes = text.size();
     out.lines = lineCount(text);
     out.refusal = beyondLimits(out.bytes, out.lines, limits);
