@@ -154,7 +154,7 @@ const std::vector<Mode>& modes() {
          .options = "--into --service --replace --corridor",
          .usage = "--into FILE.RVX [--service TYPE,...] [--replace]\n"
                   "        [--corridor NM] [/V40]",
-         .summary = "the channels of a route's airports from the kept airport data",
+         .summary = "the channels of the airports of a route, from the kept airport data",
          .run = runPlan, .moreFiles = -1},
         {.name = "airports", .fileCount = 0, .files = "[update]", .options = "--quiet",
          .usage = "[--quiet]",
