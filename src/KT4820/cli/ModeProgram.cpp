@@ -8,6 +8,7 @@
 
 #include "Configuration.h"
 #include "backup/Backups.h"
+#include "card/KeptAirports.h"
 #include "cli/Modes.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
@@ -57,11 +58,13 @@ int runModeProgram(const std::vector<std::string>& words) {
                    {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    ctx.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     struct winsize size {};
     if (ctx.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         ctx.errColumns = size.ws_col;
     ctx.backupDirectory = rvx::backupDirectory(environment);
     ctx.backupKeep = config.backupKeep;
+    ctx.airportDirectory = card::airportDataDirectory(environment);
     if (config.model) ctx.model = config.model;
     ctx.port1 = config.port1;
     ctx.port2 = config.port2;

@@ -144,9 +144,12 @@ const std::vector<Mode>& modes() {
          .usage = "[--output OUT.RVX] [/V40]",
          .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
          .run = runSortMode},
-        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .options = "--output --paper --title",
-         .usage = "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
-         .summary = "a kneeboard card of the channels as a PDF", .run = runCard},
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX",
+         .options = "--output --paper --title --list",
+         .usage = "[--output CARD.pdf|-] [--paper a5|a4|letter|kneeboard]\n"
+                  "        [--title TEXT] [--list FREQUENCIES.csv] [/V40]",
+         .summary = "a kneeboard card of the channels as a PDF (FILE.pdf unless told)",
+         .run = runCard},
         {.name = "ports", .fileCount = 0, .files = "", .options = "", .usage = "",
          .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
         {.name = "help", .fileCount = 0, .files = "", .options = "", .usage = "",
@@ -194,7 +197,9 @@ std::string usageText(const std::vector<const Mode*>& of) {
             "  --report: the result of each radio as CSV too\n"
             "  --airport, --service: of a published list, the rows of those airports\n"
             "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
-            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
+            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n"
+            "  --list: the airport frequency list that names the card's airports and\n"
+            "    services (the kept airport data unless given)\n";
     }
     return text;
 }
@@ -256,6 +261,7 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
+    app.add_option("--list", inv.list);
     app.add_flag("--force", read.force);
     app.add_flag("--quiet", read.quiet);
     app.add_flag("--verify", read.verify);
@@ -357,8 +363,7 @@ bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::s
 }
 
 // Every further option given must go with the mode, --import needs --into,
-// --card needs --output, and the values must be known; false with the error
-// in `error`.
+// and the values must be known; false with the error in `error`.
 bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
     const struct {
         const char* option;
@@ -376,7 +381,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--replace", inv.replace},
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
-                   {"--title", inv.titleGiven}};
+                   {"--title", inv.titleGiven},
+                   {"--list", !inv.list.empty()}};
     for (const auto& f : further) {
         if (f.given && !takes(mode, f.option)) {
             error = std::string(f.option) + " does not go with --" + mode.name;
@@ -389,8 +395,7 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
         const char* error;
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
                   {"import", inv.replace && inv.airports.empty(),
-                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
-                  {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
             error = n.error;

@@ -61,6 +61,10 @@ struct CliContext {
     // The width of standard error's terminal, for progress lines that must
     // not wrap.
     int errColumns = 80;
+    // Where the airport data is kept (card/KeptAirports.h); empty: nowhere.
+    std::string airportDirectory = {};
+    // Standard output is a terminal (a PDF is not written there).
+    bool outIsTerminal = false;
 };
 
 // One command line, parsed.
@@ -85,6 +89,7 @@ struct Invocation {
     std::string paper = "a5";           // --paper
     std::string title;                  // --title
     bool titleGiven = false;
+    std::string list;  // --list: the airport frequency list that names a card
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
