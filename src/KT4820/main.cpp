@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
 #include "Configuration.h"
 #include "Program.h"
 #include "backup/Backups.h"
+#include "card/KeptAirports.h"
 #include "cli/ModeProgram.h"
 #include "cli/Modes.h"
 #include "console/CursesTerminal.h"
@@ -84,6 +86,11 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
+    const char* printCommand = std::getenv("KT4820_PRINT_COMMAND");
+    if (printCommand &&
+        std::string_view(printCommand).find_first_not_of(" \t") != std::string_view::npos)
+        platform.cardPrinter = &printer;
+    platform.airportDirectory = kt::card::airportDataDirectory(environment);
     platform.suspendTerminal = [&] { terminal->suspend(); };
     platform.resumeTerminal = [&] { terminal->resume(); };
 
