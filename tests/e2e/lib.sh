@@ -23,11 +23,13 @@ FAILED=0
 # into the real home.
 BACKUPS="$WORK/backups"
 export KT4820_BACKUP_DIR="$BACKUPS"
-# So are its configuration file and what it keeps between runs: a
-# developer's own kt4820.conf never changes a test.
+# So are its configuration file, what it keeps between runs and the
+# airport data it keeps: a developer's own kt4820.conf or downloaded data
+# never changes a test.
 CONFIG_DIR="$WORK/config/kt4820"
 STATE_DIR="$WORK/state/kt4820"
-export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
+AIRPORT_DATA="$WORK/data/kt4820/airports"
+export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/data"
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -47,7 +49,7 @@ start_session() {
         tmx -u new-session -d -s keeper -x 20 -y 5 "sleep 100000"
     tmx kill-session -t main >/dev/null 2>&1
     tmx -u new-session -d -s main -x "$w" -y "$h" \
-        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME bash --norc --noprofile -c '$*'"
+        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME XDG_DATA_HOME=$XDG_DATA_HOME bash --norc --noprofile -c '$*'"
     tmx set-option -t main remain-on-exit on >/dev/null
 }
 

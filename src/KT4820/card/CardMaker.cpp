@@ -27,6 +27,22 @@ std::size_t extensionAt(const std::string& path) {
     return dot == std::string::npos || dot <= nameAt ? std::string::npos : dot;
 }
 
+std::string channelsOf(const MadeCard& card) {
+    return std::to_string(card.channels) + (card.channels == 1 ? " channel" : " channels");
+}
+
+std::string pagesOf(const MadeCard& card) {
+    const std::size_t pages = card.laid.document.pages.size();
+    return std::to_string(pages) + (pages == 1 ? " page" : " pages");
+}
+
+// "24 pt", "12.5 pt".
+std::string pointsOf(const MadeCard& card) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%g pt", card.laid.frequency);
+    return size;
+}
+
 }  // namespace
 
 MadeCard makeCard(rvx::FileSystem& files, const CardRequest& request, rvx::DocumentWriter& writer) {
@@ -68,13 +84,12 @@ std::string todayDate() {
 }
 
 std::string cardSummary(const std::string& name, const MadeCard& card, const Paper& paper) {
-    const std::size_t pages = card.laid.document.pages.size();
-    char size[16];
-    std::snprintf(size, sizeof size, "%g", card.laid.frequency);
-    return name + ": " + std::to_string(card.channels) +
-           (card.channels == 1 ? " channel" : " channels") + " on " + std::to_string(pages) +
-           (pages == 1 ? " page, " : " pages, ") + rvx::toCapitals(paper.name) +
-           ", frequencies in " + size + " pt";
+    return name + ": " + channelsOf(card) + " on " + pagesOf(card) + ", " +
+           rvx::toCapitals(paper.name) + ", frequencies in " + pointsOf(card);
+}
+
+std::string cardBrief(const MadeCard& card) {
+    return channelsOf(card) + ", " + pagesOf(card) + ", " + pointsOf(card);
 }
 
 }  // namespace kt::card

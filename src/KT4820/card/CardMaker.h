@@ -52,5 +52,7 @@ std::string todayDate();
 
 // "card.pdf: 14 channels on 1 page, KNEEBOARD, frequencies in 24 pt".
 std::string cardSummary(const std::string& name, const MadeCard& card, const Paper& paper);
+// The same in short, for the status line: "14 channels, 1 page, 24 pt".
+std::string cardBrief(const MadeCard& card);
 
 }  // namespace kt::card

@@ -74,7 +74,7 @@ bool runPrintCard(CardActionContext& ctx) {
     }
     bool quit = false;
     if (ctx.printer && !sendToPrinter(ctx, made.pdf, name, quit)) return quit;
-    std::string said = card::cardSummary("Card " + name, made, request.paper);
+    std::string said = "Card " + name + ": " + card::cardBrief(made);
     if (ctx.printer) said += ", printed";
     if (made.namesWanted) said += "; names need kt4820 --airports update";
     ctx.ui.notify(said);
