@@ -198,8 +198,8 @@ std::string usageText(const std::vector<const Mode*>& of) {
             "  --airport, --service: of a published list, the rows of those airports\n"
             "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n"
-            "  --list: the airport frequency list that names the card's airports and\n"
-            "    services (the kept airport data unless given)\n";
+            "  --list: the airport frequency list that names the airports and services\n"
+            "    of a card (the kept airport data unless given)\n";
     }
     return text;
 }
