@@ -146,8 +146,9 @@ check "F9: sorted by frequency" wait_for "Sorted by frequency; F9 again sorts by
 check "F9: the lowest frequency first" wait_for "  1 ║ 118.300 │  >  │ OAK-TWR │"
 press F9
 check "F9 again: sorted by comment" wait_for "Sorted by comment; F9 again sorts by frequency"
-check "F9 again: OAK first, as its first channel is now" wait_for "  1 ║ 118.300 │  >  │ OAK-TWR │"
-check "F9 again: its ATIS with it" wait_for "  3 ║ 128.500 │  >  │ OAK-ATI │  L  │"
+check "F9 again: by comment instead, SFO first as in the plan, not by frequency" \
+    wait_for "  1 ║ 120.500 │  >  │ SFO-TWR │"
+check "F9 again: then OAK, its ATIS with it" wait_for "  6 ║ 128.500 │  >  │ OAK-ATI │  L  │"
 check "F9 again: the other channels after the airports" wait_for "  8 ║ 121.500 │  >  │ GUA RD  │"
 press C-z
 check "Ctrl+Z: back to the frequency sort" wait_for "  1 ║ 118.300 │  >  │ OAK-TWR │"
