@@ -273,6 +273,13 @@ TEST(KeptAirports, WhatCannotBeReadIsSaid) {
                                        "no airport_ident, type and frequency_mhz)"});
     data = kt::card::readAirportData(files, {dir.file("none.csv"), ""}, {"PAO"});
     EXPECT_EQ(data.problems, std::vector<std::string>{"none.csv: File not found"});
+    // A control character in a row asked for: the reader refuses the list, and says so.
+    const std::string hostile = dir.write(
+        "hostile.csv", std::string(kFrequencies) + "7,2,\"KPAO\",\"GND\",\"\x1b]0;x\x07\",125\n");
+    data = kt::card::readAirportData(files, {hostile, ""}, {"PAO"});
+    EXPECT_FALSE(data.facts);
+    EXPECT_EQ(data.problems,
+              std::vector<std::string>{"hostile.csv: the file holds binary data, not text"});
 }
 
 TEST(KeptAirports, TheKeptDirectoryByTheXdgRule) {

@@ -96,6 +96,12 @@ struct AirportReader {
         return e == 0 && !tooBig;
     }
 
+    // A text the CSV reader refused as a whole: said.
+    bool refused(const std::string& path, const rvx::CsvText& csv) {
+        if (!csv.refusal.empty()) data.problems.push_back(rvx::nameOf(path) + ": " + csv.refusal);
+        return !csv.refusal.empty();
+    }
+
     bool readFrequencies(const std::string& path, const std::set<std::string>& codes,
                          KeptAirports& into) {
         std::string text;
@@ -113,8 +119,9 @@ struct AirportReader {
         const std::string wanted = linesWanted(
             text, ident, header.separator,
             [&codes](const std::string& id) { return codes.count(radio::airportCode(id)) > 0; });
-        radio::AirportList list =
-            radio::readAirportList(rvx::readCsv(wanted, radio::kFrequencyListLimits));
+        const rvx::CsvText csv = rvx::readCsv(wanted, radio::kFrequencyListLimits);
+        if (refused(path, csv)) return false;
+        radio::AirportList list = radio::readAirportList(csv);
         for (const std::string& e : list.errors)
             data.problems.push_back(rvx::nameOf(path) + ": " + e);
         into.rows_ = std::move(list.rows);
@@ -142,6 +149,7 @@ struct AirportReader {
             linesWanted(text, ident, header.separator,
                         [&idents](const std::string& id) { return idents.count(id) > 0; }),
             radio::kFrequencyListLimits);
+        if (refused(path, csv)) return;
         for (std::size_t i = 1; i < csv.records.size(); ++i) {
             const std::vector<std::string>& f = csv.records[i].fields;
             if (f.size() > ident && f.size() > name)
