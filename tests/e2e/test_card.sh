@@ -164,6 +164,16 @@ check "... and sent to the printer command, byte for byte" eventually cmp -s pri
 check "... the card of the image, named from the kept data" \
     bash -c "pdftotext -raw plan.pdf - | grep -qxF 'KPAO PALO ALTO'"
 press Escape Escape
+# A printer command that fails: the error, and the card is there all the same.
+rm -f plan.pdf
+start_session 80 24 "cd $WORK; KT4820_PRINT_COMMAND=false $BIN plan.RVX; echo EXIT=\$?; sleep 600"
+expect_screen "plan.RVX"
+press Escape p a
+check "a printer that fails: the error on the status line" wait_for "ERROR: Device I/O error"
+check "... with the card written all the same" wait_for "plan.pdf written, not printed"
+check "... and it is" test -s plan.pdf
+press Escape Escape Escape f q
+check "the program ends" wait_for "EXIT=0"
 # An image in no file, the keys as one burst: NONAME.pdf in the working directory.
 press Escape f q
 check "the program ends" wait_for "EXIT=0"

@@ -45,8 +45,11 @@ bool sendToPrinter(CardActionContext& ctx, const std::string& pdf, const std::st
         ctx.errors.trap(ended);
     }
     printer.keepWaiting = nullptr;
-    if (ctx.errors.number() != 0) ctx.errors.setDetail(printerSaid(printer));
-    return ctx.errors.number() == 0;
+    if (ctx.errors.number() == 0) return true;
+    // The card is there all the same: said with what the printer said.
+    const std::string said = printerSaid(printer);
+    ctx.errors.setDetail(name + " written, not printed" + (said.empty() ? "" : " (" + said + ")"));
+    return false;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // a printer command is configured (KT4820_PRINT_COMMAND), the PDF goes
 // there too, waited for as Print > Current waits (Esc stops the waiting).
 // A file or a printer that fails is an error on the status line, as for a
-// save or a print.
+// save or a print ("ERROR: Device I/O error: tower.pdf written, not printed
+// (lp: ...)").
 #pragma once
 
 #include <string>
