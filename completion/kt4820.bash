@@ -1,9 +1,10 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
 # clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
-# (*.csv) after --import, --output and --report, PDF files after --output of
-# --card, devices (and usb) for --port, the orders after --sort, the papers
-# after --paper and the usual services after --service (one after each comma),
-# update after --airports; nothing after --plan (airport idents) and --corridor.
+# (*.csv) after --import, --output, --report and --list, PDF files after
+# --output of --card, devices (and usb) for --port, the orders after --sort,
+# the papers after --paper and the usual services after --service (one after
+# each comma), update after --airports; nothing after --plan (airport idents)
+# and --corridor.
 _kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
     local word=$1 pattern
     shift
@@ -24,7 +25,7 @@ _kt4820() {
             done
             COMPREPLY=($(compgen -W "1 2 usb ${devices[*]}" -- "$cur"))
             return ;;
-        --report)
+        --report|--list)
             _kt4820_files "$cur" '*.[Cc][Ss][Vv]'
             return ;;
         --table)
@@ -63,8 +64,8 @@ _kt4820() {
             COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
                                      --sort --card --plan --airports --ports --help --version
                                      --port --force --quiet --table --into --output --airport
-                                     --service --replace --corridor --paper --title --verify
-                                     --report" -- "$cur"))
+                                     --service --replace --corridor --paper --title --list
+                                     --verify --report" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then

@@ -151,6 +151,13 @@ struct PrintActionContext {
     const TableState& tables;
 };
 bool runPrint(PrintActionContext& ctx);
+// While a printer command is waited for: Esc stops the waiting (the command
+// is ended), a resize redraws, and Ctrl+C sets quit, for the program to end
+// once the command has gone.
+void waitWithKeys(rvx::PrintSpooler& printer, rvx::Ui& ui, rvx::Console& console, bool& quit);
+// What the printer command said of a job that failed, as plain printable
+// text.
+std::string printerSaid(const rvx::PrintSpooler& printer);
 
 // Clone > PC -> TR and PC <- TR over the chosen port.
 struct CloneActionContext {

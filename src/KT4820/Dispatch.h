@@ -6,6 +6,7 @@
 
 #include "Actions.h"
 #include "Settings.h"
+#include "card/PrintCard.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
 
@@ -26,6 +27,7 @@ class ActionContexts {
     virtual ShellActionContext shellContext() = 0;
     virtual TableActionContext tableContext() = 0;
     virtual PrintActionContext printContext() = 0;
+    virtual CardActionContext cardContext() = 0;
     // While the Port menu is open: the device of its highlighted item on the
     // status line.
     virtual void showPortChoice() = 0;

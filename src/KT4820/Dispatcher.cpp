@@ -89,6 +89,12 @@ bool print(DispatchState& s) {
     return true;
 }
 
+bool printCard(DispatchState& s) {
+    CardActionContext ctx = s.contexts.cardContext();
+    if (runPrintCard(ctx)) s.contexts.quitProgram();
+    return true;
+}
+
 bool editTable(DispatchState& s) {
     TableActionContext ctx = s.contexts.tableContext();
     editCurrentTable(ctx, s.settings.menuPath.lastCode());
@@ -125,6 +131,7 @@ const Dispatch& dispatchFor(int pathCode) {
         {.code = code::kSend,         .action = send,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kReceive,      .action = receive,      .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
         {.code = code::kPrintCurrent, .action = print,        .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kPrintCard,    .action = printCard,    .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
         {.code = code::kMemory,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kWx,           .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kCommon,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},

@@ -44,10 +44,11 @@ const std::vector<std::string_view>& menuDefinitions() {
         "G00:r", "G01:c31", "G02:c32", "G03:c33",
         "P:m01:^E", "T:m02:^E", "R:m03:^E", "",
         // Print
-        "3", "31", "", "1", "10", "2",
+        "3", "31", "", "2", "10", "3",
         " Current ", "C", "1", "9", "1", "1",
-        "^U:b0000", "^D:n0101", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h40",
-        "G00:r", "G01:c41", "C:m01:^E", "",
+        " Card    ", "A", "2", "9", "2", "1",
+        "^U:b0000", "^D:n0202", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h40",
+        "G00:r", "G01:c41", "G02:c42", "C:m01:^E", "A:m02:^E", "",
         // Port
         "5", "33", "", "2", "10", "3",
         " Port #1 ", "1", "7", "9", "1", "1",
@@ -90,7 +91,9 @@ std::vector<std::string> helpText(int number) {
                          "read the radio (PC <- TR), choose the port."},
                         topKeys);
         case 4:
-            return with({"Print: print the table on the screen."}, topKeys);
+            return with({"Print: print the table on the screen, or make",
+                         "the kneeboard card of the channels (a PDF)."},
+                        topKeys);
         case 10:
             return with(
                 {"Load: read a clone file.  Save: write one.",
@@ -121,7 +124,10 @@ std::vector<std::string> helpText(int number) {
                          "PC <- TR: read the radio.  RS-232C: the port."},
                         pullKeys);
         case 40:
-            return with({"Current: print the whole table on the screen."}, pullKeys);
+            return with({"Current: print the whole table on the screen.",
+                         "Card: the kneeboard card, NAME.pdf beside the",
+                         "file (and to KT4820_PRINT_COMMAND when set)."},
+                        pullKeys);
         default:
             return {};
     }

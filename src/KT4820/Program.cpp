@@ -140,6 +140,12 @@ PrintActionContext Program::printContext() {
     return {ui_, console_, platform_.printer, errors_, tables_};
 }
 
+CardActionContext Program::cardContext() {
+    return {
+        ui_,    console_,     platform_.files, platform_.directories,      errors_,
+        image_, radio_.model, settings_,       settings_.airportDirectory, platform_.cardPrinter};
+}
+
 ShellActionContext Program::shellContext() {
     return {console_, platform_, drives_, settings_.workingDirectory};
 }

@@ -110,6 +110,7 @@ class Program final : private ImageChanges, private ActionContexts {
     ShellActionContext shellContext() override;
     TableActionContext tableContext() override;
     PrintActionContext printContext() override;
+    CardActionContext cardContext() override;
 
     // Changes and their guard (Changes.cpp): the actions' ImageChanges.
     bool changesMayGo() override;

@@ -18,6 +18,7 @@
 #include "Tables.h"
 #include "history/EditHistory.h"
 #include "image/Bytes.h"
+#include "image/MemoryImage.h"
 #include "menu/MenuPath.h"
 
 namespace kt {
@@ -26,6 +27,11 @@ namespace kt {
 struct KeptByKeys {
     rvx::Bytes channel;  // F5 on MEMORY: the copied channel, empty none
     int lockOut = -1;    // F5 on WX: the copied lock-out bit, -1 none
+    // F9: the image before its sort by frequency and where that put each
+    // channel, so that F9 again sorts by comment in the order the channels
+    // had (the route's), as if the comment sort had been chosen instead.
+    rvx::MemoryImage beforeSort;
+    std::vector<int> sortPlaces;
 };
 
 struct TableKeyContext {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
@@ -86,6 +87,10 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
+    const char* printCommand = std::getenv("KT4820_PRINT_COMMAND");
+    if (printCommand &&
+        std::string_view(printCommand).find_first_not_of(" \t") != std::string_view::npos)
+        platform.cardPrinter = &printer;
     platform.suspendTerminal = [&] { terminal->suspend(); };
     platform.resumeTerminal = [&] { terminal->resume(); };
 

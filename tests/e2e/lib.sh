@@ -23,8 +23,9 @@ FAILED=0
 # into the real home.
 BACKUPS="$WORK/backups"
 export KT4820_BACKUP_DIR="$BACKUPS"
-# So are its configuration file and what it keeps between runs: a
-# developer's own kt4820.conf never changes a test.
+# So are its configuration file, what it keeps between runs and the
+# airport data it keeps: a developer's own kt4820.conf or downloaded data
+# never changes a test.
 CONFIG_DIR="$WORK/config/kt4820"
 STATE_DIR="$WORK/state/kt4820"
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"

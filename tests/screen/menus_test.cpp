@@ -66,7 +66,7 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
         {"f", 3, 2, 9, 16, 4, 3, " Load        "},
         {"s", 3, 12, 7, 25, 4, 13, " Common     "},
         {"c", 3, 21, 7, 33, 4, 22, " PC -> TR  "},
-        {"p", 3, 31, 5, 41, 4, 32, " Current "},
+        {"p", 3, 31, 6, 41, 4, 32, " Current "},
     };
     for (const auto& b : boxes) {
         h.run({b.key});
@@ -79,6 +79,10 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
             << b.key;
         h.run({Esc});
     }
+    h.run({"p"});
+    EXPECT_EQ(h.text(5, 32, 9), " Card    ");
+    EXPECT_EQ(h.cell(5, 34).fg, 15);  // its hot key, A
+    h.run({Esc});
     h.run({"c", "r"});  // the Port menu over the Clone pull-down
     EXPECT_EQ(path(),
               "6300"

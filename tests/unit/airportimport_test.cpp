@@ -281,7 +281,8 @@ TEST(AirportReplace, AnAirportsChannelsUpdatedInPlaceAndNothingElse) {
 }
 
 // A channel of the airport takes its row by comment, else by frequency,
-// else by service; channel 1, which cannot be unused, stays as it is.
+// else by service; channel 1, which cannot be unused, stays as it is; a
+// comment typed in another shape ("SJC OPS") is no channel of the airport.
 TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     test::DefaultRadio r;
     r.set(1, kComment, "SJC-CLD");
@@ -293,7 +294,10 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     r.set(5, kComment, "SJC-AT");  // typed by hand: by service
     r.set(6, kFrequency, "120.500");
     r.set(6, kComment, "SFO-TWR");  // another airport
-    const rvx::Bytes one = radio::channelBytes(r.image, 1), six = radio::channelBytes(r.image, 6);
+    r.set(7, kFrequency, "122.800");
+    r.set(7, kComment, "SJC OPS");  // not the comment table's shape: no airport's
+    const rvx::Bytes one = radio::channelBytes(r.image, 1), six = radio::channelBytes(r.image, 6),
+                     seven = radio::channelBytes(r.image, 7);
     const radio::AirportList list = radio::readAirportList(fixtureText());
     const radio::AirportPlan plan =
         planAirportImport(r.radio, list, choose({"KSJC"}, {{"TWR", "GND", "ATIS"}}, true));
@@ -310,6 +314,7 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     ASSERT_TRUE(radio::applyAirportPlan(r.radio, plan).ok());
     EXPECT_EQ(radio::channelBytes(r.image, 1), one);
     EXPECT_EQ(radio::channelBytes(r.image, 6), six);
+    EXPECT_EQ(radio::channelBytes(r.image, 7), seven);
     EXPECT_EQ(radio::channelComment(radio::channelBytes(r.image, 5)), "SJC-ATI");
 }
 

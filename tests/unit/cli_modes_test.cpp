@@ -51,7 +51,7 @@ const UsageCase kUsageCases[] = {
      "--sort takes frequency or comment, not band", {"import"}},
     {{"--export", "a.RVX", "--sort", "comment", "b.RVX"}, "two modes at once: --export and --sort",
      {"export", "sort"}},
-    {{"--card", "a.RVX"}, "--card needs --output CARD.pdf", {"card"}},
+    {{"--show", "a.RVX", "--list", "f.csv"}, "--list does not go with --show", {"show"}},
     {{"--card", "a.RVX", "--output", "c.pdf", "--paper", "a3"},
      "--paper takes a5, a4, letter or kneeboard, not a3", {"card"}},
     {{"--card", "a.RVX", "--output", "a.rvx"}, "--output of --card is a PDF file, not a clone file: a.rvx",
@@ -206,9 +206,11 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.paper, "kneeboard");
     EXPECT_EQ(p.invocation.title, "KSFO - KSQL, 12 May");
     EXPECT_TRUE(p.invocation.titleGiven);
-    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf"});
+    p = parseModeLine({"--card", "a.RVX", "--list", "f.csv"});  // --output beside a.RVX
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.paper, "a5");
+    EXPECT_EQ(p.invocation.output, "");
+    EXPECT_EQ(p.invocation.list, "f.csv");
     EXPECT_FALSE(p.invocation.titleGiven);
 
     // --plan: the route's idents, in order, up to the next option.

@@ -77,10 +77,7 @@ bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& pa
             std::fprintf(ctx.err, "kt4820: warning: %s\n", words.c_str());
         return true;
     }
-    const rvx::ErrorTable messages;
-    const std::string_view text = messages.message(e);
-    std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(),
-                 text.empty() ? ("error " + std::to_string(e)).c_str() : std::string(text).c_str());
+    std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), rvx::ErrorTable().words(e).c_str());
     return false;
 }
 

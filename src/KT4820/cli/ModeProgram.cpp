@@ -83,6 +83,7 @@ int runModeProgram(const std::vector<std::string>& words) {
                    {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    ctx.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     struct winsize size {};
     if (ctx.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         ctx.errColumns = size.ws_col;

@@ -147,9 +147,12 @@ const std::vector<Mode>& modes() {
          .usage = "[--output OUT.RVX] [/V40]",
          .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
          .run = runSortMode},
-        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .options = "--output --paper --title",
-         .usage = "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
-         .summary = "a kneeboard card of the channels as a PDF", .run = runCard},
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX",
+         .options = "--output --paper --title --list",
+         .usage = "[--output CARD.pdf|-] [--paper a5|a4|letter|kneeboard]\n"
+                  "        [--title TEXT] [--list FREQUENCIES.csv] [/V40]",
+         .summary = "a kneeboard card of the channels as a PDF (FILE.pdf unless told)",
+         .run = runCard},
         {.name = "plan", .fileCount = 1, .files = "IDENT...",
          .options = "--into --service --replace --corridor",
          .usage = "--into FILE.RVX [--service TYPE,...] [--replace]\n"
@@ -208,7 +211,9 @@ std::string usageText(const std::vector<const Mode*>& of) {
             "  --airport, --service: of a published list, the rows of those airports\n"
             "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
             "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n"
-            "  --corridor NM: with --plan, the airports within NM nautical miles of each leg\n";
+            "  --corridor NM: with --plan, the airports within NM nautical miles of each leg\n"
+            "  --list: the airport frequency list that names the airports and services\n"
+            "    of a card (the kept airport data unless given)\n";
     }
     return text;
 }
@@ -275,6 +280,7 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
+    app.add_option("--list", inv.list);
     app.add_flag("--force", read.force);
     app.add_flag("--quiet", read.quiet);
     app.add_flag("--verify", read.verify);
@@ -408,8 +414,7 @@ bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::s
 }
 
 // Every further option given must go with the mode, --import needs --into,
-// --card needs --output, and the values must be known; false with the error
-// in `error`.
+// and the values must be known; false with the error in `error`.
 bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
     const struct {
         const char* option;
@@ -428,7 +433,8 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
                    {"--title", inv.titleGiven},
-                   {"--corridor", inv.corridorGiven}};
+                   {"--corridor", inv.corridorGiven},
+                   {"--list", !inv.list.empty()}};
     for (const auto& f : further) {
         if (f.given && !takes(mode, f.option)) {
             error = std::string(f.option) + " does not go with --" + mode.name;
@@ -442,8 +448,7 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
                   {"plan", inv.into.empty(), "--plan needs --into FILE.RVX"},
                   {"import", inv.replace && inv.airports.empty(),
-                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
-                  {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
             error = n.error;

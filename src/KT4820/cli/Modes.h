@@ -76,6 +76,8 @@ struct CliContext {
     std::function<std::int64_t()> wallClock = [] {
         return static_cast<std::int64_t>(std::time(nullptr));
     };
+    // Standard output is a terminal (a PDF is not written there).
+    bool outIsTerminal = false;
 };
 
 // One command line, parsed.
@@ -102,6 +104,7 @@ struct Invocation {
     bool titleGiven = false;
     double corridor = 0;  // --corridor NM
     bool corridorGiven = false;
+    std::string list;  // --list: the airport frequency list that names a card
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
