@@ -259,6 +259,15 @@ TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
     EXPECT_EQ(firstByte(), before);
 }
 
+// What a list says in UTF-8 shows in the box, and on the status line, as the
+// status line shows a file name.
+TEST_F(FilesTest, AnImportsErrorsQuoteUtf8AsTheStatusLineShowsIt) {
+    make("zurich.csv", "channel,frequency\r\n2,Zürich\r\n");
+    h.run(Keys{Esc, "F", "L"} + typed("zurich.csv") + Keys{Enter});
+    EXPECT_NE(h.screen().find("frequency Zürich: "), std::string::npos) << h.screen();
+    EXPECT_EQ(status().rfind("ERROR: line 2, frequency Zürich: ", 0), 0u) << status();
+}
+
 TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
     h.run({Esc, "F", "L", Backspace, Backspace, Backspace, Backspace, Backspace, Enter});
     EXPECT_EQ(h.text(5, 13, 2), "┌[");

@@ -29,8 +29,12 @@ struct Geometry {
     std::size_t nameColumn, titleRoom;
 };
 
-Geometry geometry(const Console& console) {
-    const int extra = std::max(console.width() - 80, 0);
+// For the width the dialog was opened at: a terminal that grows meanwhile
+// leaves the boxes as they were drawn (one that shrinks narrows them).
+Geometry geometry(const FileDialogContext& ctx) {
+    const int now = ctx.ui.console().width();
+    const int width = ctx.width > 0 ? std::min(ctx.width, now) : now;
+    const int extra = std::max(width - 80, 0);
     const auto wider = static_cast<std::size_t>(extra);
     return {kBoxWidth + extra, kFieldWidth + extra, kNameColumn + wider, kTitleRoom + wider};
 }
@@ -39,8 +43,9 @@ bool isPattern(const std::string& namePart) {
     return namePart.empty() || namePart.find_first_of("*?") != std::string::npos;
 }
 
-void drawNameBox(Console& console) {
-    drawClearedBox(console, 2, 10, 2, geometry(console).boxWidth);
+void drawNameBox(FileDialogContext& ctx) {
+    Console& console = ctx.ui.console();
+    drawClearedBox(console, 2, 10, 2, geometry(ctx).boxWidth);
     console.writeAt(kNameRow, kLabelCol, "FILE: ");
 }
 
@@ -70,8 +75,7 @@ void drawField(FileDialogContext& ctx, std::string& text, int& cursor, int& orig
                int markedFrom = 0) {
     cursor = std::min(static_cast<int>(text.size()) + 1, kMaxName + 1);
     origin = 1;
-    LineField field(ctx.ui, text, kMaxName, geometry(ctx.ui.console()).fieldWidth, cursor, origin,
-                    ctx.allowed);
+    LineField field(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin, ctx.allowed);
     field.draw(kNameRow, kFieldCol, markedFrom);
 }
 
@@ -103,8 +107,8 @@ void offerName(FileDialogContext& ctx, std::string& text, int& cursor, int& orig
             origin = 1;
             break;
         }
-        LineField field(ctx.ui, text, kMaxName, geometry(ctx.ui.console()).fieldWidth, cursor,
-                        origin, ctx.allowed);
+        LineField field(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin,
+                        ctx.allowed);
         if (field.act(key)) break;
     }
     key.clear();
@@ -116,8 +120,8 @@ void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string
                      bool& listDrawn) {
     Console& console = ctx.ui.console();
     if (!listDrawn) {
-        drawClearedBox(console, 2, 10, 16, geometry(console).boxWidth);
-        drawNameBox(console);
+        drawClearedBox(console, 2, 10, 16, geometry(ctx).boxWidth);
+        drawNameBox(ctx);
         listDrawn = true;
     }
     std::string shown = text;
@@ -132,7 +136,8 @@ void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string
 int fileDialog(FileDialogContext& ctx, std::string& name) {
     Console& console = ctx.ui.console();
     std::string text(trimBlanks(name));
-    drawNameBox(console);
+    ctx.width = console.width();
+    drawNameBox(ctx);
 
     bool listDrawn = false;
     bool offered = true;  // the text was just put in the field
@@ -149,7 +154,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
         }
         offered = helped = false;
         console.moveCursor(kNameRow, kFieldCol);
-        key = lineEdit(ctx.ui, text, kMaxName, geometry(console).fieldWidth, cursor, origin, key,
+        key = lineEdit(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin, key,
                        ctx.allowed);
         if (key == keys::F(1)) {
             if (ctx.help) ctx.help();
@@ -273,7 +278,7 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
     std::string lastGood;
     if (int e = ctx.directories.currentDirectory(lastGood)) return e;
     const int top = console.cursorRow(), left = console.cursorCol();
-    const Geometry g = geometry(console);
+    const Geometry g = geometry(ctx);
 
     for (;;) {
         if (errors.number() != 0) {
