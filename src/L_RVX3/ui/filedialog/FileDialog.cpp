@@ -249,6 +249,19 @@ std::string wholeName(const FileDialogContext& ctx, const ListEntry& entry,
     return drive ? asDirectory(drive->path) : entry.name;
 }
 
+// The status line while the list waits: the highlighted entry (at, from 1)
+// whole, and the listing's note after it.
+void showHighlighted(FileDialogContext& ctx, const DirectoryListing& listing,
+                     const std::string& current, const std::string& note, int at) {
+    std::string said = note;
+    if (at >= 1 && at <= static_cast<int>(listing.entries.size())) {
+        const std::string whole =
+            wholeName(ctx, listing.entries[static_cast<std::size_t>(at - 1)], current);
+        said = note.empty() ? whole : whole + " (" + note + ")";
+    }
+    if (!said.empty()) ctx.ui.showAside(said);
+}
+
 // Into a picked drive, the parent or a directory; the error number.
 int walkInto(FileDialogContext& ctx, const ListEntry& entry) {
     switch (entry.kind) {
@@ -301,15 +314,7 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
         std::vector<std::string> items;
         for (const ListEntry& e : listing.entries) items.push_back(e.item);
         const std::string note = listingNote(ui, listing);
-        const auto shown = [&](int at) {
-            std::string said = note;
-            if (at >= 1 && at <= static_cast<int>(listing.entries.size())) {
-                const std::string whole =
-                    wholeName(ctx, listing.entries[static_cast<std::size_t>(at - 1)], current);
-                said = note.empty() ? whole : whole + " (" + note + ")";
-            }
-            if (!said.empty()) ui.showAside(said);
-        };
+        const auto shown = [&](int at) { showHighlighted(ctx, listing, current, note, at); };
 
         int selected = 1;
         std::string key;
