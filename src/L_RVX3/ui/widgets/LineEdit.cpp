@@ -189,10 +189,12 @@ bool LineField::act(const std::string& k) {
         taken = false;
     }
 
-    // The window follows the cursor one step per key.
+    // The window follows the cursor one step per key; past the text's last
+    // position the cursor may stand in the column after the window, not
+    // further.
     if (cursor_ < origin_)
         origin_ = before(origin_);
-    else if (columns(origin_, cursor_) > visibleWidth_ - 1 && cursor_ <= maxLength_)
+    else if (columns(origin_, cursor_) > visibleWidth_ - (cursor_ <= maxLength_ ? 1 : 0))
         origin_ += charLength(origin_);
     return taken;
 }
