@@ -95,6 +95,11 @@ TEST_F(FileBoxTest, EditingKeysKeepTheNameOffered) {
         {"Up and Tab", {Up, Tab, "x"}, "x"},
         {"Ins (overwrite from then on)", {Ins, "x"}, "NONAME.RVXx"},
     };
+    // After F1's help the name is offered as before.
+    h.run({Esc, "F", "S", F(1), Space});
+    EXPECT_EQ(field(), "NONAME.RVX");
+    EXPECT_EQ(highlighted(3, 18, 36), std::string(10, 'x') + std::string(26, '.'));
+    h.run({Esc});
     for (const auto& c : cases) {
         h.run(Keys{Esc, "F", "S"} + c.keys);
         EXPECT_EQ(field(), c.field) << c.what;

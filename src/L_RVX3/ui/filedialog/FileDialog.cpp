@@ -70,12 +70,13 @@ std::size_t namePartAt(const std::string& text) {
 }
 
 // The name field as the line editor draws it, the cursor after the text;
-// from markedFrom (a position from 1) highlighted.
-void drawField(FileDialogContext& ctx, std::string& text, int& cursor, int& origin,
+// from markedFrom (a position from 1) highlighted. The text stays as it is.
+void drawField(FileDialogContext& ctx, const std::string& text, int& cursor, int& origin,
                int markedFrom = 0) {
-    cursor = std::min(static_cast<int>(text.size()) + 1, kMaxName + 1);
+    std::string shown(trimTrailingBlanks(text));
+    cursor = std::min(static_cast<int>(shown.size()) + 1, kMaxName + 1);
     origin = 1;
-    LineField field(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin, ctx.allowed);
+    LineField field(ctx.ui, shown, kMaxName, geometry(ctx).fieldWidth, cursor, origin, ctx.allowed);
     field.draw(kNameRow, kFieldCol, markedFrom);
 }
 
@@ -124,9 +125,8 @@ void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string
         drawNameBox(ctx);
         listDrawn = true;
     }
-    std::string shown = text;
     int cursor = 1, origin = 1;
-    drawField(ctx, shown, cursor, origin);
+    drawField(ctx, text, cursor, origin);
     console.moveCursor(kListRow, kListCol, false);
     text = browseFiles(ctx, parts.directory + parts.name);
 }
