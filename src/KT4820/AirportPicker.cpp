@@ -11,6 +11,7 @@
 #include "PlannedComment.h"
 #include "RouteCorridor.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "text/Text.h"
 #include "widgets/Widgets.h"
@@ -372,14 +373,17 @@ class Picker {
     void draw() {
         const Layout l = layout();
         con_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-        // The columns beside the frame are blank: after a change of size
-        // nothing of a wider box stays there.
+        // The row above the frame and the columns beside it are blank:
+        // nothing stays there of the menus the list was opened from, or of
+        // a wider box after a change of size.
+        con_.writeAt(1, 1, std::string(static_cast<std::size_t>(con_.width()), ' '));
         for (int row = l.top; row <= l.bottom; ++row) {
             con_.writeAt(row, 1, " ");
             con_.writeAt(row, con_.width(), " ");
         }
         rvx::drawClearedBox(con_, l.top, l.left, l.bottom - l.top, l.right - l.left);
-        write(l.top, l.left + 2, " AIRPORTS FROM " + c_.listName + " ", l.width - 10);
+        write(l.top, l.left + 2, " AIRPORTS FROM " + rvx::cp437::fromUtf8(c_.listName) + " ",
+              l.width - 10);
         con_.writeAt(l.top, l.right - 10, " F1 keys ");
         write(l.bottom, l.left + 2, std::string(kBottomHint), l.width);
         con_.writeAt(l.identRow, l.textLeft, kAirportsLabel);
@@ -461,7 +465,7 @@ class Picker {
                                                  "them (KSFO KOAK)."
                            : plan_.ok()        ? planSummary(plan_) + alongCount()
                                                : plan_.errors.front();
-        text = text.substr(0, l.width);
+        text = rvx::cp437::fromUtf8(text).substr(0, l.width);
         con_.writeAt(l.summaryRow, l.textLeft, text);
         if (problem && !browsing)
             c_.ui.invertCells(l.summaryRow, l.textLeft, static_cast<int>(text.size()));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/Cp437.h"
+
 namespace kt::picker {
 namespace {
 
@@ -32,12 +34,13 @@ std::vector<std::string> wordsOf(std::string_view text) {
     return words;
 }
 
-// One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER".
+// One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER";
+// what the list says (UTF-8) as the status line shows it.
 std::string previewLine(const std::string& channel, const std::string& frequency,
                         const std::string& comment, const std::string& from,
                         const std::string& what) {
     return rightAligned(channel, 4) + "  " + fitted(frequency, 7) + "  " + fitted(comment, 7) +
-           "  " + fitted(from, kFromWidth) + " " + what;
+           "  " + fitted(rvx::cp437::fromUtf8(from), kFromWidth) + " " + rvx::cp437::fromUtf8(what);
 }
 
 std::string rowLine(const PlannedRow& p, const radio::AirportRow& r, const std::string& along) {

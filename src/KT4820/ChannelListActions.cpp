@@ -11,6 +11,7 @@
 #include "KeptAirports.h"
 #include "Program.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
 #include "os/Paths.h"
@@ -45,7 +46,8 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     std::vector<std::string> lines;
     std::size_t shown = 0;
     for (; shown < messages.size(); ++shown) {
-        std::vector<std::string> w = wrapped(messages[shown]);
+        // What the list said (UTF-8) as the status line shows it.
+        std::vector<std::string> w = wrapped(rvx::cp437::fromUtf8(messages[shown]));
         const bool last = shown + 1 == messages.size();
         const int fits = room - (last ? 0 : 1) - static_cast<int>(lines.size());
         if (static_cast<int>(w.size()) > fits && shown == 0 && fits > 0) {
@@ -91,11 +93,15 @@ namespace {
 // box; nothing has changed.
 void showNotImported(ChannelListContext& p, const std::vector<std::string>& errors) {
     const std::size_t n = errors.size();
-    const std::string status =
-        (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front();
-    const int room = p.ui.statusRoom();
+    const std::string status = rvx::cp437::fromUtf8(
+        (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front());
+    // Cut beside the title with "..." (the box has every error whole), and
+    // kept for F2.
+    const std::vector<std::string> fits =
+        rvx::wrapText(status, static_cast<std::size_t>(std::max(p.ui.statusRoom(), 0)), 1);
     p.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
-                         status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+                         fits.empty() ? std::string() : fits.front());
+    p.ui.remember(status);
     showMessages(p.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
 }
 

@@ -25,9 +25,36 @@ std::string seconds(std::int64_t ms) {
 // progress comes back after it.
 constexpr std::int64_t kRefusalShownMs = 3000;
 
+// What the keys do during a transfer, for the message of a terminal too
+// small to show the screen (which otherwise offers Ctrl+C to quit): short
+// lines, so that they do not wrap there.
+const std::vector<std::string>& keysWhileHidden(rvx::link::Direction direction) {
+    static const std::vector<std::string> kReceive = {"Make the window larger. Esc stops the read;",
+                                                      "Ctrl+C does nothing until it has ended."};
+    static const std::vector<std::string> kSend = {
+        "Make the window larger. Ctrl+C and Esc do", "nothing until the write to the radio has",
+        "ended (a half-written radio has a broken", "memory)."};
+    return direction == rvx::link::kSend ? kSend : kReceive;
+}
+
+// The keys of the transfer on the too-small message while it runs.
+class KeysWhileHidden {
+  public:
+    KeysWhileHidden(rvx::Console& console, rvx::link::Direction direction) : console_(console) {
+        console_.setHiddenKeys(keysWhileHidden(direction));
+    }
+    ~KeysWhileHidden() { console_.setHiddenKeys({}); }
+    KeysWhileHidden(const KeysWhileHidden&) = delete;
+    KeysWhileHidden& operator=(const KeysWhileHidden&) = delete;
+
+  private:
+    rvx::Console& console_;
+};
+
 // The transfer; on success the time it took is noted on the status line.
 // The blocks that went over the line (a radio may end its data early).
 int runLink(CloneActionContext& p, rvx::link::Direction direction) {
+    const KeysWhileHidden hiddenKeys(p.console, direction);
     const std::int64_t started = p.clock.nowMs();
     int moved = 0;
     std::int64_t refusalUntil = 0;
@@ -53,6 +80,7 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
                          [&](std::string_view why) {
                              refusalUntil = p.clock.nowMs() + kRefusalShownMs;
                              show(why);
+                             p.ui.remember(std::string(why));  // soon gone: F2 has it
                          }};
     const rvx::CloneResult result =
         rvx::runCloneTransfer(ctx, direction, p.radio.model.modelCode, p.radio.model.modelSubCode,

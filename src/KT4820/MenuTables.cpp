@@ -65,10 +65,12 @@ std::vector<std::string> helpText(int number) {
         "Left/Right move along the bar, Down or Enter",
         "opens the pull-down, a hot key opens its menu,",
         "Esc goes back to the table.",
+        "F2 shows the last 20 messages again.",
     };
     static const std::vector<std::string> pullKeys = {
         "Up/Down move, Enter or a hot key runs the item,",
         "Left/Right open the next menu, Esc closes this one.",
+        "F2 shows the last 20 messages again.",
     };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");
@@ -106,12 +108,13 @@ std::vector<std::string> helpText(int number) {
                 pullKeys);
         case kFileBoxHelp:
             return {"FILE: the clone file (.RVX) or channel list (.CSV)",
-                    "to load or save. Typing adds to the name offered",
-                    "(the first key replaces NONAME.RVX). Enter takes",
-                    "it, Esc cancels; a pattern (*.RVX, an empty name,",
-                    "a directory ending in /) lists the files.",
+                    "to load or save. The first character typed",
+                    "replaces the name offered (highlighted), its",
+                    "directory staying; an editing key keeps it. Enter",
+                    "takes it, Esc cancels; a pattern (*.RVX, an empty",
+                    "name, a directory ending in /) lists the files.",
                     "",
-                    "Left/Right, Home, Del, Backspace; Ins: overwrite",
+                    "Left/Right, Home/End, Del, Backspace; Ins: overwrite",
                     "Ctrl+A / Ctrl+E  to the start / to the end",
                     "Ctrl+U / Ctrl+K  clear to the start / to the end",
                     "Ctrl+W           remove the word before the cursor"};

@@ -8,6 +8,7 @@
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
 #include "os/Paths.h"
+#include "status/MessageHistory.h"
 
 namespace kt {
 
@@ -58,6 +59,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
         return rvx::nameFromStart(current, settings_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
+    menuEngine_.otherKey = [this](const std::string& key) {
+        if (key != kMessagesKey) return false;
+        rvx::showMessageHistory(ui_);
+        return true;
+    };
     radio_.expert = settings_.expert;
 }
 
@@ -158,7 +164,8 @@ TableActionContext Program::tableContext() {
         tables_,
         settings_.menuPath,
         keptByKeys_,
-        [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
+        [this](const std::vector<std::string>& lines) { showHelpLines(lines); },
+        [this] { rvx::showMessageHistory(ui_); }};
     return {ui_,    tables_, settings_.menuPath,
             radio_, *this,   [keys](int tableCode) { return tableKeys(keys, tableCode); }};
 }

@@ -223,6 +223,13 @@ std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode) {
 
     if (tableCode == code::kMemory) bindMemoryKeys(ctx, keys, tableCode);
     if (tableCode == code::kWx) bindWxKeys(ctx, keys, tableCode);
+    if (ctx.showMessages)
+        keys.push_back({.key = kMessagesKey,
+                        .help = "the last 20 messages again, whole",
+                        .handle = [ctx](int, int) {
+                            ctx.showMessages();
+                            return KeyReaction{.wholeTable = true};
+                        }});
     // Help on the keys above, the table's own words around them.
     const std::vector<std::string> help = tableHelp(tableCode, keyHelpLines(keys));
 

@@ -16,6 +16,7 @@
 #include "RadioState.h"
 #include "TableEditor.h"
 #include "Tables.h"
+#include "console/Keys.h"
 #include "history/EditHistory.h"
 #include "image/Bytes.h"
 #include "image/MemoryImage.h"
@@ -43,7 +44,13 @@ struct TableKeyContext {
     KeptByKeys& kept;
     // F1: a help box of these lines over the table, until a key.
     std::function<void(const std::vector<std::string>& lines)> showHelp;
+    // kMessagesKey: the box of the last messages, until a key.
+    std::function<void()> showMessages = {};
 };
+
+// The key that shows the last messages again, on every table and in the
+// menus: free in all of them.
+inline const std::string kMessagesKey = rvx::keys::F(2);
 
 // The keys of the table (61 MEMORY, 62 WX, 63 COMMON).
 std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode);

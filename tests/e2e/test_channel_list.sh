@@ -110,8 +110,8 @@ press_text "broken.csv"
 press Enter
 check "a bad file: the box of errors" wait_for "NOT IMPORTED: 2 errors"
 check "a bad file: the second error in the box" wait_for "line 10, frequency 137.000: above the receive band edge 136.975"
-check "a bad file: the first error on the status line" \
-    wait_for "2 ERRORS: line 8, frequency 121.51: not on the 25 kHz steps"
+check "a bad file: the first error on the status line, cut at a word with ..." \
+    wait_for "2 ERRORS: line 8, frequency 121.51: not on the 25 kHz...  "
 press x
 check "the box closes" wait_gone "NOT IMPORTED"
 check "the MEMORY table unchanged" wait_for "  5 ║ 121.500 │  >  │ TWR-ONE │  L  │"

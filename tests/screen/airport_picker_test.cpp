@@ -233,6 +233,22 @@ TEST_F(Picker, F1NamesTheKeysAndTheBoxComesBack) {
     EXPECT_EQ(preview(9).size(), 4u);
 }
 
+// Opened from the File menu, the box leaves nothing of the menus above it;
+// what the list says in UTF-8 shows as the status line shows it.
+TEST_F(Picker, NothingOfTheMenusAboveTheBoxAndTheListsTextAsTheStatusLineShowsIt) {
+    test::TempDir dir;
+    const std::string path = dir.write(
+        "zurich.csv",
+        "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n"
+        "1,2,\"LSZH\",\"TWR\",\"ZÜRICH TÖWER\",118.1\n");
+    load(path, typed("LSZH"));
+    EXPECT_EQ(test::rtrim(h.row(1)), "");
+    EXPECT_EQ(preview(9),
+              (std::vector<std::string>{"   2  118.100  SZH-TWR  LSZH TWR     ZÜRICH TÖWER"}));
+    load(path, typed("LSZH") + Keys{Tab, Tab});
+    EXPECT_EQ(line(kSummaryRow), "Line 2, LSZH TWR 118.1: ZÜRICH TÖWER");
+}
+
 // The preview takes the rows and columns there are, and a change of size
 // while the box waits draws it anew with what was typed.
 class BigPicker : public Picker {
@@ -242,6 +258,7 @@ class BigPicker : public Picker {
 
 TEST_F(BigPicker, TheBoxUsesTheRoomAndFollowsAResize) {
     pick(typed("ksfo ksjc kpao ksql") + Keys{Tab, Right, Right, Right, Space});
+    EXPECT_EQ(test::rtrim(h.row(1)), "") << "nothing of the menus above the box";
     EXPECT_EQ(h.text(2, 119, 1), "┐");
     EXPECT_EQ(h.text(39, 2, 1), "└");
     EXPECT_EQ(line(kServiceRow),

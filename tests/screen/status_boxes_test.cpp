@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "UiRig.h"
 #include "boxes/Boxes.h"
+#include "status/MessageHistory.h"
 #include "status/Ui.h"
 
 namespace {
@@ -28,6 +29,81 @@ TEST_F(UiTest, StatusLineTextThenBlanksThenTitleEndingInTheColumnBeforeTheLast) 
     EXPECT_EQ(console.rowText(25), std::string(61, 'x') + "KT-4820(FOR VR-30)#");
     ui.showStatus(std::string(200, 'y'));
     EXPECT_EQ(console.rowText(25), std::string(61, 'y') + "KT-4820(FOR VR-30)#");
+}
+
+// A message longer than the three rows above the status line ends with
+// "..." after its last whole word there; the history keeps it whole.
+TEST_F(UiTest, AMessageLongerThanTheRowsAboveEndsWithDotsAndIsKeptWhole) {
+    std::string words;
+    for (int i = 1; i <= 60; ++i) words += (i > 1 ? " word" : "word") + std::to_string(i);
+    std::vector<std::string> rows;
+    keys.onKey = [&](const std::string&) {
+        for (int r = 22; r <= 24; ++r) rows.push_back(console.rowText(r));
+    };
+    ui.notify(words);
+    ui.refreshStatus();
+    keys.add("a");
+    ui.waitKey();
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string last = std::string(rvx::trimTrailingBlanks(rows[2]));
+    EXPECT_EQ(last.substr(last.size() - 3), "...") << last;
+    std::string shown;
+    for (const std::string& r : rows) shown += std::string(rvx::trimBlanks(r)) + " ";
+    shown = shown.substr(0, shown.size() - 4);  // without the dots
+    EXPECT_EQ(words.rfind(shown, 0), 0u) << "the words in order";
+    EXPECT_EQ(words[shown.size()], ' ') << "no word cut: " << shown;
+    EXPECT_EQ(ui.messages().back(), words);
+}
+
+// The last 20 messages, each error with its detail, each notice; one
+// shown again at once is kept once.
+TEST_F(UiTest, TheHistoryKeepsTheLastTwentyMessagesOnceEach) {
+    for (int i = 1; i <= 25; ++i) {
+        errors.set(53);
+        errors.setDetail("f" + std::to_string(i) + ".RVX");
+        ui.refreshStatus();
+        keys.add("a");
+        ui.waitKey();
+    }
+    ui.showStatus("Loading ...");  // a progress text is no message
+    for (int i = 0; i < 2; ++i) {
+        ui.notify("Saved radio.rvx");
+        ui.refreshStatus();
+        keys.add("a");
+        ui.waitKey();
+    }
+    const auto& kept = ui.messages();
+    ASSERT_EQ(kept.size(), 20u);
+    EXPECT_EQ(kept.front(), "ERROR: File not found: f7.RVX");
+    EXPECT_EQ(kept[18], "ERROR: File not found: f25.RVX");
+    EXPECT_EQ(kept.back(), "Saved radio.rvx");
+}
+
+// The box shows the newest first; a history longer than the box scrolls,
+// and any other key closes it with the screen as it was.
+TEST_F(UiTest, TheHistoryBoxShowsTheNewestFirstScrollsAndPutsTheScreenBack) {
+    for (int i = 1; i <= 20; ++i) ui.remember("message " + std::to_string(i));
+    ui.showStatus(fileName);
+    const std::vector<std::string> before = [this] {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r) rows.push_back(console.rowText(r));
+        return rows;
+    }();
+    std::vector<std::string> pages;
+    keys.onKey = [&](const std::string&) {
+        pages.push_back(console.rowUtf8(3) + console.rowUtf8(21) + console.rowUtf8(23));
+    };
+    keys.add({rvx::keys::Down, rvx::keys::PgDn, "x"});
+    rvx::showMessageHistory(ui);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("│ message 20 "), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("│ message 2 "), std::string::npos) << "19 rows of 20";
+    EXPECT_NE(pages[0].find("Up/Down, PgUp/PgDn: more."), std::string::npos);
+    EXPECT_NE(pages[1].find("│ message 19 "), std::string::npos) << pages[1];
+    EXPECT_NE(pages[1].find("│ message 1 "), std::string::npos);
+    EXPECT_NE(pages[2].find("│ message 19 "), std::string::npos) << "no further than the end";
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.rowText(r), before[r - 1]) << "row " << r;
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(UiTest, HintOnlyWhenThePathHoldsOneCode) {

@@ -74,16 +74,8 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
 
 // ": 2-7, 9" for channels 2 to 7 and 9, in any order.
 std::string channelRanges(std::vector<int> channels) {
-    std::sort(channels.begin(), channels.end());
-    std::string out;
-    for (std::size_t i = 0; i < channels.size();) {
-        std::size_t j = i;
-        while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
-        out += (out.empty() ? ": " : ", ") + std::to_string(channels[i]);
-        if (j > i) out += "-" + std::to_string(channels[j]);
-        i = j + 1;
-    }
-    return out;
+    if (channels.empty()) return {};
+    return ": " + rvx::joined(rvx::numberRanges(std::move(channels)), ", ");
 }
 
 // "3 channels imported into new.RVX: 2-4; in place: 2-3; unused now: 7;

@@ -1,5 +1,7 @@
 #include "text/Text.h"
 
+#include <algorithm>
+
 namespace rvx {
 namespace {
 
@@ -10,9 +12,10 @@ void appendHex(std::string& out, unsigned char c) {
     out += kDigits[c & 15];
 }
 
-// The bytes of the UTF-8 character at the start of s (1 for a byte that
-// starts none, and where the bytes that should follow it do not).
-std::size_t characterLength(std::string_view s) {
+}  // namespace
+
+std::size_t utf8Length(std::string_view s) {
+    if (s.empty()) return 0;
     const auto c = static_cast<unsigned char>(s[0]);
     const std::size_t n = c >= 0xF8 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     if (n > s.size()) return 1;
@@ -21,14 +24,12 @@ std::size_t characterLength(std::string_view s) {
     return n;
 }
 
-}  // namespace
-
 std::string shownValue(std::string_view value, std::size_t most) {
     std::string out;
     std::size_t i = 0;
     for (std::size_t shown = 0; i < value.size() && shown < most; ++shown) {
         const auto c = static_cast<unsigned char>(value[i]);
-        const std::size_t n = characterLength(value.substr(i));
+        const std::size_t n = utf8Length(value.substr(i));
         // U+0080 to U+009F, the second set of control characters.
         const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(value[i + 1]) < 0xA0;
         if (c == '\r') {
@@ -49,6 +50,49 @@ std::string shownValue(std::string_view value, std::size_t most) {
     }
     if (i < value.size()) out += "...";
     return out;
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t width, std::size_t most,
+                                  std::string_view indent) {
+    std::vector<std::string> lines;
+    if (width == 0 || most == 0) return lines;
+    std::string rest(trimBlanks(text));
+    while (!rest.empty() && lines.size() < most) {
+        std::size_t cut = rest.size();
+        if (cut > width) {
+            cut = rest.rfind(' ', width);
+            if (cut == std::string::npos || cut <= indent.size()) cut = width;
+        }
+        lines.push_back(std::string(trimTrailingBlanks(rest.substr(0, cut))));
+        rest = std::string(trimBlanks(std::string_view(rest).substr(cut)));
+        if (!rest.empty() && indent.size() < width) rest = std::string(indent) + rest;
+    }
+    if (!rest.empty() && !lines.empty()) {
+        // The last line makes room for "...": words go before a character is cut.
+        std::string& last = lines.back();
+        if (last.size() + 3 > width) {
+            const std::size_t room = width > 3 ? width - 3 : 0;
+            std::size_t cut = last.rfind(' ', room);
+            if (cut == std::string::npos || cut <= indent.size()) cut = room;
+            last = std::string(trimTrailingBlanks(last.substr(0, cut)));
+        }
+        last += "...";
+    }
+    return lines;
+}
+
+std::vector<std::string> numberRanges(std::vector<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        runs.push_back(std::to_string(numbers[i]) +
+                       (j > i ? "-" + std::to_string(numbers[j]) : ""));
+        i = j + 1;
+    }
+    return runs;
 }
 
 }  // namespace rvx
