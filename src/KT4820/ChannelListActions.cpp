@@ -81,7 +81,10 @@ void saveChannelList(ChannelListContext& p, const std::string& name) {
     const std::string text = radio::exportChannelList(p.radio);
     p.errors.trap(rvx::writeWholeFile(p.files, name, text));
     // Not a save of the image: its name and its unsaved changes stay.
-    if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    if (p.errors.number() == 0)
+        p.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    else if (p.errors.number() == rvx::err::kPathAccess)
+        p.errors.setDetail(p.files.refusal(name));  // a link not followed, in words
 }
 
 namespace {

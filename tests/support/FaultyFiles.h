@@ -29,6 +29,7 @@ class FaultyFileSystem : public rvx::FileSystem {
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
     bool isDirectory(const std::string& path) override { return real_.isDirectory(path); }
+    std::string refusal(const std::string& path) override { return real_.refusal(path); }
 
   private:
     class Output : public rvx::OutputFile {

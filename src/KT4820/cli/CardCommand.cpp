@@ -21,16 +21,9 @@ std::string today() {
     return text;
 }
 
-// The file's error in the full screen's words.
-std::string fileError(int e) {
-    const rvx::ErrorTable messages;
-    const std::string_view text = messages.message(e);
-    return text.empty() ? "error " + std::to_string(e) : std::string(text);
-}
-
 int writeFile(CliContext& ctx, const std::string& path, const std::string& bytes) {
     const int e = rvx::writeWholeFile(ctx.files, path, bytes);
-    if (e != 0) std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), fileError(e).c_str());
+    if (e != 0) std::fprintf(ctx.err, "kt4820: %s\n", rvx::fileProblem(ctx.files, path, e).c_str());
     return e == 0 ? 0 : 1;
 }
 

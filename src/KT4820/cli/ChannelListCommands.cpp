@@ -35,6 +35,10 @@ struct Workspace {
     std::string failure(const std::string& path) const {
         return "kt4820: " + path + ": " + std::string(errorTable.message(errors.number()));
     }
+    // A file that cannot be saved, with the file system's refusal in words.
+    std::string saveFailure(const std::string& path) const {
+        return "kt4820: " + rvx::fileProblem(files, path, errors.number());
+    }
     rvx::FileSystem& files;
     rvx::ImageTables tables;
     rvx::MemoryImage image;
@@ -68,7 +72,7 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     w.errors.clear();
     w.errors.trap(rvx::writeWholeFile(w.files, r.output, text));
     if (w.errors.number() == 0) return 0;
-    err << w.failure(r.output) << "\n";
+    err << w.saveFailure(r.output) << "\n";
     return 1;
 }
 
@@ -114,7 +118,7 @@ bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
     if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
         return true;
-    err << w.failure(to) << "\n";
+    err << w.saveFailure(to) << "\n";
     return false;
 }
 
