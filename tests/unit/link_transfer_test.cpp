@@ -826,6 +826,23 @@ TEST(PortAccess, ALockFileOfALiveProcessIsBusyAStaleOneIsReplaced) {
     EXPECT_EQ(probeSerialDevice(dir.file("gone"), dir.path()).state, DeviceState::Missing);
 }
 
+// Other users read the holder's number from a lock file, whatever the umask
+// of the program that wrote it.
+TEST(PortAccess, ALockFileIsReadableByEveryoneWhateverTheUmask) {
+    test::TempDir dir;
+    const std::string device = dir.write("ttyFAKE", "");
+    for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+        const mode_t before = ::umask(mask);
+        UucpLock taken;
+        const bool took = taken.take(device, dir.path());
+        ::umask(before);
+        ASSERT_TRUE(took);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("LCK..ttyFAKE").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << "umask " << std::oct << mask;
+    }
+}
+
 TEST_F(PosixPort, AHangUpIsAnErrorNotAHang) {
     PosixSerialPorts p(device);
     p.lockDirectory = dir.path();

@@ -183,6 +183,8 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
+            // Readable by every user, as UUCP locks are meant to be, whatever the umask.
+            ::fchmod(fd, 0644);
             const std::size_t length = std::char_traits<char>::length(content);
             const bool written = ::write(fd, content, length) == static_cast<ssize_t>(length);
             ::close(fd);
