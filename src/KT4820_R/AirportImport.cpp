@@ -351,7 +351,7 @@ AirportList readAirportList(const rvx::CsvText& csv) {
 }
 
 AirportList readAirportList(std::string_view text) {
-    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
+    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits, isAirportListHeader);
     AirportList list = readAirportList(csv);
     if (!csv.refusal.empty()) list.errors.push_back(csv.refusal);
     return list;

@@ -1,5 +1,6 @@
 #include "ChannelList.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -86,6 +87,16 @@ std::optional<Column> columnNamed(std::string_view header) {
         }
     }
     return std::nullopt;
+}
+
+// A header this import knows: the OurAirports layout, or one that names a
+// channel or a frequency column.
+bool isKnownListHeader(const std::vector<std::string>& names) {
+    if (isAirportListHeader(names)) return true;
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        const std::optional<Column> c = columnNamed(name);
+        return c == kChannel || c == kFrequency;
+    });
 }
 
 // The cell's value as export writes it.
@@ -404,7 +415,7 @@ std::string exportChannelList(RadioState& radio) {
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options) {
     ChannelListReport report;
-    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
+    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits, isKnownListHeader);
     if (!csv.refusal.empty()) {
         report.errors.push_back(csv.refusal);
         return report;

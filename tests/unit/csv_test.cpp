@@ -95,6 +95,32 @@ TEST(ReadCsv, LimitsOfTheTextAsRead) {
     EXPECT_EQ(rvx::csvBeyond(csv, {100, 3}), "");
 }
 
+// A first line with more than one kind of separator is split on the one
+// that makes it a header the reader knows; on the usual choice when none does.
+TEST(ReadCsv, AHeaderIsSplitWhereTheReaderKnowsIt) {
+    const rvx::CsvHeaderTest known = [](const Fields& f) {
+        return f.size() >= 2 && f[0] == "channel" && f[1] == "frequency";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        char separator;
+        bool known = true;
+    } cases[] = {
+        {"commas, a tab at the end of the header", "channel,frequency,comment\t\n1,2,x\n", ','},
+        {"commas, a tab in a column's name", "channel,frequency,com\tment\n1,2,x\n", ','},
+        {"tabs, a comma in a column's name", "channel\tfrequency\tcom,ment\n1\t2\tx\n", '\t'},
+        {"semicolons, commas and a tab", "channel;frequency;a,b\tc\n1;2;x\n", ';'},
+        {"none known: the tab as ever", "chan,freq\tx\n1,2\t3\n", '\t', false},
+    };
+    for (const auto& c : cases) {
+        const rvx::CsvText csv = rvx::readCsv(c.text, {}, known);
+        EXPECT_EQ(csv.separator, c.separator) << c.what;
+        ASSERT_EQ(csv.records.size(), 2u) << c.what;
+        EXPECT_EQ(known(csv.records[0].fields), c.known) << c.what;
+    }
+}
+
 // A field written and read back is the same field.
 TEST(ReadCsv, WhatCsvLineWritesReadsBack) {
     const Fields fields = {"plain", "   -ABC", "a,b", "say \"x\"", "", " both "};

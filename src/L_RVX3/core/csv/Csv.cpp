@@ -92,25 +92,37 @@ std::size_t lineCount(std::string_view text) {
     return lines;
 }
 
-// The separator of the first line: a tab when it holds one outside quotes,
-// else the comma or semicolon it holds more of (a comma when neither).
-char detectSeparator(std::string_view text) {
+// The separators the first line (the first that holds one) has outside
+// quotes, as many of each as there are.
+struct SeparatorCounts {
     std::size_t commas = 0, semicolons = 0, tabs = 0;
+    std::size_t lineEnd = 0;  // where that line ends
+};
+
+SeparatorCounts countSeparators(std::string_view text) {
+    SeparatorCounts n;
     bool quoted = false;
-    for (char c : text) {
+    for (n.lineEnd = 0; n.lineEnd < text.size(); ++n.lineEnd) {
+        const char c = text[n.lineEnd];
         if (c == '"')
             quoted = !quoted;
-        else if (!quoted && isLineEnd(c) && commas + semicolons + tabs > 0)
+        else if (!quoted && isLineEnd(c) && n.commas + n.semicolons + n.tabs > 0)
             break;
         else if (!quoted && c == ',')
-            ++commas;
+            ++n.commas;
         else if (!quoted && c == ';')
-            ++semicolons;
+            ++n.semicolons;
         else if (!quoted && c == '\t')
-            ++tabs;
+            ++n.tabs;
     }
-    if (tabs > 0) return '\t';
-    return semicolons > commas ? ';' : ',';
+    return n;
+}
+
+// The separator of the first line: a tab when it holds one outside quotes,
+// else the comma or semicolon it holds more of (a comma when neither).
+char detectSeparator(const SeparatorCounts& n) {
+    if (n.tabs > 0) return '\t';
+    return n.semicolons > n.commas ? ';' : ',';
 }
 
 // No character is a blank to libcsv: fields keep theirs as written.
@@ -261,37 +273,23 @@ std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
     return beyondLimits(csv.bytes, csv.lines, limits);
 }
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
-    CsvText out;
-    std::string decoded;
-    out.refusal = utf8Text(raw, decoded);
-    if (!out.refusal.empty()) return out;
-    const std::string_view text = decoded;
-    out.bytes = text.size();
-    out.lines = lineCount(text);
-    out.refusal = beyondLimits(out.bytes, out.lines, limits);
-    if (!out.refusal.empty()) return out;
-    for (char c : text)
-        if (isBinaryByte(static_cast<unsigned char>(c))) {
-            out.refusal = "the file holds binary data, not text";
-            return out;
-        }
-    out.separator = detectSeparator(text);
+namespace {
 
+// The records of text split on separator, into out (or its refusal).
+void parseRecords(std::string_view text, char separator, CsvText& out) {
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
     if (csv_init(parser.get(), 0) != 0) {
         parser.release();
         out.refusal = "out of memory";
-        return out;
+        return;
     }
-    csv_set_delim(parser.get(), static_cast<unsigned char>(out.separator));
+    csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
     csv_set_space_func(parser.get(), noBlanks);
     Collector collector{out, {}};
-    QuoteCheck quotes(text, out.separator);
+    QuoteCheck quotes(text, separator);
     auto refuse = [&out](std::string why) {
         out.records.clear();
         out.refusal = std::move(why);
-        return out;
     };
     // One byte at a time, so that each record knows the line it is on.
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -306,6 +304,45 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
     if (std::string problem = quotes.problem(true); !problem.empty())
         return refuse(std::move(problem));
     csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+}
+
+// The separator that makes the first line a header the reader knows, of
+// those the line holds; the one detectSeparator chose when none does.
+char knownHeaderSeparator(std::string_view text, const SeparatorCounts& n,
+                          const CsvHeaderTest& known) {
+    const char detected = detectSeparator(n);
+    const std::pair<char, std::size_t> held[] = {
+        {detected, 1}, {'\t', n.tabs}, {',', n.commas}, {';', n.semicolons}};
+    for (const auto& [separator, count] : held) {
+        if (count == 0) continue;
+        CsvText header;
+        parseRecords(text.substr(0, n.lineEnd), separator, header);
+        if (!header.records.empty() && known(header.records.front().fields)) return separator;
+    }
+    return detected;
+}
+
+}  // namespace
+
+CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTest& knownHeader) {
+    CsvText out;
+    std::string decoded;
+    out.refusal = utf8Text(raw, decoded);
+    if (!out.refusal.empty()) return out;
+    const std::string_view text = decoded;
+    out.bytes = text.size();
+    out.lines = lineCount(text);
+    out.refusal = beyondLimits(out.bytes, out.lines, limits);
+    if (!out.refusal.empty()) return out;
+    for (char c : text)
+        if (isBinaryByte(static_cast<unsigned char>(c))) {
+            out.refusal = "the file holds binary data, not text";
+            return out;
+        }
+    const SeparatorCounts counts = countSeparators(text);
+    out.separator =
+        knownHeader ? knownHeaderSeparator(text, counts, knownHeader) : detectSeparator(counts);
+    parseRecords(text, out.separator, out);
     return out;
 }
 
