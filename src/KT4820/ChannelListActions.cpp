@@ -144,11 +144,14 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
                : radio::importChannelList(p.radio, text);
     if (!report.ok()) return showNotImported(p, report.errors);
-    p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    if (p.radio.image.bytes() != before.bytes())
+        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(p.radio);
     p.menuPath.reset(code::kMemory);  // the menus close after a load
-    p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
-                rvx::nameOf(name));
+    p.ui.notify((report.channels.empty()
+                     ? "Nothing imported"
+                     : "Imported " + plural(report.channels.size(), "channel")) +
+                " from " + rvx::nameOf(name));
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
     showMessages(p.ui,

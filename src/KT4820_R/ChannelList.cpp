@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "AirportImport.h"
 #include "CellStore.h"
@@ -200,10 +201,14 @@ class Import {
         if (needed_ > static_cast<int>(unused_.size()))
             error(std::to_string(needed_) + " channels needed, " + std::to_string(unused_.size()) +
                   " unused");
-        if (report_.errors.empty())
-            radio.image = working_;
-        else
+        if (!report_.errors.empty()) {
             report_.channels.clear();
+            return;
+        }
+        // Lines that gave their channels what they held changed nothing.
+        if (working_.bytes() == radio.image.bytes())
+            report_.unchanged = std::exchange(report_.channels, {});
+        radio.image = working_;
     }
 
     std::vector<int>& channels() { return report_.channels; }

@@ -92,11 +92,14 @@ std::string channelRanges(std::vector<int> channels) {
 
 // "3 channels imported into new.RVX: 2-4; in place: 2-3; unused now: 7;
 // unchanged: 5 (1 warning)": what an import did, the parts after the first
-// only where they have channels.
+// only where they have channels; "nothing imported into new.RVX; unchanged:
+// 2-4" when it changed no channel.
 std::string importSummary(const radio::ChannelListReport& report, const std::string& into) {
     const std::size_t n = report.channels.size(), warnings = report.warnings.size();
-    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") + " imported into " +
-                       into + channelRanges(report.channels);
+    std::string text =
+        (n == 0 && report.freed.empty() ? std::string("nothing")
+                                        : std::to_string(n) + (n == 1 ? " channel" : " channels")) +
+        " imported into " + into + channelRanges(report.channels);
     const std::pair<const char*, const std::vector<int>*> parts[] = {
         {"; in place", &report.inPlace},
         {"; unused now", &report.freed},

@@ -152,7 +152,8 @@ std::string linkRefusal(const std::string& link) {
 std::string fileProblem(FileSystem& files, const std::string& path, int error) {
     if (error == err::kPathAccess)
         if (std::string words = files.refusal(path); !words.empty()) return words;
-    const std::string_view message = ErrorTable().message(error);
+    const ErrorTable table;
+    const std::string_view message = table.message(error);
     return path + ": " +
            (message.empty() ? "error " + std::to_string(error) : std::string(message));
 }
