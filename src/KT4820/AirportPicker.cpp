@@ -6,6 +6,7 @@
 
 #include "Airports.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "text/Text.h"
 #include "widgets/Widgets.h"
@@ -17,7 +18,13 @@ namespace keys = rvx::keys;
 using radio::PlannedRow;
 
 constexpr int kIdentRoom = 200;  // characters the idents' line holds
-constexpr std::string_view kIdentCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- ";
+// A to Z, the digits, and the letters beyond ASCII that the screen's code
+// page has (bytes 80h to 9Ah and A0h to A5h: Ç ü é ... Ö Ü, á í ó ú ñ Ñ), as
+// idents outside the English-speaking world may be written ("KÖLN").
+constexpr std::string_view kIdentCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- "
+    "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+    "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5";
 constexpr std::string_view kAirportsLabel = "Airports: ", kServicesLabel = "Services: ";
 constexpr int kLabelWidth = 10;
 constexpr std::size_t kFromWidth = 12;  // "KSFO TWR" in the preview
@@ -66,6 +73,19 @@ std::vector<std::string> wordsOf(std::string_view text) {
     return words;
 }
 
+// The idents typed (code page 437, as the screen has them) as the list
+// writes them, in UTF-8.
+std::vector<std::string> identsOf(std::string_view typed) {
+    std::vector<std::string> idents = wordsOf(typed);
+    for (std::string& ident : idents) ident = rvx::cp437::toUtf8(ident);
+    return idents;
+}
+
+// A text of the list (UTF-8) as the screen shows it.
+std::string screen(std::string_view text) {
+    return rvx::cp437::shown(text);
+}
+
 // One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER".
 std::string previewLine(const std::string& channel, const std::string& frequency,
                         const std::string& comment, const std::string& from,
@@ -78,7 +98,9 @@ std::string rowLine(const PlannedRow& p, const radio::AirportRow& r) {
     std::string what;
     switch (p.fate) {
         case PlannedRow::kNew:
-            what = p.channel == 0 ? "no unused channel left" : p.note.empty() ? r.details : p.note;
+            what = p.channel == 0   ? "no unused channel left"
+                   : p.note.empty() ? screen(r.details)
+                                    : screen(p.note);
             break;
         case PlannedRow::kInPlace:
             what = "in place of " + p.was;
@@ -87,13 +109,13 @@ std::string rowLine(const PlannedRow& p, const radio::AirportRow& r) {
             what = "as it is";
             break;
         case PlannedRow::kSkipped:
-            what = "skipped: " + p.why;
+            what = "skipped: " + screen(p.why);
             break;
     }
     const bool skipped = p.fate == PlannedRow::kSkipped;
     return previewLine(p.channel ? std::to_string(p.channel) : "-",
-                       p.frequency.empty() ? r.mhz : p.frequency, skipped ? "" : p.comment,
-                       r.ident + " " + r.type, what);
+                       p.frequency.empty() ? screen(r.mhz) : p.frequency, skipped ? "" : p.comment,
+                       screen(r.ident + " " + r.type), what);
 }
 
 // What the plan does, in a line: "12 go in (2 in place), 3 unchanged, 1 made
@@ -165,7 +187,7 @@ class Picker {
 
     void replan() {
         radio::AirportChoice choice;
-        choice.airports = wordsOf(idents_);
+        choice.airports = identsOf(idents_);
         // First the services the airports have, then the plan of those on.
         choice.services = std::vector<std::string>{};
         plan_ = planAirportImport(c_.radio, c_.list, choice);
@@ -193,9 +215,10 @@ class Picker {
                 if ((p.fate == PlannedRow::kSkipped) != skipped) continue;
                 const radio::AirportRow& r = c_.list.rows[p.row];
                 items_.push_back(rowLine(p, r));
-                details_.push_back("Line " + std::to_string(r.line) + ", " + r.ident + " " +
-                                   r.type + " " + r.mhz + ": " + (skipped ? p.why : r.details) +
-                                   (p.note.empty() ? "" : " (" + p.note + ")"));
+                details_.push_back(screen("Line " + std::to_string(r.line) + ", " + r.ident + " " +
+                                          r.type + " " + r.mhz + ": " +
+                                          (skipped ? p.why : r.details) +
+                                          (p.note.empty() ? "" : " (" + p.note + ")")));
             }
         };
         rowsWhere(false);
@@ -230,7 +253,7 @@ class Picker {
             message_ = "Type the idents of the airports first (KSFO KOAK).";
             focus_ = Field::Airports;
         } else if (!plan_.ok()) {
-            message_ = plan_.errors.front();
+            message_ = screen(plan_.errors.front());
             if (!plan_.unknownAirports.empty()) focus_ = Field::Airports;
         } else if (!plan_.airportsThere.empty() && existing_ == Existing::Unasked) {
             message_ = "Replace the airports' channels in place (R), or add beside them (A)?";
@@ -399,13 +422,13 @@ class Picker {
             con_.writeAt(row, con_.width(), " ");
         }
         rvx::drawClearedBox(con_, l.top, l.left, l.bottom - l.top, l.right - l.left);
-        write(l.top, l.left + 2, " AIRPORTS FROM " + c_.listName + " ", l.width - 10);
+        write(l.top, l.left + 2, " AIRPORTS FROM " + screen(c_.listName) + " ", l.width - 10);
         con_.writeAt(l.top, l.right - 10, " F1 keys ");
         write(l.bottom, l.left + 2, std::string(kBottomHint), l.width);
         con_.writeAt(l.identRow, l.textLeft, kAirportsLabel);
         if (!plan_.unknownAirports.empty())
             write(l.noteRow, l.textLeft + kLabelWidth,
-                  "Not in the list: " + rvx::joined(plan_.unknownAirports, " "),
+                  "Not in the list: " + screen(rvx::joined(plan_.unknownAirports, " ")),
                   l.width - kLabelWidth);
         drawServices(l);
         drawExisting(l);
@@ -482,7 +505,7 @@ class Picker {
                            : nothingTyped()    ? "Type the idents of the airports, blanks between "
                                                  "them (KSFO KOAK)."
                            : plan_.ok()        ? planSummary(plan_)
-                                               : plan_.errors.front();
+                                               : screen(plan_.errors.front());
         text = text.substr(0, l.width);
         con_.writeAt(l.summaryRow, l.textLeft, text);
         if (problem && !browsing)

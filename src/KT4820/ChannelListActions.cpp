@@ -10,6 +10,7 @@
 #include "ChannelList.h"
 #include "Program.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
 #include "os/Paths.h"
@@ -44,7 +45,7 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     std::vector<std::string> lines;
     std::size_t shown = 0;
     for (; shown < messages.size(); ++shown) {
-        std::vector<std::string> w = wrapped(messages[shown]);
+        std::vector<std::string> w = wrapped(rvx::cp437::shown(messages[shown]));
         const bool last = shown + 1 == messages.size();
         const int fits = room - (last ? 0 : 1) - static_cast<int>(lines.size());
         if (static_cast<int>(w.size()) > fits && shown == 0 && fits > 0) {

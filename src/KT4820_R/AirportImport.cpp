@@ -23,8 +23,17 @@ using list::trimmed;
 constexpr int kProbeRow = map::kChannelCount - 1;
 constexpr std::size_t kServiceStem = 6;  // "SFO-TW": the airport, "-" and the service's first two
 
+// In capitals: A to Z, and the small letters of Latin-1 (U+00E0 to U+00FE
+// but the division sign) as UTF-8 has them, so that "köln" is "KÖLN".
 std::string capitals(std::string_view s) {
-    return rvx::toCapitals(trimmed(s));
+    std::string out = rvx::toCapitals(trimmed(s));
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        const auto second = static_cast<unsigned char>(out[i + 1]);
+        if (static_cast<unsigned char>(out[i]) == 0xC3 && second >= 0xA0 && second <= 0xBE &&
+            second != 0xB7)
+            out[i + 1] = static_cast<char>(second - 0x20);
+    }
+    return out;
 }
 
 // A working state over a copy of the image, with the radio's flags and edges.

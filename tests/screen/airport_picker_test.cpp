@@ -99,6 +99,31 @@ TEST_F(Picker, TheIdentsTypedShowTheirServicesAndThePreviewAtOnce) {
     EXPECT_EQ(image().bytes(), before);
 }
 
+// Idents beyond ASCII are taken as typed, in either case, and every text of
+// the list shows with its control characters written out (a list holds no
+// C0 control but the tab: it would be binary data), never sent raw.
+TEST_F(Picker, IdentsBeyondAsciiAndControlCharactersOfTheList) {
+    test::TempDir dir;
+    const std::string list = dir.write(
+        "koeln.csv",
+        "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n"
+        "1,1,\"KÖLN\",\"TWR\",\"TOWER\t\x7F]0;pwned\",124.975\n"
+        "2,1,\"KÖLN\",\"GND\",\"Zürich\xC2\x9B"
+        "2J\",121.725\n");
+    for (const Keys& ident : {typed("K\x99LN"), typed("k\x94ln")}) {
+        load(list, ident);
+        EXPECT_EQ(line(kNoteRow), "") << line(kNoteRow);
+        EXPECT_EQ(line(kSummaryRow), "2 go in; 47 channels left unused");
+        EXPECT_EQ(preview(9), (std::vector<std::string>{
+                                  "   2  124.975  KLN-TWR  KÖLN TWR     TOWER\\t\\x7F]0;pwned",
+                                  "   3  121.725  KLN-GND  KÖLN GND     Zürich\\xC2\\x9B2J"}));
+        h.run({Esc});
+    }
+    load(list, typed("K\x99LX"));
+    EXPECT_EQ(line(kNoteRow), "          Not in the list: KÖLX");
+    EXPECT_EQ(line(kSummaryRow), "airport KÖLX: not in the file");
+}
+
 TEST_F(Picker, ServicesToggledChangeThePreview) {
     // Tab to the services, on to CLD, on with Space.
     pick(typed("KSFO KSJC") + Keys{Tab, Right, Right, Right, Space});

@@ -23,7 +23,7 @@ std::string today() {
 
 int writeFile(CliContext& ctx, const std::string& path, const std::string& bytes) {
     const int e = rvx::writeWholeFile(ctx.files, path, bytes);
-    if (e != 0) std::fprintf(ctx.err, "kt4820: %s\n", rvx::fileProblem(ctx.files, path, e).c_str());
+    if (e != 0) say(ctx, rvx::fileProblem(ctx.files, path, e));
     return e == 0 ? 0 : 1;
 }
 
@@ -51,13 +51,13 @@ int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& write
     const rvx::Document document = card::layoutCard(content, *paper, title);
     std::string bytes, reason;
     if (!writer.write(document, bytes, reason)) {
-        std::fprintf(ctx.err, "kt4820: %s: %s\n", inv.output.c_str(), reason.c_str());
+        say(ctx, inv.output + ": " + reason);
         return 1;
     }
     if (writeFile(ctx, inv.output, bytes) != 0) return 1;
     const int channels = content.channelCount();
     const std::size_t pages = document.pages.size();
-    std::fprintf(ctx.out, "%s: %d %s on %zu %s, %s\n", inv.output.c_str(), channels,
+    std::fprintf(ctx.out, "%s: %d %s on %zu %s, %s\n", rvx::shownText(inv.output).c_str(), channels,
                  channels == 1 ? "channel" : "channels", pages, pages == 1 ? "page" : "pages",
                  rvx::toCapitals(paper->name).c_str());
     return 0;

@@ -21,10 +21,6 @@
 namespace kt::cli {
 namespace {
 
-void say(CliContext& ctx, const std::string& text) {
-    std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
-}
-
 // One transfer with progress on standard error; the transfer's answer.
 struct Transfer {
     rvx::CloneResult result = rvx::CloneResult::Completed;

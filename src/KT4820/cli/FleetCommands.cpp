@@ -18,10 +18,6 @@
 namespace kt::cli {
 namespace {
 
-void say(CliContext& ctx, const std::string& text) {
-    std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
-}
-
 void write(CliContext& ctx, const std::string& text) {
     if (text.empty()) return;
     std::fputs(text.c_str(), ctx.err);

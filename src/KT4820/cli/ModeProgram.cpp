@@ -13,6 +13,7 @@
 #include "os/Clock.h"
 #include "os/CrashCleanup.h"
 #include "os/Files.h"
+#include "text/Text.h"
 
 namespace kt::cli {
 namespace {
@@ -38,7 +39,7 @@ int runModeProgram(const std::vector<std::string>& words) {
     // The configuration file's settings, after what was wrong in it.
     const Configuration config = readConfiguration(files, configurationPath(environment));
     for (const std::string& problem : problemLines(config))
-        std::fprintf(stderr, "kt4820: %s\n", problem.c_str());
+        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(problem).c_str());
     CliContext ctx{files,
                    clock,
                    [&config](const std::string& device) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/Text.h"
+
 namespace rvx::cp437 {
 namespace {
 
@@ -70,6 +72,10 @@ std::string fromUtf8(std::string_view utf8) {
         i += len;
     }
     return out;
+}
+
+std::string shown(std::string_view utf8) {
+    return fromUtf8(shownText(utf8));
 }
 
 std::string toUtf8(std::string_view text) {

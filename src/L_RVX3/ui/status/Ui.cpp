@@ -5,6 +5,7 @@
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
+#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -58,7 +59,7 @@ void Ui::showStatus(std::string_view text) {
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
         std::string line = table_.statusText(errors_.number());
         restoreDetailRow();
-        detail_ = cp437::fromUtf8(errors_.detail());
+        detail_ = cp437::shown(errors_.detail());
         if (!detail_.empty()) {
             // Beside the title, with a blank before it, or on the row above.
             const std::string joined = line + ": " + detail_;
@@ -72,7 +73,7 @@ void Ui::showStatus(std::string_view text) {
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
         if (!notice_.empty()) {
-            statusNotice_ = cp437::fromUtf8(notice_);
+            statusNotice_ = cp437::shown(notice_);
             statusNoticeWarns_ = noticeWarns_;
         }
         notice_.clear();
@@ -99,15 +100,14 @@ void Ui::showStatus(std::string_view text) {
     writeHint();
 }
 
-// File names come from the file system in UTF-8; they are shown as such,
-// with the unsaved-changes mark after them.
+// File names come from the file system in UTF-8; they are shown as such
+// (control characters written out), with the unsaved-changes mark after them.
 void Ui::writeFileName(std::string_view name) {
     const std::string mark = modified && modified() ? " [modified]" : "";
     const int room = statusRoom() - static_cast<int>(mark.size());
+    const std::string plain = shownText(name);
     const std::string shown =
-        fileNameShown
-            ? fileNameShown(std::string(name), static_cast<std::size_t>(std::max(room, 1)))
-            : std::string(name);
+        fileNameShown ? fileNameShown(plain, static_cast<std::size_t>(std::max(room, 1))) : plain;
     writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
 }
 
