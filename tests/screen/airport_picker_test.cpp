@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "KeyScript.h"
 #include "TempDir.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -122,6 +123,25 @@ TEST_F(Picker, IdentsBeyondAsciiAndControlCharactersOfTheList) {
     load(list, typed("K\x99LX"));
     EXPECT_EQ(line(kNoteRow), "          Not in the list: KÖLX");
     EXPECT_EQ(line(kSummaryRow), "airport KÖLX: not in the file");
+}
+
+// Each control character a list may hold (the tab, DEL and every C1 one;
+// any other C0 one makes the file binary data) is written out in the preview.
+TEST_F(Picker, EachControlCharacterOfADescriptionIsWrittenOut) {
+    test::TempDir dir;
+    std::vector<std::string> controls = {"\t", "\x7F"};
+    for (int c = 0x80; c < 0xA0; ++c)
+        controls.push_back(std::string("\xC2") + static_cast<char>(c));
+    for (const std::string& c : controls) {
+        const std::string list =
+            dir.write("list.csv",
+                      "airport_ident,type,description,frequency_mhz\nKSFO,TWR,A" + c + "B,120.5\n");
+        load(list, typed("KSFO"));
+        const std::vector<std::string> rows = preview(9);
+        ASSERT_EQ(rows.size(), 1u) << rvx::shownText(c);
+        EXPECT_EQ(rows[0], "   2  120.500  SFO-TWR  KSFO TWR     A" + rvx::shownText(c) + "B");
+        h.run({Esc});
+    }
 }
 
 TEST_F(Picker, ServicesToggledChangeThePreview) {
