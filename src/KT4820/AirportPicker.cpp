@@ -115,13 +115,13 @@ std::string rowLine(const PlannedRow& p, const radio::AirportRow& r) {
     const bool skipped = p.fate == PlannedRow::kSkipped;
     return previewLine(p.channel ? std::to_string(p.channel) : "-",
                        p.frequency.empty() ? screen(r.mhz) : p.frequency, skipped ? "" : p.comment,
-                       screen(r.ident + " " + r.type), what);
+                       screen(std::string(r.ident) + " " + std::string(r.type)), what);
 }
 
 // What the plan does, in a line: "12 go in (2 in place), 3 unchanged, 1 made
 // unused, 1 skipped; 37 channels left unused".
 std::string planSummary(const radio::AirportPlan& plan) {
-    int in = 0, inPlace = 0, unchanged = 0, skipped = 0, freed = 0;
+    int in = 0, inPlace = 0, unchanged = 0, skipped = plan.skipsUnlisted, freed = 0;
     for (const PlannedRow& p : plan.rows) {
         in += p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace;
         inPlace += p.fate == PlannedRow::kInPlace;
@@ -213,11 +213,12 @@ class Picker {
         auto rowsWhere = [this](bool skipped) {
             for (const PlannedRow& p : plan_.rows) {
                 if ((p.fate == PlannedRow::kSkipped) != skipped) continue;
-                const radio::AirportRow& r = c_.list.rows[p.row];
+                const radio::AirportRow r = c_.list.row(p.row);
                 items_.push_back(rowLine(p, r));
-                details_.push_back(screen("Line " + std::to_string(r.line) + ", " + r.ident + " " +
-                                          r.type + " " + r.mhz + ": " +
-                                          (skipped ? p.why : r.details) +
+                details_.push_back(screen("Line " + std::to_string(r.line) + ", " +
+                                          std::string(r.ident) + " " + std::string(r.type) + " " +
+                                          std::string(r.mhz) + ": " +
+                                          (skipped ? p.why : std::string(r.details)) +
                                           (p.note.empty() ? "" : " (" + p.note + ")")));
             }
         };
@@ -231,6 +232,12 @@ class Picker {
                                (f.kept ? "; channel 1 cannot be unused" : ""));
         }
         rowsWhere(true);
+        if (plan_.skipsUnlisted > 0) {
+            const std::string more =
+                "and " + std::to_string(plan_.skipsUnlisted) + " more rows skipped";
+            items_.push_back(previewLine("", "", "", "", more));
+            details_.push_back(more + ", not listed one by one");
+        }
         preview_.fit(static_cast<int>(items_.size()));
     }
 

@@ -139,7 +139,10 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     if (p.errors.number() != 0) return;
     if (!tooBig) {
         const radio::AirportList list = radio::readAirportList(text);
-        if (list.layout) return importAirportList(p, name, list);
+        if (list.layout) {
+            std::string().swap(text);  // the list holds what it needs: the file's room goes
+            return importAirportList(p, name, list);
+        }
     }
     const radio::ChannelListReport report =
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))

@@ -377,13 +377,13 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
 
 // The OurAirports layout, known by its header: the rows of the airports and
 // services asked for (AirportImport.h).
-ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
+ChannelListReport importAirports(RadioState& radio, const AirportList& list,
                                  const ChannelListOptions& options) {
     AirportChoice choice;
     if (!options.airports.empty()) choice.airports = options.airports;
     if (!options.services.empty()) choice.services = options.services;
     choice.replace = options.replace;
-    const AirportPlan plan = planAirportImport(radio, readAirportList(csv), choice);
+    const AirportPlan plan = planAirportImport(radio, list, choice);
     ChannelListReport report;
     report.warnings = plan.warnings;
     for (const auto& there : plan.airportsThere) report.airportsThere.push_back(there.first);
@@ -419,6 +419,10 @@ std::string exportChannelList(RadioState& radio) {
 
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options) {
+    // A published list, known by its header, is read row by row (it may be
+    // large); any other is read whole.
+    if (const AirportList airports = readAirportList(text); airports.layout)
+        return importAirports(radio, airports, options);
     ChannelListReport report;
     const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits, isKnownListHeader);
     if (!csv.refusal.empty()) {
@@ -431,7 +435,6 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
     }
     const rvx::CsvRecord& header = csv.records[0];
     const std::string head = "line " + std::to_string(header.line) + ": ";
-    if (isAirportListHeader(header.fields)) return importAirports(radio, csv, options);
     if (std::string refusal = rvx::csvBeyond(csv, kChannelListLimits); !refusal.empty()) {
         report.errors.push_back(std::move(refusal));
         return report;

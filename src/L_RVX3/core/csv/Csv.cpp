@@ -71,17 +71,19 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
 }
 
 // The text as UTF-8 without its byte-order mark or a DOS end-of-file byte
-// after it all, into out; the reason it cannot be read otherwise.
-std::string utf8Text(std::string_view text, std::string& out) {
+// after it all, as out: the text itself (no copy of a large file), or UTF-16
+// made UTF-8 in decoded. The reason it cannot be read otherwise.
+std::string utf8Text(std::string_view text, std::string& decoded, std::string_view& out) {
     const bool little = text.substr(0, 2) == kUtf16LittleMark;
     if (little || text.substr(0, 2) == kUtf16BigMark) {
-        if (!utf16ToUtf8(text.substr(2), !little, out))
+        if (!utf16ToUtf8(text.substr(2), !little, decoded))
             return "the file is not valid UTF-16 text (it begins with a UTF-16 byte-order mark)";
+        out = decoded;
     } else {
         if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-        out.assign(text);
+        out = text;
     }
-    if (!out.empty() && out.back() == kDosEnd) out.pop_back();
+    if (!out.empty() && out.back() == kDosEnd) out.remove_suffix(1);
     return {};
 }
 
@@ -134,6 +136,8 @@ int noBlanks(unsigned char) {
 struct Collector {
     CsvText& out;
     CsvRecord record;
+    const CsvRecordTaker* take = nullptr;  // each record to it, none kept
+    bool done = false;                     // take wants no more
 };
 
 void fieldEnded(void* s, std::size_t length, void* data) {
@@ -146,7 +150,10 @@ void recordEnded(int, void* data) {
     bool empty = true;
     for (const std::string& f : c.record.fields)
         empty = empty && f.find_first_not_of(" \t") == std::string::npos;
-    if (!empty) c.out.records.push_back(std::move(c.record));
+    if (!empty && c.take)
+        c.done = !(*c.take)(c.record);
+    else if (!empty)
+        c.out.records.push_back(std::move(c.record));
     c.record = CsvRecord{};
 }
 
@@ -275,8 +282,10 @@ std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
 
 namespace {
 
-// The records of text split on separator, into out (or its refusal).
-void parseRecords(std::string_view text, char separator, CsvText& out) {
+// The records of text split on separator, into out or, when given, to take
+// (or its refusal).
+void parseRecords(std::string_view text, char separator, CsvText& out,
+                  const CsvRecordTaker* take = nullptr) {
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
     if (csv_init(parser.get(), 0) != 0) {
         parser.release();
@@ -285,14 +294,14 @@ void parseRecords(std::string_view text, char separator, CsvText& out) {
     }
     csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
     csv_set_space_func(parser.get(), noBlanks);
-    Collector collector{out, {}};
+    Collector collector{out, {}, take};
     QuoteCheck quotes(text, separator);
     auto refuse = [&out](std::string why) {
         out.records.clear();
         out.refusal = std::move(why);
     };
     // One byte at a time, so that each record knows the line it is on.
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && !collector.done; ++i) {
         const int line = quotes.line();
         if (!quotes.passes(i)) continue;
         if (quotes.failed()) return refuse(quotes.problem(false));
@@ -301,6 +310,7 @@ void parseRecords(std::string_view text, char separator, CsvText& out) {
             return refuse(std::string("the CSV text cannot be read: ") +
                           csv_strerror(csv_error(parser.get())));
     }
+    if (collector.done) return;
     if (std::string problem = quotes.problem(true); !problem.empty())
         return refuse(std::move(problem));
     csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
@@ -324,12 +334,13 @@ char knownHeaderSeparator(std::string_view text, const SeparatorCounts& n,
 
 }  // namespace
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTest& knownHeader) {
+CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTest& knownHeader,
+                const CsvRecordTaker& take) {
     CsvText out;
     std::string decoded;
-    out.refusal = utf8Text(raw, decoded);
+    std::string_view text;
+    out.refusal = utf8Text(raw, decoded, text);
     if (!out.refusal.empty()) return out;
-    const std::string_view text = decoded;
     out.bytes = text.size();
     out.lines = lineCount(text);
     out.refusal = beyondLimits(out.bytes, out.lines, limits);
@@ -340,9 +351,9 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTe
             return out;
         }
     const SeparatorCounts counts = countSeparators(text);
-    out.separator =
-        knownHeader ? knownHeaderSeparator(text, counts, knownHeader) : detectSeparator(counts);
-    parseRecords(text, out.separator, out);
+    out.separator = knownHeader ? knownHeaderSeparator(text, counts, knownHeader)
+                                : detectSeparator(counts);
+    parseRecords(text, out.separator, out, take ? &take : nullptr);
     return out;
 }
 

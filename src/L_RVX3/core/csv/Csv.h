@@ -53,8 +53,16 @@ struct CsvText {
 // Whether a first line, split into its fields, is a header the reader knows.
 using CsvHeaderTest = std::function<bool(const std::vector<std::string>& fields)>;
 
+// Takes each record as it is read, where the records of a large list are
+// not to be kept whole; false when no more are wanted.
+using CsvRecordTaker = std::function<bool(CsvRecord& record)>;
+
+// The records of text. Given take, each record goes to it as it is read
+// (until it wants no more) and none is kept in the CsvText; a refusal (which
+// may come after some records went) then means that those are to be
+// dropped too.
 CsvText readCsv(std::string_view text, const CsvLimits& limits = {},
-                const CsvHeaderTest& knownHeader = {});
+                const CsvHeaderTest& knownHeader = {}, const CsvRecordTaker& take = {});
 // Why a text that readCsv read would be refused under tighter limits (too
 // large, too many lines); empty when it would not.
 std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);
