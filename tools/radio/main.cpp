@@ -186,9 +186,8 @@ struct Line {
 void watchLine(Line& line) {
 #ifdef __linux__
     line.watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (line.watch >= 0 &&
-        ::inotify_add_watch(line.watch, line.device.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) <
-            0) {
+    if (line.watch >= 0 && ::inotify_add_watch(line.watch, line.device.c_str(),
+                                               IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
         ::close(line.watch);
         line.watch = -1;
     }

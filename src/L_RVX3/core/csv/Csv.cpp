@@ -351,8 +351,8 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTe
             return out;
         }
     const SeparatorCounts counts = countSeparators(text);
-    out.separator = knownHeader ? knownHeaderSeparator(text, counts, knownHeader)
-                                : detectSeparator(counts);
+    out.separator =
+        knownHeader ? knownHeaderSeparator(text, counts, knownHeader) : detectSeparator(counts);
     parseRecords(text, out.separator, out, take ? &take : nullptr);
     return out;
 }
