@@ -37,7 +37,8 @@ check "... no temporary file left" no_temporary_files
 rm -f "$WORK/stored.RVX"
 limited 1 --write "$IMAGE_A" --quiet
 check "--write past the size limit: exit 0" rc_is 0
-check "... the radio holds the file" cmp -s "$IMAGE_A" "$WORK/stored.RVX"
+# (the radio writes its file once it has echoed the end of data: waited for)
+check "... the radio holds the file" sh -c "$(declare -f wait_stored); $(declare -p STORED_SEEN WORK); wait_stored line '$WORK/stored.RVX' && cmp -s '$IMAGE_A' '$WORK/stored.RVX'"
 check "... says the backup was not kept" err_has "warning: backup not saved:"
 check "... and why" err_has "File too large"
 check "... no temporary file left" no_temporary_files

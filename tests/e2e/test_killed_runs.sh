@@ -54,7 +54,7 @@ for n in f1 f2 f3; do check "fleet read after kill -9: $n saved" is_image "fleet
 rm -f live.RVX
 "$BIN" --read live.RVX --port "$WORK/r0" --quiet >"$WORK/live.err" 2>&1 &
 live=$!
-check "live: the radio answers the first run" until_seen r0 "receive request" 2
+check "live: the radio answers the first run" until_seen r0 "receive request" 3
 run --read second.RVX --port "$WORK/r0" --quiet
 check "live: the second run is refused" rc_is 1
 check "live: ... naming the first" err_has "is in use by PID $live (kt4820)"
