@@ -42,6 +42,7 @@
 #include "link/SerialAccess.h"
 #include "os/Files.h"
 #include "os/ProgramPath.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int takeNumber(int c, radiosim::Options& options) {
     int n = 0;
     if (!number(optarg, n) || (c == kBaud && n == 0)) {
         std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n", c == kBaud ? "--baud" : "--gap",
-                     optarg);
+                     rvx::shownText(optarg).c_str());
         return 2;
     }
     (c == kBaud ? options.baud : options.gapMs) = n;
@@ -131,7 +132,8 @@ int takeOption(int c, char** argv, Config& config) {
             return takeNumber(c, options);
         case kFault:
             if (!radiosim::parseFault(optarg, options.faults)) {
-                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", optarg);
+                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n",
+                             rvx::shownText(optarg).c_str());
                 usage(stderr);
                 return 2;
             }
@@ -353,7 +355,7 @@ bool makeLink(const std::string& linkPath, const std::string& device) {
     ::unlink(made.c_str());
     if (::symlink(device.c_str(), made.c_str()) != 0 ||
         ::rename(made.c_str(), linkPath.c_str()) != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", linkPath.c_str(),
+        std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", rvx::shownText(linkPath).c_str(),
                      std::strerror(errno));
         ::unlink(made.c_str());
         return false;
@@ -376,7 +378,7 @@ int main(int argc, char** argv) {
     Config config;
     if (const int status = parseArguments(argc, argv, config); status >= 0) return status;
     auto say = [&](const std::string& text) {
-        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", text.c_str());
+        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(text).c_str());
     };
 
     // The radio's memory.
@@ -393,7 +395,8 @@ int main(int argc, char** argv) {
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
     if (rvx::loadCloneFile(ctx, config.imagePath, radio::defaultModel().modelCode,
                            radio::defaultModel().modelSubCode) != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n", config.imagePath.c_str(),
+        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n",
+                     rvx::shownText(config.imagePath).c_str(),
                      std::string(errorTable.message(errors.number())).c_str());
         return 1;
     }
