@@ -212,7 +212,8 @@ TEST(StatusLineNames, EveryControlCharacterIsWrittenOut) {
     };
     for (const std::string& c : controls) {
         test::UiRig rig;
-        auto& [console, keys, errors, table, clock, ui] = rig;
+        rvx::Ui& ui = rig.ui;
+        rvx::ErrorState& errors = rig.errors;
         std::string name = "a" + c + "b.RVX";
         ui.bind(name);
         ui.tableAlone = [] { return true; };
@@ -233,10 +234,10 @@ TEST(StatusLineNames, EveryControlCharacterIsWrittenOut) {
         for (const auto& [way, expected] : ways) {
             way();
             ui.showStatus(name);
-            const std::string row = console.rowText(25);
+            const std::string row = rig.console.rowText(25);
             EXPECT_NE(row.find(expected), std::string::npos) << row;
             EXPECT_FALSE(raw(row)) << expected;
-            keys.add("x");
+            rig.keys.add("x");
             ui.waitKey();
         }
     }
