@@ -21,6 +21,7 @@ namespace {
 
 namespace keys = rvx::keys;
 using picker::fitted;
+using picker::identsOf;
 using picker::planSummary;
 using picker::previewLine;
 using picker::rowLine;
@@ -28,7 +29,13 @@ using picker::wordsOf;
 using radio::PlannedRow;
 
 constexpr int kIdentRoom = 200;  // characters the idents' line holds
-constexpr std::string_view kIdentCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- ";
+// A to Z, the digits, and the letters beyond ASCII that the screen's code
+// page has (bytes 80h to 9Ah and A0h to A5h: Ç ü é ... Ö Ü, á í ó ú ñ Ñ), as
+// idents outside the English-speaking world may be written ("KÖLN").
+constexpr std::string_view kIdentCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- "
+    "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+    "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5";
 constexpr std::string_view kAirportsLabel = "Airports: ", kServicesLabel = "Services: ";
 constexpr std::string_view kCorridorLabel = "Corridor: ";
 constexpr int kLabelWidth = 10;
@@ -116,7 +123,7 @@ class Picker {
 
     void replan() {
         radio::AirportChoice choice;
-        const std::vector<std::string> words = wordsOf(idents_);
+        const std::vector<std::string> words = identsOf(idents_);
         choice.airports = words;
         // On the kept data, the route with every airport along it first: the
         // services any of them has are offered.
@@ -161,13 +168,14 @@ class Picker {
             for (std::size_t i = 0; i < plan_.rows.size(); ++i) {
                 const PlannedRow& p = plan_.rows[i];
                 if ((p.fate == PlannedRow::kSkipped) != skipped) continue;
-                const radio::AirportRow& r = c_.list.rows[p.row];
-                const auto near = along.find(r.ident);
+                const radio::AirportRow r = c_.list.row(p.row);
+                const auto near = along.find(std::string(r.ident));
                 const std::string off =
                     near == along.end() ? "" : radio::nearAirportText(*near->second);
                 items_.push_back(rowLine(p, r, off.empty() ? off : off.substr(r.ident.size() + 1)));
-                details_.push_back("Line " + std::to_string(r.line) + ", " + r.ident + " " +
-                                   r.type + " " + r.mhz + ": " + (skipped ? p.why : r.details) +
+                details_.push_back("Line " + std::to_string(r.line) + ", " + std::string(r.ident) +
+                                   " " + std::string(r.type) + " " + std::string(r.mhz) + ": " +
+                                   (skipped ? p.why : std::string(r.details)) +
                                    (p.note.empty() ? "" : " (" + p.note + ")") +
                                    (off.empty() ? "" : "; " + off));
                 itemRows_.push_back(static_cast<int>(i));
@@ -184,6 +192,13 @@ class Picker {
             itemRows_.push_back(-1);
         }
         rowsWhere(true);
+        if (plan_.skipsUnlisted > 0) {
+            const std::string more =
+                "and " + std::to_string(plan_.skipsUnlisted) + " more rows skipped";
+            items_.push_back(previewLine("", "", "", "", more));
+            details_.push_back(more + ", not listed one by one");
+            itemRows_.push_back(-1);
+        }
         preview_.fit(static_cast<int>(items_.size()));
     }
 
@@ -206,7 +221,7 @@ class Picker {
             message_ = "Type the idents of the airports first (KSFO KOAK).";
             focus_ = Field::Airports;
         } else if (!plan_.ok()) {
-            message_ = plan_.errors.front();
+            message_ = rvx::cp437::shown(plan_.errors.front());
             if (!plan_.unknownAirports.empty()) focus_ = Field::Airports;
         } else if (!plan_.airportsThere.empty() && existing_ == Existing::Unasked) {
             message_ = "Replace the airports' channels in place (R), or add beside them (A)?";
@@ -382,7 +397,7 @@ class Picker {
             con_.writeAt(row, con_.width(), " ");
         }
         rvx::drawClearedBox(con_, l.top, l.left, l.bottom - l.top, l.right - l.left);
-        write(l.top, l.left + 2, " AIRPORTS FROM " + rvx::cp437::fromUtf8(c_.listName) + " ",
+        write(l.top, l.left + 2, " AIRPORTS FROM " + rvx::cp437::shown(c_.listName) + " ",
               l.width - 10);
         con_.writeAt(l.top, l.right - 10, " F1 keys ");
         write(l.bottom, l.left + 2, std::string(kBottomHint), l.width);
@@ -465,7 +480,7 @@ class Picker {
                                                  "them (KSFO KOAK)."
                            : plan_.ok()        ? planSummary(plan_) + alongCount()
                                                : plan_.errors.front();
-        text = rvx::cp437::fromUtf8(text).substr(0, l.width);
+        text = rvx::cp437::shown(text).substr(0, l.width);
         con_.writeAt(l.summaryRow, l.textLeft, text);
         if (problem && !browsing)
             c_.ui.invertCells(l.summaryRow, l.textLeft, static_cast<int>(text.size()));
@@ -495,7 +510,7 @@ class Picker {
     void drawNote(const Layout& l) {
         std::string note;
         if (!plan_.unknownAirports.empty())
-            note = "Not in the list: " + rvx::joined(plan_.unknownAirports, " ");
+            note = "Not in the list: " + rvx::cp437::shown(rvx::joined(plan_.unknownAirports, " "));
         if (!silent_.empty())
             note += (note.empty() ? "" : "  ") + std::string("No frequencies: ") +
                     rvx::joined(silent_, " ");
@@ -571,7 +586,7 @@ class Picker {
         std::set<std::string> goIn;
         for (const PlannedRow& p : plan_.rows)
             if (p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace)
-                goIn.insert(c_.list.rows[p.row].ident);
+                goIn.insert(std::string(c_.list.row(p.row).ident));
         c_.alongTheRoute.clear();
         for (const radio::NearAirport& a : along_)
             if (goIn.count(a.ident)) c_.alongTheRoute.push_back(radio::nearAirportText(a));

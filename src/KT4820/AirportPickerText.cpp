@@ -23,6 +23,12 @@ std::string rightAligned(const std::string& s, std::size_t w) {
     return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
 }
 
+std::vector<std::string> identsOf(std::string_view typed) {
+    std::vector<std::string> idents = wordsOf(typed);
+    for (std::string& ident : idents) ident = rvx::cp437::toUtf8(ident);
+    return idents;
+}
+
 std::vector<std::string> wordsOf(std::string_view text) {
     std::vector<std::string> words;
     std::size_t at = 0;
@@ -40,14 +46,16 @@ std::string previewLine(const std::string& channel, const std::string& frequency
                         const std::string& comment, const std::string& from,
                         const std::string& what) {
     return rightAligned(channel, 4) + "  " + fitted(frequency, 7) + "  " + fitted(comment, 7) +
-           "  " + fitted(rvx::cp437::fromUtf8(from), kFromWidth) + " " + rvx::cp437::fromUtf8(what);
+           "  " + fitted(rvx::cp437::shown(from), kFromWidth) + " " + rvx::cp437::shown(what);
 }
 
 std::string rowLine(const PlannedRow& p, const radio::AirportRow& r, const std::string& along) {
     std::string what;
     switch (p.fate) {
         case PlannedRow::kNew:
-            what = p.channel == 0 ? "no unused channel left" : p.note.empty() ? r.details : p.note;
+            what = p.channel == 0   ? "no unused channel left"
+                   : p.note.empty() ? std::string(r.details)
+                                    : p.note;
             if (!along.empty() && p.channel != 0) what = along + "  " + what;
             break;
         case PlannedRow::kInPlace:
@@ -62,14 +70,15 @@ std::string rowLine(const PlannedRow& p, const radio::AirportRow& r, const std::
     }
     const bool skipped = p.fate == PlannedRow::kSkipped;
     return previewLine(p.channel ? std::to_string(p.channel) : "-",
-                       p.frequency.empty() ? r.mhz : p.frequency, skipped ? "" : p.comment,
-                       r.ident + " " + r.type, what);
+                       p.frequency.empty() ? rvx::cp437::shown(r.mhz) : p.frequency,
+                       skipped ? "" : p.comment, std::string(r.ident) + " " + std::string(r.type),
+                       what);
 }
 
 // What the plan does, in a line: "12 go in (2 in place), 3 unchanged, 1 made
 // unused, 1 skipped; 37 channels left unused".
 std::string planSummary(const radio::AirportPlan& plan) {
-    int in = 0, inPlace = 0, unchanged = 0, skipped = 0, freed = 0;
+    int in = 0, inPlace = 0, unchanged = 0, skipped = plan.skipsUnlisted, freed = 0;
     for (const PlannedRow& p : plan.rows) {
         in += p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace;
         inPlace += p.fate == PlannedRow::kInPlace;

@@ -9,6 +9,7 @@
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "text/Text.h"
 
@@ -96,7 +97,7 @@ bool Program::changesMayGo() {
 
 bool Program::confirmReplace(const std::string& name) {
     rvx::KeptScreen kept(console_);
-    return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
+    return askInBox({"Replace " + rvx::cp437::shown(name) + "? (Y/N)"}) == 'Y';
 }
 
 void Program::noteImageOrigin(int damagedLine) {

@@ -47,7 +47,7 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     std::size_t shown = 0;
     for (; shown < messages.size(); ++shown) {
         // What the list said (UTF-8) as the status line shows it.
-        std::vector<std::string> w = wrapped(rvx::cp437::fromUtf8(messages[shown]));
+        std::vector<std::string> w = wrapped(rvx::cp437::shown(messages[shown]));
         const bool last = shown + 1 == messages.size();
         const int fits = room - (last ? 0 : 1) - static_cast<int>(lines.size());
         if (static_cast<int>(w.size()) > fits && shown == 0 && fits > 0) {
@@ -84,7 +84,10 @@ void saveChannelList(ChannelListContext& p, const std::string& name) {
     const std::string text = radio::exportChannelList(p.radio);
     p.errors.trap(rvx::writeWholeFile(p.files, name, text));
     // Not a save of the image: its name and its unsaved changes stay.
-    if (p.errors.number() == 0) p.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    if (p.errors.number() == 0)
+        p.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    else if (p.errors.number() == rvx::err::kPathAccess)
+        p.errors.setDetail(p.files.refusal(name));  // a link not followed, in words
 }
 
 namespace {
@@ -149,17 +152,23 @@ void loadChannelList(ChannelListContext& p, const std::string& name) {
     if (p.errors.number() != 0) return;
     if (!tooBig) {
         const radio::AirportList list = radio::readAirportList(text);
-        if (list.layout) return importAirportList(p, name, list);
+        if (list.layout) {
+            std::string().swap(text);  // the list holds what it needs: the file's room goes
+            return importAirportList(p, name, list);
+        }
     }
     const radio::ChannelListReport report =
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
                : radio::importChannelList(p.radio, text);
     if (!report.ok()) return showNotImported(p, report.errors);
-    p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    if (p.radio.image.bytes() != before.bytes())
+        p.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(p.radio);
     p.menuPath.reset(code::kMemory);  // the menus close after a load
-    p.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
-                rvx::nameOf(name));
+    p.ui.notify((report.channels.empty()
+                     ? "Nothing imported"
+                     : "Imported " + plural(report.channels.size(), "channel")) +
+                " from " + rvx::nameOf(name));
     if (report.warnings.empty()) return;
     if (p.showTable) p.showTable(code::kMemory);
     showMessages(p.ui,

@@ -7,6 +7,7 @@
 #include "Channel.h"
 #include "Program.h"
 #include "TransferKeys.h"
+#include "console/Cp437.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 #include "link/SerialPort.h"
@@ -58,8 +59,9 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
     const std::int64_t started = p.clock.nowMs();
     int moved = 0;
     std::int64_t refusalUntil = 0;
+    // The transfer's texts may quote a path (the trace's) or a device.
     const auto show = [&p](std::string_view text) {
-        p.ui.showStatus(text);
+        p.ui.showStatus(rvx::cp437::shown(text));
         p.console.present();
     };
     TransferKeys keys(p.ui.keyboard());
@@ -139,8 +141,9 @@ void Program::showPortChoice() {
     if (errors_.shown() != 0 || errors_.number() != 0) return;
     const int number = menus_.port.currentItem == 2 ? 2 : 1;
     const std::string device = platform_.serial ? platform_.serial->deviceLabel(number) : "";
-    ui_.showStatus("Port #" + std::to_string(number) + ": " +
-                   (device.empty() ? std::string("no serial device found") : device));
+    ui_.showStatus(
+        "Port #" + std::to_string(number) + ": " +
+        (device.empty() ? std::string("no serial device found") : rvx::cp437::shown(device)));
 }
 
 }  // namespace kt

@@ -132,7 +132,7 @@ void runSave(FileActionContext& ctx) {
                                   : name));
         if (!report.ownerKept) ui.notify(rvx::saveOwnerNotice(name));
     } else {
-        ctx.errors.setDetail(name);
+        ctx.errors.setDetail(rvx::saveFailureDetail(ctx.files, name, ctx.errors.number()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "console/Cp437.h"
 #include "os/Paths.h"
 #include "status/MessageHistory.h"
 
@@ -234,7 +235,7 @@ bool Program::loadStartImage() {
         if (loadImageFile(files, settings_.defaultImagePath) != 0) {
             console_.clearAboveStatus();
             const std::string message = "FILE ERROR:" + settings_.defaultImagePath;
-            console_.writeAt(1, 1, message);
+            console_.writeAt(1, 1, rvx::cp437::shown(message));
             throw StartupFailure(message);
         }
         errors_.set(kept);

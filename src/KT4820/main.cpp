@@ -22,6 +22,7 @@
 #include "os/PrintCommand.h"
 #include "os/ProgramPath.h"
 #include "os/Shell.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);
     if (!terminal) {
-        std::fprintf(stderr, "kt4820: %s\n", reason.c_str());
+        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(reason).c_str());
         return 1;
     }
     rvx::installTerminalSignalHandlers();
@@ -102,7 +103,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         status = end.status;
     } catch (const kt::StartupFailure& failure) {
         terminal->close();
-        std::fprintf(stderr, "%s\n", failure.what());
+        std::fprintf(stderr, "%s\n", rvx::shownText(failure.what()).c_str());
         return 1;
     }
     terminal->close();

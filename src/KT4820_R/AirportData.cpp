@@ -84,19 +84,19 @@ std::string AirportData::readAirports(std::string_view text) {
     std::vector<std::size_t> at;
     std::string problem;
     const std::string refusal =
-        rvx::readCsvRecords(text, kFrequencyListLimits, [&](const rvx::CsvRecord& rec) {
-            if (!problem.empty()) return;
+        rvx::readCsv(text, kFrequencyListLimits, {}, [&](rvx::CsvRecord& rec) {
             if (header.empty()) {
                 header = rec.fields;
                 at = airportColumns(header);
                 if (!isAirportsHeader(header))
                     problem =
-                        "not OurAirports' airports.csv (its header line names no ident, "
-                        "name, latitude_deg and longitude_deg)";
-                return;
+                        "not OurAirports' airports.csv (its header line names no "
+                        "ident, name, latitude_deg and longitude_deg)";
+            } else {
+                problem = airportOf(rec, at, header.size(), airports_);
             }
-            problem = airportOf(rec, at, header.size(), airports_);
-        });
+            return problem.empty();
+        }).refusal;
     if (refusal.empty() && problem.empty() && header.empty()) problem = "the file is empty";
     if (!refusal.empty() || !problem.empty()) {
         airports_.clear();
@@ -118,7 +118,8 @@ std::string AirportData::readFrequencies(std::string_view text) {
             "airport_ident, type and frequency_mhz)";
     if (!problem.empty()) list_ = {};
     rowsOf_.clear();
-    for (std::size_t i = 0; i < list_.rows.size(); ++i) rowsOf_[list_.rows[i].ident].push_back(i);
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        rowsOf_[std::string(list_.row(i).ident)].push_back(i);
     linkRows();
     return problem;
 }
@@ -139,11 +140,11 @@ std::string AirportData::name(std::string_view ident) const {
     return a ? a->name : std::string();
 }
 
-std::vector<const AirportRow*> AirportData::frequencies(std::string_view ident) const {
-    std::vector<const AirportRow*> rows;
+std::vector<AirportRow> AirportData::frequencies(std::string_view ident) const {
+    std::vector<AirportRow> rows;
     const auto it = rowsOf_.find(rvx::toCapitals(trimmed(ident)));
     if (it != rowsOf_.end())
-        for (std::size_t i : it->second) rows.push_back(&list_.rows[i]);
+        for (std::size_t i : it->second) rows.push_back(list_.row(i));
     return rows;
 }
 

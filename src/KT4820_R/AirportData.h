@@ -42,7 +42,7 @@ class AirportData {
     // Its name; empty when airports.csv has none.
     std::string name(std::string_view ident) const;
     // The rows of airport-frequencies.csv for an ident, in the file's order.
-    std::vector<const AirportRow*> frequencies(std::string_view ident) const;
+    std::vector<AirportRow> frequencies(std::string_view ident) const;
     // Every airport that has a row of airport-frequencies.csv (and a place in
     // airports.csv): its index in airports(), in the order of airports.csv.
     const std::vector<std::size_t>& airportsWithFrequencies() const { return withRows_; }

@@ -131,9 +131,10 @@ std::vector<NearAirport> withServices(const AirportData& data, std::vector<NearA
                                       const std::optional<std::set<std::string>>& services) {
     if (!services) return near;
     std::erase_if(near, [&](const NearAirport& a) {
-        const std::vector<const AirportRow*> rows = data.frequencies(a.ident);
-        return std::none_of(rows.begin(), rows.end(),
-                            [&](const AirportRow* r) { return services->count(r->type) > 0; });
+        const std::vector<AirportRow> rows = data.frequencies(a.ident);
+        return std::none_of(rows.begin(), rows.end(), [&](const AirportRow& r) {
+            return services->count(std::string(r.type)) > 0;
+        });
     });
     return near;
 }

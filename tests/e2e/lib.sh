@@ -19,6 +19,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 TERM_TYPE=${E2E_TERM:-tmux-256color}
 infocmp "$TERM_TYPE" >/dev/null 2>&1 || TERM_TYPE=screen-256color
 FAILED=0
+CHECKS=0
 # Backups of the program under test go to the test's own directory, never
 # into the real home.
 BACKUPS="$WORK/backups"
@@ -221,6 +222,7 @@ fail() {
 check() { # check DESCRIPTION COMMAND...
     local what=$1
     shift
+    CHECKS=$((CHECKS + 1))
     if "$@"; then echo "ok: $what"; else fail "$what"; fi
 }
 
@@ -231,6 +233,10 @@ expect_screen() { # expect_screen TEXT [SECONDS]
 terminal_restored() { cmp -s "$WORK/stty.before" "$WORK/stty.after"; }
 
 finish() {
+    if [ "$CHECKS" -eq 0 ]; then
+        echo "no checks were made"
+        exit 1
+    fi
     if [ "$FAILED" -ne 0 ]; then
         echo "some checks failed"
         exit 1

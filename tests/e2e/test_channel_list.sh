@@ -48,7 +48,7 @@ check "--airport: imported into FILE itself" grep -qF "2,120.500,>,SFO-TWR,," ai
 cp tower.RVX airports.RVX
 check "--airport again: exit 0" test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport EGLL)" = 0
 check "--airport again: no channel added, the rows counted" \
-    test "$(cat out)" = "0 channels imported into tower.RVX (3 warnings)"
+    test "$(cat out)" = "nothing imported into tower.RVX (3 warnings)"
 check "--airport again: each row already there named" \
     grep -qF "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and comment are already channel 6, skipped" err
 check "--airport again: the file as it was" cmp -s tower.RVX airports.RVX

@@ -38,7 +38,7 @@ check "... nothing imported" cmp -s new.RVX before.RVX
 
 run --plan KPAO KSQL KOAK --into new.RVX --corridor 7 --service TWR,GND,ATIS --replace
 check "--replace with the same plan: nothing changes" \
-    bash -c "[ \"\$(cat rc)\" = 0 ] && cmp -s new.RVX before.RVX && grep -qF '0 channels imported into new.RVX; unchanged: 2-16' out"
+    bash -c "[ \"\$(cat rc)\" = 0 ] && cmp -s new.RVX before.RVX && grep -qF 'nothing imported into new.RVX; unchanged: 2-16' out"
 
 # --- the full screen ---
 cp "$BUILD/Air_usa.INI" flight.RVX

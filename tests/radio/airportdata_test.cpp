@@ -62,10 +62,10 @@ TEST(AirportData, NamesFrequenciesAndPlacesByIdent) {
     EXPECT_EQ(data.name("KXYZ"), "");
     ASSERT_NE(data.airport("XEND"), nullptr);
     EXPECT_DOUBLE_EQ(data.airport("XEND")->latitude, 1.0);
-    const std::vector<const radio::AirportRow*> rows = data.frequencies("XFOU");
+    const std::vector<radio::AirportRow> rows = data.frequencies("XFOU");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1]->type, "GND");
-    EXPECT_EQ(rows[1]->mhz, "121.7");
+    EXPECT_EQ(rows[1].type, "GND");
+    EXPECT_EQ(rows[1].mhz, "121.7");
     EXPECT_TRUE(data.frequencies("XNOF").empty());
     EXPECT_EQ(data.airportsWithFrequencies().size(), 8u) << "XNOF has none";
 }
@@ -94,7 +94,7 @@ TEST(AirportData, WhatIsNotTheirLayoutOrNotWholeIsRefused) {
         const std::string why =
             c.frequencies ? data.readFrequencies(c.text) : data.readAirports(c.text);
         EXPECT_EQ(why.substr(0, std::string(c.reason).size()), c.reason) << c.text;
-        EXPECT_TRUE(data.airports().empty() && data.frequencyList().rows.empty()) << c.text;
+        EXPECT_TRUE(data.airports().empty() && data.frequencyList().size() == 0) << c.text;
     }
 }
 

@@ -168,6 +168,17 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     EXPECT_EQ(h.program->settings().menuPath, "61");
 }
 
+// A list that gives its channels what they hold imports nothing, and says
+// so: no step to undo, no change to save.
+TEST_F(FilesTest, AnImportThatChangesNothingSaysSo) {
+    make("same.csv", "channel,frequency\r\n1,118.000\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("same.csv") + Keys{Enter});
+    EXPECT_EQ(status(), "Nothing imported from same.csv");
+    h.run({"x"});
+    EXPECT_EQ(status(), "NONAME.RVX");
+}
+
 // What an import stored other than the list gave is a warning in its box;
 // an error quotes a value short, and the box shows it whatever its size.
 TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {

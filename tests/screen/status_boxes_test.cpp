@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Harness.h"
 #include "UiRig.h"
 #include "boxes/Boxes.h"
 #include "status/MessageHistory.h"
 #include "status/Ui.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -262,6 +269,54 @@ TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
     ui.tableAlone = [] { return true; };
     ui.showStatus(name);
     EXPECT_EQ(console.rowUtf8(25).substr(0, 21), "/home/pilot/café.RVX");
+}
+
+// Whatever a text from outside holds (a shell's name from $SHELL in the
+// message of a shell that cannot start, a line of the configuration file, a
+// file name with an error, the current file's name), the status line shows
+// each control character of either set written out, never as itself.
+TEST(StatusLineNames, EveryControlCharacterIsWrittenOut) {
+    std::vector<std::string> controls;
+    for (int c = 1; c < 0x20; ++c) controls.push_back(std::string(1, static_cast<char>(c)));
+    controls.push_back("\x7F");
+    for (int c = 0x80; c < 0xA0; ++c)
+        controls.push_back(std::string("\xC2") + static_cast<char>(c));
+    const auto raw = [](const std::string& row) {
+        return std::any_of(row.begin(), row.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+    };
+    for (const std::string& c : controls) {
+        test::UiRig rig;
+        rvx::Ui& ui = rig.ui;
+        rvx::ErrorState& errors = rig.errors;
+        std::string name = "a" + c + "b.RVX";
+        ui.bind(name);
+        ui.tableAlone = [] { return true; };
+        const std::string shownName = rvx::shownText(name);
+        const std::string shell = "/bin/sh" + c + "x";
+        const std::vector<std::pair<std::function<void()>, std::string>> ways = {
+            {[&] { ui.notify("cannot start the shell " + shell + ": No such file or directory"); },
+             "cannot start the shell " + rvx::shownText(shell)},
+            {[&] { ui.warn("kt4820.conf line 1: model = X" + c + ": unknown model"); },
+             "model = X" + rvx::shownText(c)},
+            {[&] {
+                 errors.set(53);
+                 errors.setDetail(name);
+             },
+             "ERROR: File not found: " + shownName},
+            {[] {}, shownName},
+        };
+        for (const auto& [way, expected] : ways) {
+            way();
+            ui.showStatus(name);
+            const std::string row = rig.console.rowText(25);
+            EXPECT_NE(row.find(expected), std::string::npos) << row;
+            EXPECT_FALSE(raw(row)) << expected;
+            rig.keys.add("x");
+            ui.waitKey();
+        }
+    }
 }
 
 }  // namespace

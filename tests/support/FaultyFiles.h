@@ -35,6 +35,7 @@ class FaultyFileSystem : public rvx::FileSystem {
     int setModificationTime(const std::string& path, std::int64_t seconds) override {
         return real_.setModificationTime(path, seconds);
     }
+    std::string refusal(const std::string& path) override { return real_.refusal(path); }
 
   private:
     class Output : public rvx::OutputFile {

@@ -343,6 +343,15 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
               "already channel 1, skipped\n");
     EXPECT_EQ(out.str(), "1 channel imported into new.RVX: 2 (3 warnings)\n");
 
+    // A list that gives its channels what they hold changed nothing: said,
+    // and no failure (the file holds what the list says).
+    files.files["same.csv"] = "channel,frequency\r\n1,118.000\r\n";
+    r.importList = "same.csv";
+    std::ostringstream sameOut, sameErr;
+    EXPECT_EQ(kt::runImportCommand(files, r, sameOut, sameErr), 0);
+    EXPECT_EQ(sameOut.str(), "nothing imported into new.RVX; unchanged: 1\n");
+    EXPECT_EQ(sameErr.str(), "");
+
     files.files["bad.csv"] =
         "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n3,\"A\r\nB\"\r\n";
     r.importList = "bad.csv";

@@ -124,20 +124,19 @@ struct AirportReader {
         const std::string wanted = linesWanted(
             text, ident, header.separator,
             [&codes](const std::string& id) { return codes.count(radio::airportCode(id)) > 0; });
-        const rvx::CsvText csv = rvx::readCsv(wanted, radio::kFrequencyListLimits);
-        if (refused(path, csv)) return false;
-        radio::AirportList list = radio::readAirportList(csv);
-        for (const std::string& e : list.errors)
+        into.list_ = radio::readAirportList(wanted);
+        for (const std::string& e : into.list_.errors)
             data.problems.push_back(rvx::nameOf(path) + ": " + e);
-        into.rows_ = std::move(list.rows);
-        return true;
+        // A list refused as a whole names nothing.
+        return into.list_.size() > 0 || into.list_.errors.empty();
     }
 
     void dated(CardAirports& kept, std::string date) { kept.date_ = std::move(date); }
 
     void readNames(const std::string& path, CardAirports& into) {
         std::set<std::string> idents;
-        for (const radio::AirportRow& r : into.rows_) idents.insert(r.ident);
+        for (std::size_t i = 0; i < into.list_.size(); ++i)
+            idents.insert(std::string(into.list_.row(i).ident));
         std::string text;
         if (idents.empty() || !read(path, text)) return;
         const rvx::CsvText header = headerOf(text);
@@ -189,10 +188,12 @@ CardAirportData readCardAirports(rvx::FileSystem& files, const AirportSources& s
 
 std::vector<std::string> CardAirports::identsOf(std::string_view code) const {
     std::vector<std::string> idents;
-    for (const radio::AirportRow& r : rows_)
-        if (radio::airportCode(r.ident) == code &&
-            std::find(idents.begin(), idents.end(), r.ident) == idents.end())
-            idents.push_back(r.ident);
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const std::string ident(list_.row(i).ident);
+        if (radio::airportCode(ident) == code &&
+            std::find(idents.begin(), idents.end(), ident) == idents.end())
+            idents.push_back(ident);
+    }
     return idents;
 }
 
@@ -203,10 +204,11 @@ std::string CardAirports::nameOf(std::string_view ident) const {
 
 std::vector<FrequencyFacts> CardAirports::frequenciesOf(std::string_view ident, int kHz) const {
     std::vector<FrequencyFacts> out;
-    for (const radio::AirportRow& r : rows_) {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const radio::AirportRow r = list_.row(i);
         const int listed = listKiloHertz(r.mhz);
         if (r.ident == ident && listed >= 0 && std::abs(listed - kHz) <= kNear)
-            out.push_back({r.type, r.details});
+            out.push_back({std::string(r.type), std::string(r.details)});
     }
     return out;
 }

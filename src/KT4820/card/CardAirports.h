@@ -44,7 +44,7 @@ class CardAirports : public AirportFacts {
 
   private:
     friend struct AirportReader;
-    std::vector<radio::AirportRow> rows_;       // of the airports asked for
+    radio::AirportList list_;                   // the rows of the airports asked for
     std::map<std::string, std::string> names_;  // ident: name
     std::string date_;
 };

@@ -58,7 +58,7 @@ std::string keptCopy(CliContext& ctx, const std::string& path) {
 std::string checkArrived(const DataFile& f, const std::string& body, std::string& held) {
     radio::AirportData data;
     const std::string why = f.frequencies ? data.readFrequencies(body) : data.readAirports(body);
-    held = f.frequencies ? std::to_string(data.frequencyList().rows.size()) + " frequencies"
+    held = f.frequencies ? std::to_string(data.frequencyList().size()) + " frequencies"
                          : std::to_string(data.airports().size()) + " airports";
     return why;
 }
@@ -158,10 +158,9 @@ void listFile(CliContext& ctx, const KeptAirports& kept, const DataFile& f) {
     } else if (what.empty()) {
         const std::int64_t date =
             f.frequencies ? kept.data.frequenciesDate : kept.data.airportsDate;
-        what =
-            radio::dataDateText(date) + "  " +
-            (f.frequencies ? std::to_string(kept.data.frequencyList().rows.size()) + " frequencies"
-                           : std::to_string(kept.data.airports().size()) + " airports");
+        what = radio::dataDateText(date) + "  " +
+               (f.frequencies ? std::to_string(kept.data.frequencyList().size()) + " frequencies"
+                              : std::to_string(kept.data.airports().size()) + " airports");
     }
     std::fprintf(ctx.out, "  %-*s %s\n", kNameWidth, f.name, what.c_str());
 }

@@ -5,6 +5,7 @@
 #include "document/PdfWriter.h"
 #include "errors/ErrorState.h"
 #include "os/Paths.h"
+#include "text/Text.h"
 
 namespace kt::cli {
 namespace {
@@ -36,14 +37,12 @@ int writeOut(CliContext& ctx, const std::string& path, const std::string& bytes)
         return 0;  // a failure of standard output is said once the mode ends
     }
     const int e = rvx::writeWholeFile(ctx.files, path, bytes);
-    if (e != 0)
-        std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), rvx::ErrorTable().words(e).c_str());
+    if (e != 0) say(ctx, rvx::fileProblem(ctx.files, path, e));
     return e == 0 ? 0 : 1;
 }
 
-void sayProblems(CliContext& ctx, const card::MadeCard& made, const char* kind) {
-    for (const std::string& p : made.problems)
-        std::fprintf(ctx.err, "kt4820: %s%s\n", kind, p.c_str());
+void sayProblems(CliContext& ctx, const card::MadeCard& made, const std::string& kind) {
+    for (const std::string& p : made.problems) say(ctx, kind + p);
 }
 
 }  // namespace
@@ -79,18 +78,17 @@ int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& write
     }
     sayProblems(ctx, made, "warning: ");
     if (made.namesWanted)
-        std::fprintf(ctx.err,
-                     "kt4820: note: no airport data: names need kt4820 --airports update or "
-                     "--list FILE.csv\n");
+        say(ctx, "note: no airport data: names need kt4820 --airports update or --list FILE.csv");
     if (!made.ok) {
-        std::fprintf(ctx.err, "kt4820: %s: %s\n", output.c_str(), made.reason.c_str());
+        say(ctx, output + ": " + made.reason);
         return 1;
     }
     if (writeOut(ctx, output, made.pdf) != 0) return 1;
     const bool toStandardOutput = isStandardOutput(output);
-    std::fprintf(
-        toStandardOutput ? ctx.err : ctx.out, "%s\n",
-        card::cardSummary(toStandardOutput ? "standard output" : output, made, *paper).c_str());
+    std::fprintf(toStandardOutput ? ctx.err : ctx.out, "%s\n",
+                 rvx::shownText(
+                     card::cardSummary(toStandardOutput ? "standard output" : output, made, *paper))
+                     .c_str());
     return 0;
 }
 

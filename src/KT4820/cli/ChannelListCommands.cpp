@@ -35,6 +35,10 @@ struct Workspace {
     std::string failure(const std::string& path) const {
         return "kt4820: " + path + ": " + std::string(errorTable.message(errors.number()));
     }
+    // A file that cannot be saved, with the file system's refusal in words.
+    std::string saveFailure(const std::string& path) const {
+        return "kt4820: " + rvx::fileProblem(files, path, errors.number());
+    }
     rvx::FileSystem& files;
     rvx::ImageTables tables;
     rvx::MemoryImage image;
@@ -68,7 +72,7 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     w.errors.clear();
     w.errors.trap(rvx::writeWholeFile(w.files, r.output, text));
     if (w.errors.number() == 0) return 0;
-    err << w.failure(r.output) << "\n";
+    err << w.saveFailure(r.output) << "\n";
     return 1;
 }
 
@@ -80,11 +84,14 @@ std::string channelRanges(std::vector<int> channels) {
 
 // "3 channels imported into new.RVX: 2-4; in place: 2-3; unused now: 7;
 // unchanged: 5 (1 warning)": what an import did, the parts after the first
-// only where they have channels.
+// only where they have channels; "nothing imported into new.RVX; unchanged:
+// 2-4" when it changed no channel.
 std::string importSummary(const radio::ChannelListReport& report, const std::string& into) {
     const std::size_t n = report.channels.size(), warnings = report.warnings.size();
-    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") + " imported into " +
-                       into + channelRanges(report.channels);
+    std::string text =
+        (n == 0 && report.freed.empty() ? std::string("nothing")
+                                        : std::to_string(n) + (n == 1 ? " channel" : " channels")) +
+        " imported into " + into + channelRanges(report.channels);
     const std::pair<const char*, const std::vector<int>*> parts[] = {
         {"; in place", &report.inPlace},
         {"; unused now", &report.freed},
@@ -106,7 +113,7 @@ bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
     if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
         return true;
-    err << w.failure(to) << "\n";
+    err << w.saveFailure(to) << "\n";
     return false;
 }
 

@@ -74,10 +74,10 @@ bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& pa
         if (damage)
             *damage = words;
         else if (!words.empty())
-            std::fprintf(ctx.err, "kt4820: warning: %s\n", words.c_str());
+            say(ctx, "warning: " + words);
         return true;
     }
-    std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), rvx::ErrorTable().words(e).c_str());
+    say(ctx, path + ": " + rvx::ErrorTable().words(e));
     return false;
 }
 

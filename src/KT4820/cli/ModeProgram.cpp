@@ -16,6 +16,7 @@
 #include "os/CrashCleanup.h"
 #include "os/Files.h"
 #include "os/ProgramPath.h"
+#include "text/Text.h"
 
 namespace kt::cli {
 namespace {
@@ -64,7 +65,7 @@ int runModeProgram(const std::vector<std::string>& words) {
     // The configuration file's settings, after what was wrong in it.
     const Configuration config = readConfiguration(files, configurationPath(environment));
     for (const std::string& problem : problemLines(config))
-        std::fprintf(stderr, "kt4820: %s\n", problem.c_str());
+        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(problem).c_str());
     CliContext ctx{files,
                    clock,
                    [&config](const std::string& device) {

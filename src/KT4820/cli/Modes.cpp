@@ -57,7 +57,7 @@ int throughStreams(CliContext& ctx, Run run) {
     std::ostringstream out, err;
     const int status = run(out, err);
     std::fputs(out.str().c_str(), ctx.out);
-    std::fputs(err.str().c_str(), ctx.err);
+    sayLines(ctx, err.str());
     return status;
 }
 
@@ -523,18 +523,26 @@ bool outputReached(CliContext& ctx) {
     const int e = errno;
     if (flushed && !std::ferror(ctx.out)) return true;
     if (e != EPIPE)
-        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
-                     e != 0 ? std::strerror(e) : "write error");
+        say(ctx, std::string("standard output: ") + (e != 0 ? std::strerror(e) : "write error"));
     return false;
 }
 
 }  // namespace
 
+void say(CliContext& ctx, std::string_view text) {
+    std::fprintf(ctx.err, "kt4820: %s\n", rvx::shownText(text).c_str());
+}
+
+void sayLines(CliContext& ctx, std::string_view text) {
+    std::fputs(rvx::shownLines(text).c_str(), ctx.err);
+}
+
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
     if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
-        std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
+        say(ctx, p.error);
+        std::fputs(usageText(p.usageOf).c_str(), ctx.err);
         return kUsageStatus;
     }
     int status = 0;

@@ -80,6 +80,14 @@ struct CliContext {
     bool outIsTerminal = false;
 };
 
+// A message on standard error: "kt4820: ", the text with every control
+// character and every byte that is not UTF-8 in it written out (rvx::shownText),
+// and a line end. Every message of the modes goes this way, so nothing a
+// file, the configuration or a device name holds reaches the terminal raw.
+void say(CliContext& ctx, std::string_view text);
+// The lines of text on standard error, each written out as say does.
+void sayLines(CliContext& ctx, std::string_view text);
+
 // One command line, parsed.
 struct Invocation {
     std::vector<std::string> files;  // the mode's file arguments

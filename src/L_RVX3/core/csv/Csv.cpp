@@ -71,18 +71,19 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
 }
 
 // The text as UTF-8 without its byte-order mark or a DOS end-of-file byte
-// after it all, in `text`: the same bytes where they are UTF-8 already, else
-// decoded into `decoded`; the reason it cannot be read otherwise.
-std::string utf8Text(std::string_view& text, std::string& decoded) {
+// after it all, as out: the text itself (no copy of a large file), or UTF-16
+// made UTF-8 in decoded. The reason it cannot be read otherwise.
+std::string utf8Text(std::string_view text, std::string& decoded, std::string_view& out) {
     const bool little = text.substr(0, 2) == kUtf16LittleMark;
     if (little || text.substr(0, 2) == kUtf16BigMark) {
         if (!utf16ToUtf8(text.substr(2), !little, decoded))
             return "the file is not valid UTF-16 text (it begins with a UTF-16 byte-order mark)";
-        text = decoded;
-    } else if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-        text.remove_prefix(kUtf8Mark.size());
+        out = decoded;
+    } else {
+        if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+        out = text;
     }
-    if (!text.empty() && text.back() == kDosEnd) text.remove_suffix(1);
+    if (!out.empty() && out.back() == kDosEnd) out.remove_suffix(1);
     return {};
 }
 
@@ -93,25 +94,37 @@ std::size_t lineCount(std::string_view text) {
     return lines;
 }
 
-// The separator of the first line: a tab when it holds one outside quotes,
-// else the comma or semicolon it holds more of (a comma when neither).
-char detectSeparator(std::string_view text) {
+// The separators the first line (the first that holds one) has outside
+// quotes, as many of each as there are.
+struct SeparatorCounts {
     std::size_t commas = 0, semicolons = 0, tabs = 0;
+    std::size_t lineEnd = 0;  // where that line ends
+};
+
+SeparatorCounts countSeparators(std::string_view text) {
+    SeparatorCounts n;
     bool quoted = false;
-    for (char c : text) {
+    for (n.lineEnd = 0; n.lineEnd < text.size(); ++n.lineEnd) {
+        const char c = text[n.lineEnd];
         if (c == '"')
             quoted = !quoted;
-        else if (!quoted && isLineEnd(c) && commas + semicolons + tabs > 0)
+        else if (!quoted && isLineEnd(c) && n.commas + n.semicolons + n.tabs > 0)
             break;
         else if (!quoted && c == ',')
-            ++commas;
+            ++n.commas;
         else if (!quoted && c == ';')
-            ++semicolons;
+            ++n.semicolons;
         else if (!quoted && c == '\t')
-            ++tabs;
+            ++n.tabs;
     }
-    if (tabs > 0) return '\t';
-    return semicolons > commas ? ';' : ',';
+    return n;
+}
+
+// The separator of the first line: a tab when it holds one outside quotes,
+// else the comma or semicolon it holds more of (a comma when neither).
+char detectSeparator(const SeparatorCounts& n) {
+    if (n.tabs > 0) return '\t';
+    return n.semicolons > n.commas ? ';' : ',';
 }
 
 // No character is a blank to libcsv: fields keep theirs as written.
@@ -119,13 +132,16 @@ int noBlanks(unsigned char) {
     return 0;
 }
 
-// What the libcsv callbacks build up: one record at a time, handed on as it
-// ends. No record spans a line (a quoted field holds no line end), so the
-// line of a record is the line of the bytes that end its first field.
+// What the libcsv callbacks build up: one record at a time, kept in out or
+// handed to take as it ends. No record spans a line (a quoted field holds no
+// line end), so the line of a record is the line of the bytes that end its
+// first field.
 struct Collector {
-    const CsvRecordSink& sink;
+    CsvText& out;
     CsvRecord record;
-    int line = 1;  // of the bytes being parsed
+    const CsvRecordTaker* take = nullptr;  // each record to it, none kept
+    bool done = false;                     // take wants no more
+    int line = 1;                          // of the bytes being parsed
 };
 
 void fieldEnded(void* s, std::size_t length, void* data) {
@@ -139,8 +155,11 @@ void recordEnded(int, void* data) {
     bool empty = true;
     for (const std::string& f : c.record.fields)
         empty = empty && f.find_first_not_of(" \t") == std::string::npos;
-    if (!empty) c.sink(c.record);
-    c.record.fields.clear();
+    if (!empty && c.take)
+        c.done = !(*c.take)(c.record);
+    else if (!empty)
+        c.out.records.push_back(std::move(c.record));
+    c.record = CsvRecord{};
 }
 
 struct ParserFree {
@@ -253,45 +272,6 @@ std::string beyondLimits(std::size_t bytes, std::size_t lines, const CsvLimits& 
     return {};
 }
 
-// The records of a checked UTF-8 text, to sink; the problem found, empty
-// when every byte was read. The bytes go to the parser in runs, each ending
-// at a line end or before bytes the quote check leaves out.
-std::string parseRecords(std::string_view text, char separator, const CsvRecordSink& sink) {
-    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
-    if (csv_init(parser.get(), 0) != 0) {
-        parser.release();
-        return "out of memory";
-    }
-    csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
-    csv_set_space_func(parser.get(), noBlanks);
-    Collector collector{sink, {}};
-    QuoteCheck quotes(text, separator);
-    std::size_t runStart = 0;
-    auto parseRun = [&](std::size_t end) {
-        const bool parsed =
-            end == runStart || csv_parse(parser.get(), &text[runStart], end - runStart, fieldEnded,
-                                         recordEnded, &collector) == end - runStart;
-        runStart = end;
-        return parsed;
-    };
-    const std::string unreadable = "the CSV text cannot be read: ";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        collector.line = quotes.line();
-        if (!quotes.passes(i)) {
-            if (!parseRun(i)) return unreadable + csv_strerror(csv_error(parser.get()));
-            runStart = i + 1;
-            continue;
-        }
-        if (quotes.failed()) return quotes.problem(false);
-        if (text[i] == '\n' && !parseRun(i + 1))
-            return unreadable + csv_strerror(csv_error(parser.get()));
-    }
-    if (!parseRun(text.size())) return unreadable + csv_strerror(csv_error(parser.get()));
-    if (std::string problem = quotes.problem(true); !problem.empty()) return problem;
-    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
-    return {};
-}
-
 }  // namespace
 
 std::string csvTooLarge(std::size_t maxBytes) {
@@ -307,41 +287,92 @@ std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
 
 namespace {
 
-// The text checked and its records handed to sink one at a time; the
-// refusal (and what was read of the text) in out, whose records stay empty.
-void readRecords(std::string_view raw, const CsvLimits& limits, CsvText& out,
-                 const CsvRecordSink& sink) {
-    std::string decoded;
-    std::string_view text = raw;
-    out.refusal = utf8Text(text, decoded);
-    if (!out.refusal.empty()) return;
-    out.bytes = text.size();
-    out.lines = lineCount(text);
-    out.refusal = beyondLimits(out.bytes, out.lines, limits);
-    if (!out.refusal.empty()) return;
-    for (char c : text)
-        if (isBinaryByte(static_cast<unsigned char>(c))) {
-            out.refusal = "the file holds binary data, not text";
-            return;
+// The records of text split on separator, into out or, when given, to take
+// (or its refusal). The bytes go to the parser in runs, each ending at a line
+// end (where take may say it wants no more) or before bytes the quote check
+// leaves out.
+void parseRecords(std::string_view text, char separator, CsvText& out,
+                  const CsvRecordTaker* take = nullptr) {
+    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
+    if (csv_init(parser.get(), 0) != 0) {
+        parser.release();
+        out.refusal = "out of memory";
+        return;
+    }
+    csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
+    csv_set_space_func(parser.get(), noBlanks);
+    Collector collector{out, {}, take};
+    QuoteCheck quotes(text, separator);
+    auto refuse = [&out](std::string why) {
+        out.records.clear();
+        out.refusal = std::move(why);
+    };
+    std::size_t runStart = 0;
+    auto parseRun = [&](std::size_t end) {
+        const bool parsed =
+            end == runStart || csv_parse(parser.get(), &text[runStart], end - runStart, fieldEnded,
+                                         recordEnded, &collector) == end - runStart;
+        runStart = end;
+        return parsed;
+    };
+    const std::string unreadable = "the CSV text cannot be read: ";
+    for (std::size_t i = 0; i < text.size() && !collector.done; ++i) {
+        collector.line = quotes.line();
+        if (!quotes.passes(i)) {
+            if (!parseRun(i)) return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+            runStart = i + 1;
+            continue;
         }
-    out.separator = detectSeparator(text);
-    out.refusal = parseRecords(text, out.separator, sink);
+        if (quotes.failed()) return refuse(quotes.problem(false));
+        if (text[i] == '\n' && !parseRun(i + 1))
+            return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+    }
+    if (collector.done) return;
+    if (!parseRun(text.size())) return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+    if (std::string problem = quotes.problem(true); !problem.empty())
+        return refuse(std::move(problem));
+    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+}
+
+// The separator that makes the first line a header the reader knows, of
+// those the line holds; the one detectSeparator chose when none does.
+char knownHeaderSeparator(std::string_view text, const SeparatorCounts& n,
+                          const CsvHeaderTest& known) {
+    const char detected = detectSeparator(n);
+    const std::pair<char, std::size_t> held[] = {
+        {detected, 1}, {'\t', n.tabs}, {',', n.commas}, {';', n.semicolons}};
+    for (const auto& [separator, count] : held) {
+        if (count == 0) continue;
+        CsvText header;
+        parseRecords(text.substr(0, n.lineEnd), separator, header);
+        if (!header.records.empty() && known(header.records.front().fields)) return separator;
+    }
+    return detected;
 }
 
 }  // namespace
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
+CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTest& knownHeader,
+                const CsvRecordTaker& take) {
     CsvText out;
-    readRecords(raw, limits, out, [&out](const CsvRecord& r) { out.records.push_back(r); });
-    if (!out.refusal.empty()) out.records.clear();
+    std::string decoded;
+    std::string_view text;
+    out.refusal = utf8Text(raw, decoded, text);
+    if (!out.refusal.empty()) return out;
+    out.bytes = text.size();
+    out.lines = lineCount(text);
+    out.refusal = beyondLimits(out.bytes, out.lines, limits);
+    if (!out.refusal.empty()) return out;
+    for (char c : text)
+        if (isBinaryByte(static_cast<unsigned char>(c))) {
+            out.refusal = "the file holds binary data, not text";
+            return out;
+        }
+    const SeparatorCounts counts = countSeparators(text);
+    out.separator =
+        knownHeader ? knownHeaderSeparator(text, counts, knownHeader) : detectSeparator(counts);
+    parseRecords(text, out.separator, out, take ? &take : nullptr);
     return out;
-}
-
-std::string readCsvRecords(std::string_view text, const CsvLimits& limits,
-                           const CsvRecordSink& sink) {
-    CsvText out;
-    readRecords(text, limits, out, sink);
-    return out.refusal;
 }
 
 std::string csvField(std::string_view field, char separator) {

@@ -1,9 +1,7 @@
 // CSV text in and out: RFC 4180 records as spreadsheets write them.
 //
 // Reading goes through libcsv. readCsv() takes the whole text of a file and
-// gives its records with the line each one is on; readCsvRecords() hands
-// them on one at a time instead, for a text too large to keep as records
-// (the whole published airport list). The text is UTF-8 (a
+// gives its records with the line each one is on. The text is UTF-8 (a
 // byte-order mark is dropped) or UTF-16 with a byte-order mark, little or big
 // endian (Excel's "Unicode text"), which is read as UTF-8. CR LF and LF both
 // end a line; a field in quotes may hold separators and doubled quotes, but
@@ -13,7 +11,8 @@
 // separator, stand outside the field and go. Lines whose fields are all
 // empty or blank are skipped. The separator is a tab when the first line
 // holds one, else a comma or a semicolon, whichever the first line holds
-// more of outside quotes.
+// more of outside quotes; but where the reader knows its headers, of the
+// separators the first line holds the one that makes it a known header.
 //
 // Refused as a whole, with a reason in words: text that is too large, has
 // too many lines, holds binary data (NUL or other control bytes) or is not
@@ -51,13 +50,19 @@ struct CsvText {
     std::size_t bytes = 0, lines = 0;  // of the text read, as UTF-8
 };
 
-CsvText readCsv(std::string_view text, const CsvLimits& limits = {});
-// Each record as it is read, not kept. The refusal, empty when the whole
-// text was read; after a refusal the records handed on so far count for
-// nothing (the text was refused as a whole).
-using CsvRecordSink = std::function<void(const CsvRecord&)>;
-std::string readCsvRecords(std::string_view text, const CsvLimits& limits,
-                           const CsvRecordSink& sink);
+// Whether a first line, split into its fields, is a header the reader knows.
+using CsvHeaderTest = std::function<bool(const std::vector<std::string>& fields)>;
+
+// Takes each record as it is read, where the records of a large list are
+// not to be kept whole; false when no more are wanted.
+using CsvRecordTaker = std::function<bool(CsvRecord& record)>;
+
+// The records of text. Given take, each record goes to it as it is read
+// (until it wants no more) and none is kept in the CsvText; a refusal (which
+// may come after some records went) then means that those are to be
+// dropped too.
+CsvText readCsv(std::string_view text, const CsvLimits& limits = {},
+                const CsvHeaderTest& knownHeader = {}, const CsvRecordTaker& take = {});
 // Why a text that readCsv read would be refused under tighter limits (too
 // large, too many lines); empty when it would not.
 std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);

@@ -41,9 +41,16 @@ inline std::string printableCharacters() {
 
 // A value from outside (a field of a file) as a message quotes it: at most
 // most characters of it, then "..." when there is more, and each control
-// character written out ("\r", "\n", "\t", "\x1B", "\xC2\x9B"), so
-// that a message stays one short line of plain text whatever it quotes.
+// character of either set and each byte that is not UTF-8 written out
+// ("\r", "\n", "\t", "\e", "\x07", "\xC2\x9B", "\xFF"), so that a
+// message stays one short line of plain text whatever it quotes, and no
+// terminal takes a part of it for a command.
 std::string shownValue(std::string_view value, std::size_t most = 40);
+// The same of a whole text, however long: what every message to a terminal
+// goes through (standard error, the status line, boxes).
+std::string shownText(std::string_view text);
+// The same line by line: the line ends kept, all else as shownText.
+std::string shownLines(std::string_view text);
 
 // The bytes of the UTF-8 character at the start of s: 1 for a byte that
 // starts none, and for one whose following bytes are not those it needs

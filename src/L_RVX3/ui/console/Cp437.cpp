@@ -61,6 +61,10 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string shown(std::string_view utf8) {
+    return fromUtf8(shownText(utf8));
+}
+
 std::string toUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

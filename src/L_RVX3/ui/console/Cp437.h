@@ -25,4 +25,10 @@ std::string fromUtf8(std::string_view utf8);
 // Code page 437 bytes as UTF-8.
 std::string toUtf8(std::string_view text);
 
+// A text from outside the program (UTF-8: a file or device name, a value of
+// a file, a message that quotes them) as the screen shows it: its control
+// characters and the bytes that are not UTF-8 written out (rvx::shownText),
+// then in code page 437.
+std::string shown(std::string_view utf8);
+
 }  // namespace rvx::cp437

@@ -5,6 +5,7 @@
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
+#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -61,7 +62,7 @@ void Ui::showStatus(std::string_view text) {
         std::string line = table_.statusText(errors_.number());
         restoreDetailRow();
         asideShown_ = false;
-        detail_ = cp437::fromUtf8(errors_.detail());
+        detail_ = cp437::shown(errors_.detail());
         remember(detail_.empty() ? line : line + ": " + detail_);
         if (!detail_.empty()) {
             // Beside the title, with a blank before it, or on the row above.
@@ -76,7 +77,7 @@ void Ui::showStatus(std::string_view text) {
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
         if (!notice_.empty()) {
-            statusNotice_ = cp437::fromUtf8(notice_);
+            statusNotice_ = cp437::shown(notice_);
             statusNoticeWarns_ = noticeWarns_;
             remember(statusNotice_);
             restoreDetailRow();
@@ -110,7 +111,7 @@ void Ui::showAside(std::string_view text) {
     if (errors_.shown() != 0 || noticeShown_) return;
     const KeptDrawingState kept(console_);
     restoreDetailRow();
-    detail_ = cp437::fromUtf8(text);
+    detail_ = cp437::shown(text);
     if (static_cast<int>(detail_.size()) <= statusRoom()) {
         writeStatusLine(colour::kWhite, colour::kBlack, detail_);
         detail_.clear();
@@ -126,15 +127,14 @@ void Ui::remember(std::string text) {
     if (messages_.size() > kMessagesKept) messages_.pop_front();
 }
 
-// File names come from the file system in UTF-8; they are shown as such,
-// with the unsaved-changes mark after them.
+// File names come from the file system in UTF-8; they are shown as such
+// (control characters written out), with the unsaved-changes mark after them.
 void Ui::writeFileName(std::string_view name) {
     const std::string mark = modified && modified() ? " [modified]" : "";
     const int room = statusRoom() - static_cast<int>(mark.size());
+    const std::string plain = shownText(name);
     const std::string shown =
-        fileNameShown
-            ? fileNameShown(std::string(name), static_cast<std::size_t>(std::max(room, 1)))
-            : std::string(name);
+        fileNameShown ? fileNameShown(plain, static_cast<std::size_t>(std::max(room, 1))) : plain;
     writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
 }
 
