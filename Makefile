@@ -46,6 +46,8 @@ bench: build
 	./$(BUILD)/kt4820-bench $(BUILD)
 	./$(BUILD)/kt4820-linkbench
 	./$(BUILD)/kt4820-fleetbench
+	./$(BUILD)/kt4820-planbench $(BUILD)
+	./$(BUILD)/kt4820-cardbench $(BUILD)
 
 fuzz:
 	./tools/fuzz.sh $(or $(FUZZ_SECONDS),20)

@@ -1,8 +1,10 @@
 # bash completion for kt4820: the modes, their options and the "/" switches;
 # clone files (*.RVX, *.INI) for the modes' file arguments, channel lists
-# (*.csv) after --import, --output and --report, PDF files after --output of
-# --card, devices (and usb) for --port, the orders after --sort, the papers
-# after --paper and the usual services after --service (one after each comma).
+# (*.csv) after --import, --output, --report and --list, PDF files after
+# --output of --card, devices (and usb) for --port, the orders after --sort,
+# the papers after --paper and the usual services after --service (one after
+# each comma), update after --airports; nothing after --plan (airport idents)
+# and --corridor.
 _kt4820_files() { # _kt4820_files WORD PATTERN...: files matching a PATTERN, and directories
     local word=$1 pattern
     shift
@@ -23,13 +25,16 @@ _kt4820() {
             done
             COMPREPLY=($(compgen -W "1 2 usb ${devices[*]}" -- "$cur"))
             return ;;
-        --report)
+        --report|--list)
             _kt4820_files "$cur" '*.[Cc][Ss][Vv]'
             return ;;
         --table)
             COMPREPLY=($(compgen -W "memory wx common" -- "$cur"))
             return ;;
-        --airport|--title)
+        --airport|--title|--plan|--corridor)
+            return ;;
+        --airports)
+            COMPREPLY=($(compgen -W "update" -- "$cur"))
             return ;;
         --sort)
             COMPREPLY=($(compgen -W "frequency comment" -- "$cur"))
@@ -57,9 +62,10 @@ _kt4820() {
     case $cur in
         --*)
             COMPREPLY=($(compgen -W "--read --write --show --check --diff --export --import
-                                     --sort --card --ports --help --version --port --force
-                                     --quiet --table --into --output --airport --service
-                                     --replace --paper --title --verify --report" -- "$cur"))
+                                     --sort --card --plan --airports --ports --help --version
+                                     --port --force --quiet --table --into --output --airport
+                                     --service --replace --corridor --paper --title --list
+                                     --verify --report" -- "$cur"))
             return ;;
         /[A-Za-z]*)
             if [[ $cur != */*/* ]]; then

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
 # cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv,
-# CLI11, libinih, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
+# CLI11, libinih, libcurl, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
 # pdftoppm, for the tests of the kneeboard card), and on Debian and Ubuntu the
 # packaging tools (dpkg-dev, build-essential, debhelper, lintian); with --fuzz
 # also clang, its fuzzing runtime, clang-format and clang-tidy. Uses apt-get when it can (as root, or through
@@ -28,6 +28,7 @@ need tmux command -v tmux
 need libcsv-dev have_header csv.h
 need libcli11-dev have_header CLI/CLI.hpp
 need libinih-dev have_header ini.h
+need libcurl4-openssl-dev have_header curl/curl.h
 need libcairo2-dev pkg-config --exists cairo
 need fonts-dejavu-core test -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
 need poppler-utils command -v pdftotext

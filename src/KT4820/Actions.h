@@ -12,6 +12,8 @@
 // PC <- TR; TableActions.cpp: the table editor on the current table.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,12 +92,17 @@ struct FileActionContext {
     RunState& run;             // the current file name, the menu path (a channel list
                                // shows MEMORY)
     ImageChanges& changes;
+    std::string airportDirectory;  // where the airport data is kept (File > Plan flight)
     // The table built anew from the image and drawn (an import's warnings
     // are shown over it).
     std::function<void(int tableCode)> showTable;
     // F1 in the file name box: its help over the screen, which is then put
     // back as it was.
     std::function<void()> fileBoxHelp = {};
+    // The time of day in seconds since 1970 (how old the airport data is).
+    std::function<std::int64_t()> now = [] {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    };
 };
 
 // Loads a clone file into the image; the error number (the image may be
@@ -120,6 +127,9 @@ int validateLoaded(radio::RadioState& radio, rvx::Ui& ui);
 // the image as it was before. Unsaved changes are asked about before a
 // clone file replaces the image; a channel list goes in as one undo step.
 void runLoad(FileActionContext& ctx);
+// File > Plan flight: the airport picker on the kept airport data
+// (ChannelListActions.h).
+void runPlanFlight(FileActionContext& ctx);
 // File > Save: the dialog offers the current file name; an existing file
 // whose contents the image did not come from (another file, or the loaded
 // one after a read from the radio) is replaced only when the user says so.
@@ -146,6 +156,13 @@ struct PrintActionContext {
     const TableState& tables;
 };
 bool runPrint(PrintActionContext& ctx);
+// While a printer command is waited for: Esc stops the waiting (the command
+// is ended), a resize redraws, and Ctrl+C sets quit, for the program to end
+// once the command has gone.
+void waitWithKeys(rvx::PrintSpooler& printer, rvx::Ui& ui, rvx::Console& console, bool& quit);
+// What the printer command said of a job that failed, as plain printable
+// text.
+std::string printerSaid(const rvx::PrintSpooler& printer);
 
 // Clone > PC -> TR and PC <- TR over the chosen port.
 struct CloneActionContext {

@@ -1,11 +1,17 @@
 #include "AirportPicker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "AirportPickerText.h"
 #include "Airports.h"
+#include "PlannedComment.h"
+#include "RouteCorridor.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "text/Text.h"
 #include "widgets/Widgets.h"
@@ -14,15 +20,31 @@ namespace kt {
 namespace {
 
 namespace keys = rvx::keys;
+using picker::fitted;
+using picker::identsOf;
+using picker::planSummary;
+using picker::previewLine;
+using picker::rowLine;
+using picker::wordsOf;
 using radio::PlannedRow;
 
 constexpr int kIdentRoom = 200;  // characters the idents' line holds
-constexpr std::string_view kIdentCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- ";
+// A to Z, the digits, and the letters beyond ASCII that the screen's code
+// page has (bytes 80h to 9Ah and A0h to A5h: Ç ü é ... Ö Ü, á í ó ú ñ Ñ), as
+// idents outside the English-speaking world may be written ("KÖLN").
+constexpr std::string_view kIdentCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- "
+    "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+    "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5";
 constexpr std::string_view kAirportsLabel = "Airports: ", kServicesLabel = "Services: ";
+constexpr std::string_view kCorridorLabel = "Corridor: ";
 constexpr int kLabelWidth = 10;
-constexpr std::size_t kFromWidth = 12;  // "KSFO TWR" in the preview
+constexpr int kCorridorRoom = 5;  // "12.5"
+constexpr std::string_view kCorridorCharacters = "0123456789.";
+constexpr double kWidestCorridor = 500;
+constexpr int kCommentColumn = 15;  // of the preview's rows: "   2  120.500  SFO-TWR"
 
-enum class Field { Airports, Services, Existing, Preview };
+enum class Field { Airports, Corridor, Services, Existing, Preview };
 enum class Existing { Unasked, Replace, Add };
 
 // The picker's keys, as its help lists them.
@@ -31,12 +53,14 @@ struct KeyHelp {
 };
 constexpr KeyHelp kKeyHelp[] = {
     {"A-Z 0-9", "type the airports' idents, blanks between them"},
+    {"0-9 .", "the corridor: nautical miles each side of the route"},
     {"Tab", "the next field (Shift+Tab: the one before)"},
     {"Up Down", "the field above, below; in the preview: a row"},
     {"PgUp PgDn", "the preview a page back, on"},
     {"Left Right", "among the services (and the answer)"},
     {"Space", "turns the service on or off"},
     {"R  A", "replace the airport's channels in place, or add"},
+    {"F2", "in the preview: changes the comment of the row"},
     {"Enter", "imports what the preview shows (Ctrl+Z undoes it)"},
     {"Esc", "leaves the list: nothing changes"},
     {"F1", "these keys"},
@@ -45,86 +69,14 @@ constexpr std::string_view kBottomHint = " Tab: next field  F1: keys  Enter: imp
 
 constexpr std::string_view kReplaceText = "( ) replace in place", kAddText = "( ) add beside them";
 
-// A text cut or filled with blanks to w characters.
-std::string fitted(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
-
-std::string rightAligned(const std::string& s, std::size_t w) {
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-
-std::vector<std::string> wordsOf(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        words.emplace_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
-// One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER".
-std::string previewLine(const std::string& channel, const std::string& frequency,
-                        const std::string& comment, const std::string& from,
-                        const std::string& what) {
-    return rightAligned(channel, 4) + "  " + fitted(frequency, 7) + "  " + fitted(comment, 7) +
-           "  " + fitted(from, kFromWidth) + " " + what;
-}
-
-std::string rowLine(const PlannedRow& p, const radio::AirportRow& r) {
-    std::string what;
-    switch (p.fate) {
-        case PlannedRow::kNew:
-            what = p.channel == 0 ? "no unused channel left" : p.note.empty() ? r.details : p.note;
-            break;
-        case PlannedRow::kInPlace:
-            what = "in place of " + p.was;
-            break;
-        case PlannedRow::kUnchanged:
-            what = "as it is";
-            break;
-        case PlannedRow::kSkipped:
-            what = "skipped: " + p.why;
-            break;
-    }
-    const bool skipped = p.fate == PlannedRow::kSkipped;
-    return previewLine(p.channel ? std::to_string(p.channel) : "-",
-                       p.frequency.empty() ? r.mhz : p.frequency, skipped ? "" : p.comment,
-                       r.ident + " " + r.type, what);
-}
-
-// What the plan does, in a line: "12 go in (2 in place), 3 unchanged, 1 made
-// unused, 1 skipped; 37 channels left unused".
-std::string planSummary(const radio::AirportPlan& plan) {
-    int in = 0, inPlace = 0, unchanged = 0, skipped = 0, freed = 0;
-    for (const PlannedRow& p : plan.rows) {
-        in += p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace;
-        inPlace += p.fate == PlannedRow::kInPlace;
-        unchanged += p.fate == PlannedRow::kUnchanged;
-        skipped += p.fate == PlannedRow::kSkipped;
-    }
-    for (const radio::FreedChannel& f : plan.freed) freed += !f.kept;
-    const int left = plan.unused - plan.needed;
-    std::string text = std::to_string(in) + (in == 1 ? " goes in" : " go in");
-    if (inPlace > 0)
-        text += inPlace == in ? " (in place)" : " (" + std::to_string(inPlace) + " in place)";
-    if (unchanged > 0) text += ", " + std::to_string(unchanged) + " unchanged";
-    if (freed > 0) text += ", " + std::to_string(freed) + " made unused";
-    if (skipped > 0) text += ", " + std::to_string(skipped) + " skipped";
-    return text + "; " + std::to_string(left) + (left == 1 ? " channel" : " channels") +
-           " left unused";
-}
-
 // Where everything goes for the screen's size: the frame over every row but
 // the status line, a blank column inside it on each side.
 struct Layout {
     int top, bottom, left, right;
     int textLeft;
     std::size_t width;  // columns of text inside the frame
-    int identRow, noteRow, serviceRow, existingRow, headRow, listTop, listRows, summaryRow;
+    int identRow, noteRow, corridorRow, serviceRow, existingRow, headRow, listTop, listRows,
+        summaryRow;
 };
 
 // A service's toggle and where it is.
@@ -136,7 +88,11 @@ struct Toggle {
 class Picker {
   public:
     explicit Picker(AirportPickerContext& ctx)
-        : c_(ctx), con_(ctx.ui.console()), idents_(kIdentRoom, ' ') {
+        : c_(ctx),
+          con_(ctx.ui.console()),
+          idents_(kIdentRoom, ' '),
+          corridor_(kCorridorRoom, ' '),
+          message_(ctx.notice) {
         replan();
     }
 
@@ -144,7 +100,8 @@ class Picker {
         for (;;) {
             draw();
             const std::string key = [this] {
-                if (focus_ != Field::Airports) return c_.ui.waitKeyOrResize();
+                if (focus_ != Field::Airports && focus_ != Field::Corridor)
+                    return c_.ui.waitKeyOrResize();
                 const rvx::Ui::TextInput pasteGoesHere(c_.ui);
                 return c_.ui.waitKeyOrResize();
             }();
@@ -154,6 +111,7 @@ class Picker {
             if (key == keys::Esc || (key == keys::Enter && readyToImport())) {
                 con_.showCursor(false);
                 if (key == keys::Esc) return std::nullopt;
+                tellAlongTheRoute();
                 return std::move(plan_);
             }
             act(key);
@@ -165,7 +123,15 @@ class Picker {
 
     void replan() {
         radio::AirportChoice choice;
-        choice.airports = wordsOf(idents_);
+        const std::vector<std::string> words = identsOf(idents_);
+        choice.airports = words;
+        // On the kept data, the route with every airport along it first: the
+        // services any of them has are offered.
+        if (c_.data) {
+            const radio::RoutePlan all = radio::planRoute(*c_.data, words, corridorNm(), {});
+            choice.airports = all.airports;
+            silent_ = all.silent;
+        }
         // First the services the airports have, then the plan of those on.
         choice.services = std::vector<std::string>{};
         plan_ = planAirportImport(c_.radio, c_.list, choice);
@@ -176,8 +142,15 @@ class Picker {
             if (on_.try_emplace(s.type, known && known->chosenAtFirst).first->second)
                 chosen.push_back(s.type);
         }
+        if (c_.data) {
+            const radio::RoutePlan route = radio::planRoute(
+                *c_.data, words, corridorNm(), std::set<std::string>(chosen.begin(), chosen.end()));
+            choice.airports = route.airports;
+            along_ = route.near;
+        }
         choice.services = chosen;
         choice.replace = existing_ == Existing::Replace;
+        choice.comments = comments_;
         plan_ = planAirportImport(c_.radio, c_.list, choice);
         buildPreview();
         if (plan_.airportsThere.empty() && focus_ == Field::Existing) focus_ = Field::Airports;
@@ -188,14 +161,24 @@ class Picker {
     void buildPreview() {
         items_.clear();
         details_.clear();
-        auto rowsWhere = [this](bool skipped) {
-            for (const PlannedRow& p : plan_.rows) {
+        itemRows_.clear();
+        std::map<std::string, const radio::NearAirport*> along;
+        for (const radio::NearAirport& a : along_) along[a.ident] = &a;
+        auto rowsWhere = [&](bool skipped) {
+            for (std::size_t i = 0; i < plan_.rows.size(); ++i) {
+                const PlannedRow& p = plan_.rows[i];
                 if ((p.fate == PlannedRow::kSkipped) != skipped) continue;
-                const radio::AirportRow& r = c_.list.rows[p.row];
-                items_.push_back(rowLine(p, r));
-                details_.push_back("Line " + std::to_string(r.line) + ", " + r.ident + " " +
-                                   r.type + " " + r.mhz + ": " + (skipped ? p.why : r.details) +
-                                   (p.note.empty() ? "" : " (" + p.note + ")"));
+                const radio::AirportRow r = c_.list.row(p.row);
+                const auto near = along.find(std::string(r.ident));
+                const std::string off =
+                    near == along.end() ? "" : radio::nearAirportText(*near->second);
+                items_.push_back(rowLine(p, r, off.empty() ? off : off.substr(r.ident.size() + 1)));
+                details_.push_back("Line " + std::to_string(r.line) + ", " + std::string(r.ident) +
+                                   " " + std::string(r.type) + " " + std::string(r.mhz) + ": " +
+                                   (skipped ? p.why : std::string(r.details)) +
+                                   (p.note.empty() ? "" : " (" + p.note + ")") +
+                                   (off.empty() ? "" : "; " + off));
+                itemRows_.push_back(static_cast<int>(i));
             }
         };
         rowsWhere(false);
@@ -206,8 +189,16 @@ class Picker {
             details_.push_back("Channel " + std::to_string(f.channel) + " " + f.comment +
                                ": no row of the list takes it" +
                                (f.kept ? "; channel 1 cannot be unused" : ""));
+            itemRows_.push_back(-1);
         }
         rowsWhere(true);
+        if (plan_.skipsUnlisted > 0) {
+            const std::string more =
+                "and " + std::to_string(plan_.skipsUnlisted) + " more rows skipped";
+            items_.push_back(previewLine("", "", "", "", more));
+            details_.push_back(more + ", not listed one by one");
+            itemRows_.push_back(-1);
+        }
         preview_.fit(static_cast<int>(items_.size()));
     }
 
@@ -230,7 +221,7 @@ class Picker {
             message_ = "Type the idents of the airports first (KSFO KOAK).";
             focus_ = Field::Airports;
         } else if (!plan_.ok()) {
-            message_ = plan_.errors.front();
+            message_ = rvx::cp437::shown(plan_.errors.front());
             if (!plan_.unknownAirports.empty()) focus_ = Field::Airports;
         } else if (!plan_.airportsThere.empty() && existing_ == Existing::Unasked) {
             message_ = "Replace the airports' channels in place (R), or add beside them (A)?";
@@ -253,7 +244,9 @@ class Picker {
     // --- keys ---
 
     std::vector<Field> fields() const {
-        std::vector<Field> f = {Field::Airports, Field::Services};
+        std::vector<Field> f = {Field::Airports};
+        if (c_.data) f.push_back(Field::Corridor);
+        f.push_back(Field::Services);
         if (!plan_.airportsThere.empty()) f.push_back(Field::Existing);
         f.push_back(Field::Preview);
         return f;
@@ -274,17 +267,19 @@ class Picker {
         if (key == keys::PgUp || key == keys::PgDn)
             return preview_.page(key == keys::PgUp ? -1 : 1, count);
         if (focus_ == Field::Preview) {
+            if (key == keys::F(2)) return editComment();
             if (key == keys::Up && preview_.selected == 1) return step(-1);
             preview_.move(key, count);
             return;
         }
         if (key == keys::Up || key == keys::Down) return step(key == keys::Up ? -1 : 1);
-        if (focus_ == Field::Airports) {
-            const std::string before = idents_;
-            rvx::LineField field(c_.ui, idents_, kIdentRoom, identWidth(), cursor_, origin_,
-                                 kIdentCharacters);
-            field.act(key);
-            if (idents_ != before) replan();
+        if (focus_ == Field::Airports || focus_ == Field::Corridor) {
+            const std::string before = idents_ + corridor_;
+            if (focus_ == Field::Airports)
+                identField().act(key);
+            else
+                corridorField().act(key);
+            if (idents_ + corridor_ != before) replan();
         } else if (focus_ == Field::Services) {
             actOnServices(key);
         } else {
@@ -347,7 +342,8 @@ class Picker {
         l.width = static_cast<std::size_t>(std::max(l.right - l.left - 3, 0));
         l.identRow = l.top + 1;
         l.noteRow = l.top + 2;
-        l.serviceRow = l.top + 3;
+        l.corridorRow = c_.data ? l.top + 3 : 0;
+        l.serviceRow = c_.data ? l.top + 4 : l.top + 3;
         l.existingRow = l.serviceRow + serviceRows(l);
         l.headRow = l.existingRow + 2;
         l.listTop = l.headRow + 1;
@@ -392,21 +388,22 @@ class Picker {
     void draw() {
         const Layout l = layout();
         con_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-        // The columns beside the frame are blank: after a change of size
-        // nothing of a wider box stays there.
+        // The row above the frame and the columns beside it are blank:
+        // nothing stays there of the menus the list was opened from, or of
+        // a wider box after a change of size.
+        con_.writeAt(1, 1, std::string(static_cast<std::size_t>(con_.width()), ' '));
         for (int row = l.top; row <= l.bottom; ++row) {
             con_.writeAt(row, 1, " ");
             con_.writeAt(row, con_.width(), " ");
         }
         rvx::drawClearedBox(con_, l.top, l.left, l.bottom - l.top, l.right - l.left);
-        write(l.top, l.left + 2, " AIRPORTS FROM " + c_.listName + " ", l.width - 10);
+        write(l.top, l.left + 2, " AIRPORTS FROM " + rvx::cp437::shown(c_.listName) + " ",
+              l.width - 10);
         con_.writeAt(l.top, l.right - 10, " F1 keys ");
         write(l.bottom, l.left + 2, std::string(kBottomHint), l.width);
         con_.writeAt(l.identRow, l.textLeft, kAirportsLabel);
-        if (!plan_.unknownAirports.empty())
-            write(l.noteRow, l.textLeft + kLabelWidth,
-                  "Not in the list: " + rvx::joined(plan_.unknownAirports, " "),
-                  l.width - kLabelWidth);
+        drawNote(l);
+        drawCorridor(l);
         drawServices(l);
         drawExisting(l);
         rvx::drawDivider(con_, l.headRow - 1, l.left, l.right);
@@ -481,32 +478,135 @@ class Picker {
                            : !message_.empty() ? message_
                            : nothingTyped()    ? "Type the idents of the airports, blanks between "
                                                  "them (KSFO KOAK)."
-                           : plan_.ok()        ? planSummary(plan_)
+                           : plan_.ok()        ? planSummary(plan_) + alongCount()
                                                : plan_.errors.front();
-        text = text.substr(0, l.width);
+        text = rvx::cp437::shown(text).substr(0, l.width);
         con_.writeAt(l.summaryRow, l.textLeft, text);
         if (problem && !browsing)
             c_.ui.invertCells(l.summaryRow, l.textLeft, static_cast<int>(text.size()));
     }
 
+    // The fields that are typed in; the cursor in the one the focus is on.
     void drawIdents(const Layout& l) {
-        rvx::LineField field(c_.ui, idents_, kIdentRoom, identWidth(), cursor_, origin_,
-                             kIdentCharacters);
-        field.draw(l.identRow, l.textLeft + kLabelWidth);
-        if (focus_ != Field::Airports) con_.showCursor(false);
+        if (c_.data) corridorField().draw(l.corridorRow, l.textLeft + kLabelWidth);
+        identField().draw(l.identRow, l.textLeft + kLabelWidth);
+        if (focus_ == Field::Corridor)
+            corridorField().draw(l.corridorRow, l.textLeft + kLabelWidth);
+        else if (focus_ != Field::Airports)
+            con_.showCursor(false);
+    }
+
+    rvx::LineField identField() {
+        return {c_.ui, idents_, kIdentRoom, identWidth(), cursor_, origin_, kIdentCharacters};
+    }
+
+    rvx::LineField corridorField() {
+        return {c_.ui,           corridor_,       kCorridorRoom,      kCorridorRoom,
+                corridorCursor_, corridorOrigin_, kCorridorCharacters};
+    }
+
+    // The idents the list does not hold, and those the data holds without
+    // a frequency.
+    void drawNote(const Layout& l) {
+        std::string note;
+        if (!plan_.unknownAirports.empty())
+            note = "Not in the list: " + rvx::cp437::shown(rvx::joined(plan_.unknownAirports, " "));
+        if (!silent_.empty())
+            note += (note.empty() ? "" : "  ") + std::string("No frequencies: ") +
+                    rvx::joined(silent_, " ");
+        if (!note.empty()) write(l.noteRow, l.textLeft + kLabelWidth, note, l.width - kLabelWidth);
+    }
+
+    // "Corridor: 10    nm  KSFO 6.6 nm off KSQL-KOAK, KHWD 5.1 nm off KSQL-KOAK"
+    void drawCorridor(const Layout& l) {
+        if (!c_.data) return;
+        con_.writeAt(l.corridorRow, l.textLeft, kCorridorLabel);
+        const int after = kLabelWidth + kCorridorRoom + 1;
+        std::vector<std::string> told;
+        for (const radio::NearAirport& a : along_) told.push_back(radio::nearAirportText(a));
+        const bool blank = rvx::trimBlanks(corridor_).empty();
+        std::string text = corridorNm() < 0 ? "nm: a number from 0 to 500, please"
+                           : !told.empty()  ? "nm  " + rvx::joined(told, ", ")
+                           : blank          ? "nm  (the airports along each leg of the route)"
+                                            : "nm  (no airport along the route)";
+        const std::size_t room = l.width - static_cast<std::size_t>(after);
+        if (text.size() > room) text = text.substr(0, room > 3 ? room - 3 : 0) + "...";
+        write(l.corridorRow, l.textLeft + after, text, room);
+    }
+
+    // The corridor's width in nautical miles: 0 when none is typed, -1 for
+    // what is not a number from 0 to 500.
+    double corridorNm() const {
+        const std::string t(rvx::trimBlanks(corridor_));
+        if (t.empty()) return 0;
+        double nm = -1;
+        const auto [end, e] = std::from_chars(t.data(), t.data() + t.size(), nm);
+        if (e != std::errc() || end != t.data() + t.size() || nm > kWidestCorridor) return -1;
+        return nm;
+    }
+
+    // F2 on the preview: the comment of the row, changed before the import.
+    void editComment() {
+        if (items_.empty()) return;
+        const int at = itemRows_[static_cast<std::size_t>(preview_.selected - 1)];
+        if (at < 0 || plan_.rows[static_cast<std::size_t>(at)].fate == PlannedRow::kSkipped) {
+            message_ = "Only a row that goes in has a comment to change (F2).";
+            return;
+        }
+        const PlannedRow& p = plan_.rows[static_cast<std::size_t>(at)];
+        const Layout l = layout();
+        const int row = preview_.top + preview_.selected - preview_.first;
+        std::string note;
+        const std::optional<std::string> comment = editPlannedComment(
+            c_.ui, c_.radio, {p.channel, p.frequency, p.comment}, row,
+            preview_.left + kCommentColumn,
+            [&](const std::string& text) { sayOnSummary(l, text, true); }, note);
+        if (!comment) return;
+        comments_[p.row] = *comment;
+        message_ = note;
+        replan();
+    }
+
+    void sayOnSummary(const Layout& l, const std::string& text, bool marked) {
+        write(l.summaryRow, l.textLeft, fitted(text, l.width), l.width);
+        if (marked)
+            c_.ui.invertCells(l.summaryRow, l.textLeft,
+                              static_cast<int>(std::min(text.size(), l.width)));
+    }
+
+    // "; 2 airports along the route" after the summary; empty for none.
+    std::string alongCount() const {
+        const std::size_t n = along_.size();
+        if (n == 0) return {};
+        return "; " + std::to_string(n) + (n == 1 ? " airport" : " airports") + " along the route";
+    }
+
+    // The airports along the route that the plan takes, for the caller.
+    void tellAlongTheRoute() {
+        std::set<std::string> goIn;
+        for (const PlannedRow& p : plan_.rows)
+            if (p.fate == PlannedRow::kNew || p.fate == PlannedRow::kInPlace)
+                goIn.insert(std::string(c_.list.row(p.row).ident));
+        c_.alongTheRoute.clear();
+        for (const radio::NearAirport& a : along_)
+            if (goIn.count(a.ident)) c_.alongTheRoute.push_back(radio::nearAirportText(a));
     }
 
     AirportPickerContext& c_;
     rvx::Console& con_;
-    std::string idents_;
-    int cursor_ = 1, origin_ = 1;
-    std::map<std::string, bool> on_;  // each service seen: on or off
-    std::string serviceAt_;           // the service the focus is on
+    std::string idents_, corridor_;
+    int cursor_ = 1, origin_ = 1, corridorCursor_ = 1, corridorOrigin_ = 1;
+    std::vector<radio::NearAirport> along_;        // the airports along the route that go in
+    std::vector<std::string> silent_;              // idents of the data without a frequency
+    std::map<std::size_t, std::string> comments_;  // given with F2, by the list's row
+    std::map<std::string, bool> on_;               // each service seen: on or off
+    std::string serviceAt_;                        // the service the focus is on
     Existing existing_ = Existing::Unasked;
     Field focus_ = Field::Airports;
     radio::AirportPlan plan_;
     std::vector<std::string> items_;    // the preview's rows
     std::vector<std::string> details_;  // what each says in full
+    std::vector<int> itemRows_;         // the plan's row each shows; -1 for none
     rvx::ListView preview_;
     std::string message_;  // why Enter did not import, until the next key
 };

@@ -8,6 +8,7 @@
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "text/Text.h"
 
@@ -37,9 +38,9 @@ class Raised {
 
 }  // namespace
 
-Changes::Changes(const Settings& settings, rvx::Ui& ui, radio::RadioState& radio,
+Changes::Changes(const Settings& settings, RunState& run, rvx::Ui& ui, radio::RadioState& radio,
                  const rvx::ImageTables& tables)
-    : settings_(settings), ui_(ui), radio_(radio), tables_(tables) {}
+    : settings_(settings), run_(run), ui_(ui), radio_(radio), tables_(tables) {}
 
 void Changes::recordStep(const rvx::MemoryImage& before, rvx::EditPlace place) {
     history_.record(before, radio_.image, place);
@@ -55,7 +56,7 @@ void Changes::markClean() {
 }
 
 void Changes::imageHolds(const std::string& path) {
-    imageFile_ = path;
+    run_.imageFile = path;
 }
 
 char Changes::askInBox(const std::vector<std::string>& lines) {
@@ -98,9 +99,9 @@ bool Changes::changesMayGo() {
 }
 
 bool Changes::mayReplace(const std::string& path, const std::string& name) {
-    if (path == imageFile_) return true;
+    if (path == run_.imageFile) return true;
     rvx::KeptScreen kept(ui_.console());
-    return askInBox({"Replace " + name + "? (Y/N)"}) == 'Y';
+    return askInBox({"Replace " + rvx::cp437::shown(name) + "? (Y/N)"}) == 'Y';
 }
 
 void Changes::noteImageOrigin(int damagedLine) {

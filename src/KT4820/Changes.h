@@ -14,6 +14,7 @@
 
 #include "Actions.h"
 #include "RadioState.h"
+#include "RunState.h"
 #include "Settings.h"
 #include "backup/Backups.h"
 #include "history/EditHistory.h"
@@ -29,8 +30,9 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups);
 
 class Changes final : public ImageChanges {
   public:
-    // The backups go where settings say, named for the radio's model.
-    Changes(const Settings& settings, rvx::Ui& ui, radio::RadioState& radio,
+    // The backups go where settings say, named for the radio's model; the
+    // file the image holds is the run's.
+    Changes(const Settings& settings, RunState& run, rvx::Ui& ui, radio::RadioState& radio,
             const rvx::ImageTables& tables);
     Changes(const Changes&) = delete;
     Changes& operator=(const Changes&) = delete;
@@ -67,15 +69,13 @@ class Changes final : public ImageChanges {
     std::string backupModel() const { return radio_.model.backupName(); }
 
     const Settings& settings_;
+    RunState& run_;  // the image's file
     rvx::Ui& ui_;
     radio::RadioState& radio_;  // and the image in it
     const rvx::ImageTables& tables_;
     rvx::EditHistory history_;  // begun at start-up, Load and every receive
-    // The file the image holds as it was loaded or last saved, from the root;
-    // empty when it is in no file (the default image, a read from the radio).
-    std::string imageFile_;
-    int damagedLine_ = 0;     // the image came from a damaged file: its first bad line
-    bool guardOpen_ = false;  // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
+    bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
 };
 
 }  // namespace kt

@@ -8,7 +8,9 @@
 #include "AirportPicker.h"
 #include "Channel.h"
 #include "ChannelList.h"
+#include "KeptAirports.h"
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "csv/Csv.h"
 #include "os/Files.h"
 #include "os/Paths.h"
@@ -43,7 +45,8 @@ void showMessages(rvx::Ui& ui, const std::string& title, const std::vector<std::
     std::vector<std::string> lines;
     std::size_t shown = 0;
     for (; shown < messages.size(); ++shown) {
-        std::vector<std::string> w = wrapped(messages[shown]);
+        // What the list said (UTF-8) as the status line shows it.
+        std::vector<std::string> w = wrapped(rvx::cp437::shown(messages[shown]));
         const bool last = shown + 1 == messages.size();
         const int fits = room - (last ? 0 : 1) - static_cast<int>(lines.size());
         if (static_cast<int>(w.size()) > fits && shown == 0 && fits > 0) {
@@ -80,7 +83,10 @@ void saveChannelList(ChannelListContext& ctx, const std::string& name) {
     const std::string text = radio::exportChannelList(ctx.radio);
     ctx.errors.trap(rvx::writeWholeFile(ctx.files, name, text));
     // Not a save of the image: its name and its unsaved changes stay.
-    if (ctx.errors.number() == 0) ctx.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    if (ctx.errors.number() == 0)
+        ctx.ui.notify("Exported the channels to " + rvx::nameOf(name));
+    else if (ctx.errors.number() == rvx::err::kPathAccess)
+        ctx.errors.setDetail(ctx.files.refusal(name));  // a link not followed, in words
 }
 
 namespace {
@@ -89,23 +95,24 @@ namespace {
 // box; nothing has changed.
 void showNotImported(ChannelListContext& ctx, const std::vector<std::string>& errors) {
     const std::size_t n = errors.size();
-    const std::string status =
-        (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front();
-    const int room = ctx.ui.statusRoom();
+    const std::string status = rvx::cp437::fromUtf8(
+        (n == 1 ? "ERROR: " : std::to_string(n) + " ERRORS: ") + errors.front());
+    // Cut beside the title with "..." (the box has every error whole), and
+    // kept for F2.
+    const std::vector<std::string> fits =
+        rvx::wrapText(status, static_cast<std::size_t>(std::max(ctx.ui.statusRoom(), 0)), 1);
     ctx.ui.writeStatusLine(rvx::colour::kBlack, rvx::colour::kBrightWhite,
-                           status.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+                           fits.empty() ? std::string() : fits.front());
+    ctx.ui.remember(status);
     showMessages(ctx.ui, "NOT IMPORTED: " + plural(n, "error"), errors);
 }
 
-// A published frequency list: the airport picker chooses, then its plan
-// goes in as one undo step.
-void importAirportList(ChannelListContext& ctx, const std::string& name,
-                       const radio::AirportList& list) {
-    if (!list.errors.empty()) return showNotImported(ctx, list.errors);
-    AirportPickerContext picker{ctx.ui, ctx.radio, list, rvx::nameOf(name)};
+// The airport picker chooses, then its plan goes in as one undo step; from:
+// what the rows came from, for the status line.
+void pickAndImport(ChannelListContext& ctx, AirportPickerContext& picker, const std::string& from) {
     const std::optional<radio::AirportPlan> plan = pickAirports(picker);
     if (!plan) {
-        ctx.ui.notify("Nothing imported from " + rvx::nameOf(name));
+        ctx.ui.notify("Nothing imported from " + from);
         return;
     }
     const rvx::MemoryImage before = ctx.radio.image;
@@ -118,8 +125,18 @@ void importAirportList(ChannelListContext& ctx, const std::string& name,
     std::string also;
     if (!done.inPlace.empty()) also += ", " + std::to_string(done.inPlace.size()) + " in place";
     if (!done.freed.empty()) also += ", " + std::to_string(done.freed.size()) + " unused now";
+    if (!picker.alongTheRoute.empty())
+        also += "; along the route: " + rvx::joined(picker.alongTheRoute, ", ");
     const std::string imported = "Imported " + plural(done.written.size(), "channel");
-    ctx.ui.notify(also.empty() ? imported + " from " + rvx::nameOf(name) : imported + also);
+    ctx.ui.notify(also.empty() ? imported + " from " + from : imported + also);
+}
+
+// A published frequency list: the picker on its rows.
+void importAirportList(ChannelListContext& ctx, const std::string& name,
+                       const radio::AirportList& list) {
+    if (!list.errors.empty()) return showNotImported(ctx, list.errors);
+    AirportPickerContext picker{ctx.ui, ctx.radio, list, rvx::nameOf(name)};
+    pickAndImport(ctx, picker, rvx::nameOf(name));
 }
 
 }  // namespace
@@ -134,22 +151,49 @@ void loadChannelList(ChannelListContext& ctx, const std::string& name) {
     if (ctx.errors.number() != 0) return;
     if (!tooBig) {
         const radio::AirportList list = radio::readAirportList(text);
-        if (list.layout) return importAirportList(ctx, name, list);
+        if (list.layout) {
+            std::string().swap(text);  // the list holds what it needs: the file's room goes
+            return importAirportList(ctx, name, list);
+        }
     }
     const radio::ChannelListReport report =
         tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
                : radio::importChannelList(ctx.radio, text);
     if (!report.ok()) return showNotImported(ctx, report.errors);
-    ctx.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
+    if (ctx.radio.image.bytes() != before.bytes())
+        ctx.changes.recordStep(before, {.table = code::kMemory, .fieldIndex = 1, .row = 0});
     radio::validateImage(ctx.radio);
     ctx.menuPath.reset(code::kMemory);  // the menus close after a load
-    ctx.ui.notify("Imported " + plural(report.channels.size(), "channel") + " from " +
-                  rvx::nameOf(name));
+    ctx.ui.notify((report.channels.empty()
+                       ? "Nothing imported"
+                       : "Imported " + plural(report.channels.size(), "channel")) +
+                  " from " + rvx::nameOf(name));
     if (report.warnings.empty()) return;
     if (ctx.showTable) ctx.showTable(code::kMemory);
     showMessages(ctx.ui,
                  "IMPORTED: " + plural(report.channels.size(), "channel") + warningCount(report),
                  report.warnings);
+}
+
+void planFlight(ChannelListContext& ctx, const std::string& directory, std::int64_t now) {
+    ctx.errors.clear();
+    ctx.ui.showStatus("Reading the airport data ...");
+    const KeptAirports kept = loadKeptAirports(ctx.files, directory);
+    ctx.ui.refreshStatus();
+    if (const std::string why = unusableReason(kept); !why.empty()) {
+        std::string text = why + " (or File > Load a list)";
+        text[0] = rvx::toCapital(text[0]);
+        ctx.ui.warn(text);
+        return;
+    }
+    const std::string from = "the airport data of " + radio::dataDateText(kept.data.date());
+    AirportPickerContext picker{ctx.ui,
+                                ctx.radio,
+                                kept.data.frequencyList(),
+                                rvx::toCapitals(from),
+                                &kept.data,
+                                radio::dataAgeNotice(kept.data.date(), now)};
+    pickAndImport(ctx, picker, from);
 }
 
 }  // namespace kt

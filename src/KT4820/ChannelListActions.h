@@ -11,8 +11,10 @@
 // ignored, rows skipped) are shown in the same box. A published frequency
 // list (the OurAirports layout) opens the airport picker (AirportPicker.h)
 // instead: what it chooses goes in as one undo step, and Esc changes nothing.
+// File > Plan flight opens the same picker on the kept airport data.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,5 +46,12 @@ bool isChannelListName(std::string_view name);
 
 void saveChannelList(ChannelListContext& ctx, const std::string& name);
 void loadChannelList(ChannelListContext& ctx, const std::string& name);
+
+// File > Plan flight: the airport picker on the airport data kept in
+// directory (KeptAirports.h), with the corridor along the route; what it
+// chooses goes in as a list's rows do. Without kept data the status line
+// says how to get it. now: the time of day, in seconds since 1970 (the
+// data's age is said when it is older than one AIRAC cycle).
+void planFlight(ChannelListContext& ctx, const std::string& directory, std::int64_t now);
 
 }  // namespace kt

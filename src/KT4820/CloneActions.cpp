@@ -6,6 +6,7 @@
 #include "Actions.h"
 #include "Channel.h"
 #include "TransferKeys.h"
+#include "console/Cp437.h"
 #include "link/CloneTransfer.h"
 #include "link/Frames.h"
 #include "link/SerialPort.h"
@@ -24,14 +25,42 @@ std::string seconds(std::int64_t ms) {
 // progress comes back after it.
 constexpr std::int64_t kRefusalShownMs = 3000;
 
+// What the keys do during a transfer, for the message of a terminal too
+// small to show the screen (which otherwise offers Ctrl+C to quit): short
+// lines, so that they do not wrap there.
+const std::vector<std::string>& keysWhileHidden(rvx::link::Direction direction) {
+    static const std::vector<std::string> kReceive = {"Make the window larger. Esc stops the read;",
+                                                      "Ctrl+C does nothing until it has ended."};
+    static const std::vector<std::string> kSend = {
+        "Make the window larger. Ctrl+C and Esc do", "nothing until the write to the radio has",
+        "ended (a half-written radio has a broken", "memory)."};
+    return direction == rvx::link::kSend ? kSend : kReceive;
+}
+
+// The keys of the transfer on the too-small message while it runs.
+class KeysWhileHidden {
+  public:
+    KeysWhileHidden(rvx::Console& console, rvx::link::Direction direction) : console_(console) {
+        console_.setHiddenKeys(keysWhileHidden(direction));
+    }
+    ~KeysWhileHidden() { console_.setHiddenKeys({}); }
+    KeysWhileHidden(const KeysWhileHidden&) = delete;
+    KeysWhileHidden& operator=(const KeysWhileHidden&) = delete;
+
+  private:
+    rvx::Console& console_;
+};
+
 // The transfer; on success the time it took is noted on the status line.
 // The blocks that went over the line (a radio may end its data early).
 int runLink(CloneActionContext& p, rvx::link::Direction direction) {
+    const KeysWhileHidden hiddenKeys(p.console, direction);
     const std::int64_t started = p.clock.nowMs();
     int moved = 0;
     std::int64_t refusalUntil = 0;
+    // The transfer's texts may quote a path (the trace's) or a device.
     const auto show = [&p](std::string_view text) {
-        p.ui.showStatus(text);
+        p.ui.showStatus(rvx::cp437::shown(text));
         p.console.present();
     };
     TransferKeys keys(p.ui.keyboard());
@@ -52,6 +81,7 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
                          [&](std::string_view why) {
                              refusalUntil = p.clock.nowMs() + kRefusalShownMs;
                              show(why);
+                             p.ui.remember(std::string(why));  // soon gone: F2 has it
                          }};
     const rvx::CloneResult result =
         rvx::runCloneTransfer(ctx, direction, p.radio.model.modelCode, p.radio.model.modelSubCode,
@@ -110,8 +140,9 @@ void showPortChoice(CloneActionContext& ctx, int highlighted) {
     if (ctx.errors.shown() != 0 || ctx.errors.number() != 0) return;
     const int number = highlighted == 2 ? 2 : 1;
     const std::string device = ctx.serial ? ctx.serial->deviceLabel(number) : "";
-    ctx.ui.showStatus("Port #" + std::to_string(number) + ": " +
-                      (device.empty() ? std::string("no serial device found") : device));
+    ctx.ui.showStatus(
+        "Port #" + std::to_string(number) + ": " +
+        (device.empty() ? std::string("no serial device found") : rvx::cp437::shown(device)));
 }
 
 }  // namespace kt

@@ -45,8 +45,14 @@ std::string takeSetting(Configuration& config, const std::string& key, const std
         if (n < 0 || n > kMostBackupsKept)
             return quoted(value) + " is not a number of backups from 0 (all) to 1000000";
         config.backupKeep = n;
+    } else if (key == "AIRPORTS_URL") {
+        const std::string scheme = rvx::toCapitals(value.substr(0, value.find(':') + 1));
+        if (scheme != "HTTP:" && scheme != "HTTPS:")
+            return quoted(value) + " is not an http:// or https:// address";
+        config.airportsUrl = value;
     } else {
-        return "no such setting (model, region, expert, port1, port2, backup_keep)";
+        return "no such setting (model, region, expert, port1, port2, backup_keep, "
+               "airports_url)";
     }
     return {};
 }

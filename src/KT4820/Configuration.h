@@ -10,6 +10,8 @@
 //   expert = yes | no         as /EXPERT
 //   port1 = DEV, port2 = DEV  the devices of Port #1 and Port #2
 //   backup_keep = N           how many backups to keep (0: all)
+//   airports_url = URL        where kt4820 --airports update downloads the
+//                             airport data from (a club's mirror)
 //
 // Keys and the words of the values compare without regard to case. The
 // command line and the environment (KT4820_COM1, KT4820_COM2) go before the
@@ -35,6 +37,7 @@ struct Configuration {
     std::optional<bool> expert;
     std::string port1, port2;  // empty when not given
     int backupKeep = kDefaultBackupKeep;
+    std::string airportsUrl;  // empty when not given
     // What was wrong, in the file's order.
     struct Problem {
         int line = 0;      // 0: the file as a whole

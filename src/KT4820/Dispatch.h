@@ -8,6 +8,7 @@
 
 #include "Actions.h"
 #include "RunState.h"
+#include "card/PrintCard.h"
 #include "menu/Menu.h"
 #include "menu/MenuEngine.h"
 
@@ -28,6 +29,7 @@ struct DispatchState {
     CloneActionContext clone;
     ShellActionContext shell;
     PrintActionContext print;
+    CardActionContext card;
     TableActionContext table;
     // Puts the start directory back, clears the screen and ends the program
     // (throws rvx::ProgramEnd).

@@ -48,6 +48,11 @@ bool load(DispatchState& s) {
     return true;
 }
 
+bool planFlight(DispatchState& s) {
+    runPlanFlight(s.files);
+    return true;
+}
+
 bool save(DispatchState& s) {
     runSave(s.files);
     return true;
@@ -86,6 +91,11 @@ bool print(DispatchState& s) {
     return true;
 }
 
+bool printCard(DispatchState& s) {
+    if (runPrintCard(s.card)) s.quit();
+    return true;
+}
+
 bool editTable(DispatchState& s) {
     editCurrentTable(s.table, s.run.menuPath.lastCode());
     return true;
@@ -114,12 +124,14 @@ const Dispatch& dispatchFor(int pathCode) {
         {.code = code::kPrint,        .action = stepMenu,     .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kPort,         .action = stepPortMenu, .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kLoad,         .action = load,         .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
+        {.code = code::kPlanFlight,   .action = planFlight,   .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
         {.code = code::kSave,         .action = save,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kDos,          .action = shell,        .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kQuit,         .action = quit,         .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
         {.code = code::kSend,         .action = send,         .after = PathAfter::TableOnly, .redraw = Redraw::Changes},
         {.code = code::kReceive,      .action = receive,      .after = PathAfter::TableOnly, .redraw = Redraw::Rebuilt},
         {.code = code::kPrintCurrent, .action = print,        .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
+        {.code = code::kPrintCard,    .action = printCard,    .after = PathAfter::DropLast,  .redraw = Redraw::Changes},
         {.code = code::kMemory,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kWx,           .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},
         {.code = code::kCommon,       .action = editTable,    .after = PathAfter::AsLeft,    .redraw = Redraw::Changes},

@@ -95,6 +95,11 @@ void runLoad(FileActionContext& ctx) {
     }
 }
 
+void runPlanFlight(FileActionContext& ctx) {
+    ChannelListContext list = channelListContext(ctx);
+    planFlight(list, ctx.airportDirectory, ctx.now());
+}
+
 void runSave(FileActionContext& ctx) {
     std::string name = ctx.run.currentFileName;
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
@@ -124,7 +129,7 @@ void runSave(FileActionContext& ctx) {
                                   : name));
         if (!report.ownerKept) ui.notify(rvx::saveOwnerNotice(name));
     } else {
-        ctx.errors.setDetail(name);
+        ctx.errors.setDetail(rvx::saveFailureDetail(ctx.files, name, ctx.errors.number()));
     }
 }
 
@@ -155,9 +160,6 @@ void runShell(ShellActionContext& ctx) {
     if (haveBefore) dirs.changeDirectory(before);
 }
 
-namespace {
-
-// The command's own words, as plain printable text.
 std::string printerSaid(const rvx::PrintSpooler& printer) {
     std::string said = printer.failureText();
     for (char& c : said)
@@ -165,7 +167,19 @@ std::string printerSaid(const rvx::PrintSpooler& printer) {
     return std::string(rvx::trimBlanks(said));
 }
 
-}  // namespace
+void waitWithKeys(rvx::PrintSpooler& printer, rvx::Ui& ui, rvx::Console& console, bool& quit) {
+    printer.keepWaiting = [&console, &ui, &quit] {
+        const std::string k = ui.keyboard().readKey(0);
+        if (k == rvx::keys::Resize) {
+            ui.terminalResized();
+            console.present();
+        }
+        if (k == rvx::keys::CtrlC) quit = true;
+        // A termination request stays with the keyboard: the next key
+        // wait ends the program.
+        return k != rvx::keys::Esc && k != rvx::keys::Terminate && !quit;
+    };
+}
 
 bool runPrint(PrintActionContext& ctx) {
     rvx::PrintSpooler* printer = ctx.printer;
@@ -173,19 +187,7 @@ bool runPrint(PrintActionContext& ctx) {
     // While the printer is waited for, Esc stops the waiting (the command is
     // ended), and Ctrl+C ends the program once the command has gone.
     bool quit = false;
-    if (printer) {
-        printer->keepWaiting = [&ctx, &ui, &quit] {
-            const std::string k = ui.keyboard().readKey(0);
-            if (k == rvx::keys::Resize) {
-                ui.terminalResized();
-                ctx.console.present();
-            }
-            if (k == rvx::keys::CtrlC) quit = true;
-            // A termination request stays with the keyboard: the next key
-            // wait ends the program.
-            return k != rvx::keys::Esc && k != rvx::keys::Terminate && !quit;
-        };
-    }
+    if (printer) waitWithKeys(*printer, ui, ctx.console, quit);
     ui.showStatus("Printing ...");
     ctx.console.present();
     const int printed = rvx::printSheet(ctx.tables.sheet, printer, ctx.errors);

@@ -7,8 +7,9 @@
 namespace kt::code {
 
 inline constexpr int kTopMenu = 0, kFile = 10, kLoad = 11, kSave = 12, kDos = 13, kQuit = 14;
+inline constexpr int kPlanFlight = 15;
 inline constexpr int kScreen = 20, kClone = 30, kSend = 31, kReceive = 32, kPort = 33;
-inline constexpr int kPrint = 40, kPrintCurrent = 41;
+inline constexpr int kPrint = 40, kPrintCurrent = 41, kPrintCard = 42;
 inline constexpr int kMemory = radio::table::kMemory, kWx = radio::table::kWx,
                      kCommon = radio::table::kCommon;
 // The path the menus leave when they close everything (r on a path of one

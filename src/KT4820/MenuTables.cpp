@@ -18,14 +18,15 @@ const std::vector<std::string_view>& menuDefinitions() {
         "H00:h00", "H01:h01", "H02:h02", "H03:h03", "H04:h04",
         "F:m01:^E", "S:m02:^E", "C:m03:^E", "P:m04:^E", "",
         // File
-        "3", "2", "", "4", "8", "5",
-        " Load  ", "L", "1", "7", "1", "1",
-        " Save  ", "S", "1", "7", "2", "1",
-        " Dos   ", "D", "1", "7", "3", "1",
-        " Quit  ", "Q", "1", "7", "4", "1",
-        "^U:b0000", "^D:n0404", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h10",
-        "G00:r", "G01:c11", "G02:c12", "G03:c13", "G04:c14",
-        "L:m01:^E", "S:m02:^E", "D:m03:^E", "Q:m04:^E", "",
+        "3", "2", "", "5", "14", "6",
+        " Load        ", "L", "1", "13", "1", "1",
+        " Plan flight ", "P", "1", "13", "2", "1",
+        " Save        ", "S", "1", "13", "3", "1",
+        " Dos         ", "D", "1", "13", "4", "1",
+        " Quit        ", "Q", "1", "13", "5", "1",
+        "^U:b0000", "^D:n0505", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h10",
+        "G00:r", "G01:c11", "G02:c15", "G03:c12", "G04:c13", "G05:c14",
+        "L:m01:^E", "P:m02:^E", "S:m03:^E", "D:m04:^E", "Q:m05:^E", "",
         // Screen
         "3", "12", "", "3", "13", "4",
         " Common     ", "C", "1", "12", "1", "1",
@@ -43,10 +44,11 @@ const std::vector<std::string_view>& menuDefinitions() {
         "G00:r", "G01:c31", "G02:c32", "G03:c33",
         "P:m01:^E", "T:m02:^E", "R:m03:^E", "",
         // Print
-        "3", "31", "", "1", "10", "2",
+        "3", "31", "", "2", "10", "3",
         " Current ", "C", "1", "9", "1", "1",
-        "^U:b0000", "^D:n0101", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h40",
-        "G00:r", "G01:c41", "C:m01:^E", "",
+        " Card    ", "A", "2", "9", "2", "1",
+        "^U:b0000", "^D:n0202", "^R:r:^R:^E", "^L:r:^L:^E", "^Q:r", "^E:Gp", "^H:h40",
+        "G00:r", "G01:c41", "G02:c42", "C:m01:^E", "A:m02:^E", "",
         // Port
         "5", "33", "", "2", "10", "3",
         " Port #1 ", "1", "7", "9", "1", "1",
@@ -63,10 +65,12 @@ std::vector<std::string> helpText(int number) {
         "Left/Right move along the bar, Down or Enter",
         "opens the pull-down, a hot key opens its menu,",
         "Esc goes back to the table.",
+        "F2 shows the last 20 messages again.",
     };
     static const std::vector<std::string> pullKeys = {
         "Up/Down move, Enter or a hot key runs the item,",
         "Left/Right open the next menu, Esc closes this one.",
+        "F2 shows the last 20 messages again.",
     };
     auto with = [](std::vector<std::string> lines, const std::vector<std::string>& keys) {
         lines.push_back("");
@@ -89,10 +93,14 @@ std::vector<std::string> helpText(int number) {
                          "read the radio (PC <- TR), choose the port."},
                         topKeys);
         case 4:
-            return with({"Print: print the table on the screen."}, topKeys);
+            return with({"Print: print the table on the screen, or make",
+                         "the kneeboard card of the channels (a PDF)."},
+                        topKeys);
         case 10:
             return with(
                 {"Load: read a clone file.  Save: write one.",
+                 "Plan flight: the airports of a route from the",
+                 "airport data kept (kt4820 --airports update).",
                  "Dos: a shell (exit comes back).  Quit: end.",
                  "A name ending in .CSV loads or saves the channels",
                  "as a list; a bad line changes nothing. list.csv:",
@@ -100,12 +108,13 @@ std::vector<std::string> helpText(int number) {
                 pullKeys);
         case kFileBoxHelp:
             return {"FILE: the clone file (.RVX) or channel list (.CSV)",
-                    "to load or save. Typing adds to the name offered",
-                    "(the first key replaces NONAME.RVX). Enter takes",
-                    "it, Esc cancels; a pattern (*.RVX, an empty name,",
-                    "a directory ending in /) lists the files.",
+                    "to load or save. The first character typed",
+                    "replaces the name offered (highlighted), its",
+                    "directory staying; an editing key keeps it. Enter",
+                    "takes it, Esc cancels; a pattern (*.RVX, an empty",
+                    "name, a directory ending in /) lists the files.",
                     "",
-                    "Left/Right, Home, Del, Backspace; Ins: overwrite",
+                    "Left/Right, Home/End, Del, Backspace; Ins: overwrite",
                     "Ctrl+A / Ctrl+E  to the start / to the end",
                     "Ctrl+U / Ctrl+K  clear to the start / to the end",
                     "Ctrl+W           remove the word before the cursor"};
@@ -118,7 +127,10 @@ std::vector<std::string> helpText(int number) {
                          "PC <- TR: read the radio.  RS-232C: the port."},
                         pullKeys);
         case 40:
-            return with({"Current: print the whole table on the screen."}, pullKeys);
+            return with({"Current: print the whole table on the screen.",
+                         "Card: the kneeboard card, NAME.pdf beside the",
+                         "file (and to KT4820_PRINT_COMMAND when set)."},
+                        pullKeys);
         default:
             return {};
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "os/Clock.h"
 #include "os/Directories.h"
@@ -27,6 +28,9 @@ struct Platform {
     // Hand the terminal back in its normal mode, and take it again.
     std::function<void()> suspendTerminal;
     std::function<void()> resumeTerminal;
+    // Where printed cards go too: the printer command, when one is
+    // configured (KT4820_PRINT_COMMAND); null: they are only written.
+    rvx::PrintSpooler* cardPrinter = nullptr;
 };
 
 }  // namespace kt

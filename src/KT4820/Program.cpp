@@ -8,8 +8,10 @@
 #include "backup/UnsavedNote.h"
 #include "boxes/Boxes.h"
 #include "clonefile/CloneFile.h"
+#include "console/Cp437.h"
 #include "menu/MenuDraw.h"
 #include "os/Paths.h"
+#include "status/MessageHistory.h"
 
 namespace kt {
 
@@ -19,7 +21,7 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       platform_(plat),
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
       radio_(radio::modelOr(settings_.model), image_),
-      changes_(settings_, ui_, radio_, imageTables_),
+      changes_(settings_, run_, ui_, radio_, imageTables_),
       menuEngine_(ui_, code::kFallback) {
     ui_.setTitle(radio_.model.title());
     ui_.bind(run_.currentFileName);
@@ -37,6 +39,11 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
         return rvx::nameFromStart(current, run_.startDirectory, name, width);
     };
     menuEngine_.help = [this](int number) { showHelp(number); };
+    menuEngine_.otherKey = [this](const std::string& key) {
+        if (key != kMessagesKey) return false;
+        rvx::showMessageHistory(ui_);
+        return true;
+    };
     changes_.save = [this] {
         FileActionContext files = fileContext();
         runSave(files);
@@ -55,6 +62,7 @@ FileActionContext Program::fileContext() {
             radio_,
             run_,
             changes_,
+            settings_.airportDirectory,
             [this](int tableCode) { showTable(tableCode); },
             [this] {
                 const rvx::KeptScreen kept(console_);
@@ -70,7 +78,8 @@ DispatchState Program::dispatchState() {
         tables_,
         run_.menuPath,
         keptByKeys_,
-        [this](const std::vector<std::string>& lines) { showHelpLines(lines); }};
+        [this](const std::vector<std::string>& lines) { showHelpLines(lines); },
+        [this] { rvx::showMessageHistory(ui_); }};
     return {
         .menuEngine = menuEngine_,
         .menus = menus_,
@@ -81,6 +90,8 @@ DispatchState Program::dispatchState() {
                   run_, radio_, changes_},
         .shell = {console_, platform_, drives_, run_.workingDirectory},
         .print = {ui_, console_, platform_.printer, errors_, tables_},
+        .card = {ui_, console_, platform_.files, platform_.directories, errors_, image_,
+                 radio_.model, run_, settings_.airportDirectory, platform_.cardPrinter},
         .table = {ui_, tables_, run_.menuPath, radio_, changes_,
                   [keys](int tableCode) { return tableKeys(keys, tableCode); }},
         .quit = [this] { quitProgram(); },
@@ -150,7 +161,7 @@ bool Program::loadStartImage() {
         if (loadImageFile(files, settings_.defaultImagePath) != 0) {
             console_.clearAboveStatus();
             const std::string message = "FILE ERROR:" + settings_.defaultImagePath;
-            console_.writeAt(1, 1, message);
+            console_.writeAt(1, 1, rvx::cp437::shown(message));
             throw StartupFailure(message);
         }
         errors_.set(kept);

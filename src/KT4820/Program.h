@@ -103,10 +103,11 @@ class Program final {
     // Puts the start directory back, clears the screen and ends the program.
     [[noreturn]] void quitProgram();
 
-    // What start-up was given, and the outside world.
+    // What start-up was given, the outside world, and the run so far.
     const Settings settings_;
     rvx::Console& console_;
     Platform& platform_;
+    RunState run_;
     // The status line and the error it shows.
     rvx::ErrorTable errorTable_;
     rvx::ErrorState errors_;
@@ -116,8 +117,7 @@ class Program final {
     rvx::MemoryImage image_;
     radio::RadioState radio_;
     Changes changes_;
-    // The screens: where the user is, the menus, the tables.
-    RunState run_;
+    // The screens: the menus, the tables.
     Menus menus_;
     rvx::MenuEngine menuEngine_;
     TableState tables_;

@@ -1,8 +1,9 @@
 // The state of a run of the full screen: where the menus stand, the name the
-// image goes by, the port and the directories. Set at start-up, then changed
-// only by the dispatcher (the menu path), the Port menu (the port number),
-// Load and Save (the current file name) and the shell (the working
-// directory). The file the image holds is the Changes' (Changes.h).
+// image goes by and the file it holds, the port and the directories. Set at
+// start-up, then changed only by the dispatcher (the menu path), the Port
+// menu (the port number), Load and Save (the current file name), the changes
+// to the image (Changes.h: the image's file, as a load, a save or PC <- TR
+// leaves it) and the shell (the working directory).
 #pragma once
 
 #include <string>
@@ -15,6 +16,10 @@ namespace kt {
 struct RunState {
     rvx::MenuPath menuPath{code::kFallback};
     std::string currentFileName = "NONAME.RVX";
+    // The file the image holds as it was loaded or last saved, from the root;
+    // empty when it is in no file (the default image, a read from the radio).
+    // Saving over any other existing file asks first.
+    std::string imageFile;
     int portNumber = 1;
     std::string startDirectory;    // where the program started; put back as it ends
     std::string workingDirectory;  // where the last shell ended

@@ -27,6 +27,8 @@ struct Settings {
     // What was wrong in the configuration file, shown at start-up; empty
     // when nothing was.
     std::string configurationProblems;
+    // Where the airport data is kept (File > Plan flight); empty: nowhere.
+    std::string airportDirectory;
 };
 
 }  // namespace kt

@@ -182,10 +182,10 @@ class Editor {
     // moved, and what is on the screen drawn again (the changed rows, or the
     // whole table when it scrolled).
     Redraw react(const KeyReaction& r) {
-        if (r.message.empty())
-            c_.ui.refreshStatus();
-        else
-            c_.ui.showStatus(r.message);
+        // A key's message is a notice: kept for F2, whole on the rows above
+        // when it is long.
+        if (!r.message.empty()) c_.ui.notify(r.message);
+        c_.ui.refreshStatus();
         if (r.leave) return Redraw::None;
         std::vector<int> rows = r.rows;
         if (r.wholeTable) {

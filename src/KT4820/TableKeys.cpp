@@ -1,5 +1,7 @@
 #include "TableKeys.h"
 
+#include <algorithm>
+
 #include "ChannelOps.h"
 #include "FieldChecks.h"
 #include "MenuCodes.h"
@@ -73,14 +75,42 @@ std::string sortedMessage(radio::SortOrder order) {
     return {};
 }
 
-// F9 sorts by the order; each sort is an undo step.
-std::function<KeyReaction(int, int)> sortBy(const TableKeyContext& ctx, int tableCode,
-                                            radio::SortOrder order) {
-    return [ctx, tableCode, order](int fieldIndex, int row) {
+// F9 sorts by frequency, and keeps what F9 again needs; an undo step.
+std::function<KeyReaction(int, int)> sortByFrequency(const TableKeyContext& ctx, int tableCode) {
+    return [ctx, tableCode](int fieldIndex, int row) {
+        KeyReaction r = changeAsStep(ctx, tableCode, fieldIndex, row,
+                                     [&kept = ctx.kept](radio::RadioState& s, int n) {
+                                         kept.beforeSort = s.image;
+                                         radio::ChannelOpResult done =
+                                             radio::sortChannels(s, n, radio::SortOrder::Frequency);
+                                         kept.sortPlaces = done.places;
+                                         return done;
+                                     });
+        r.message = sortedMessage(radio::SortOrder::Frequency);
+        return r;
+    };
+}
+
+// The channel at n after the sort by frequency: where it stood before it.
+int placeBeforeSort(const KeptByKeys& kept, int n) {
+    const auto at = std::find(kept.sortPlaces.begin(), kept.sortPlaces.end(), n);
+    return at == kept.sortPlaces.end() ? n : static_cast<int>(at - kept.sortPlaces.begin()) + 1;
+}
+
+// F9 again at once: by comment instead, from the order the channels had
+// before the sort by frequency; an undo step of its own.
+std::function<KeyReaction(int, int)> sortByCommentInstead(const TableKeyContext& ctx,
+                                                          int tableCode) {
+    return [ctx, tableCode](int fieldIndex, int row) {
         KeyReaction r = changeAsStep(
-            ctx, tableCode, fieldIndex, row,
-            [order](radio::RadioState& s, int n) { return radio::sortChannels(s, n, order); });
-        r.message = sortedMessage(order);
+            ctx, tableCode, fieldIndex, row, [&kept = ctx.kept](radio::RadioState& s, int n) {
+                if (!kept.sortPlaces.empty()) {
+                    s.image = kept.beforeSort;
+                    n = placeBeforeSort(kept, n);
+                }
+                return radio::sortChannels(s, n, radio::SortOrder::Comment);
+            });
+        r.message = sortedMessage(radio::SortOrder::Comment);
         return r;
     };
 }
@@ -134,8 +164,8 @@ void bindMemoryKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, i
     for (const ChannelKey& k : moves) bind(k);
     keys.push_back({.key = F(9),
                     .help = "sort by frequency; F9 again: by comment",
-                    .handle = sortBy(ctx, tableCode, radio::SortOrder::Frequency),
-                    .again = sortBy(ctx, tableCode, radio::SortOrder::Comment)});
+                    .handle = sortByFrequency(ctx, tableCode),
+                    .again = sortByCommentInstead(ctx, tableCode)});
 }
 
 // F5 copies the lock-out of a WX channel, F6 pastes it on another.
@@ -193,6 +223,13 @@ std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode) {
 
     if (tableCode == code::kMemory) bindMemoryKeys(ctx, keys, tableCode);
     if (tableCode == code::kWx) bindWxKeys(ctx, keys, tableCode);
+    if (ctx.showMessages)
+        keys.push_back({.key = kMessagesKey,
+                        .help = "the last 20 messages again, whole",
+                        .handle = [ctx](int, int) {
+                            ctx.showMessages();
+                            return KeyReaction{.wholeTable = true};
+                        }});
     // Help on the keys above, the table's own words around them.
     const std::vector<std::string> help = tableHelp(tableCode, keyHelpLines(keys));
 

@@ -16,8 +16,10 @@
 #include "RadioState.h"
 #include "TableEditor.h"
 #include "Tables.h"
+#include "console/Keys.h"
 #include "history/EditHistory.h"
 #include "image/Bytes.h"
+#include "image/MemoryImage.h"
 #include "menu/MenuPath.h"
 
 namespace kt {
@@ -26,6 +28,11 @@ namespace kt {
 struct KeptByKeys {
     rvx::Bytes channel;  // F5 on MEMORY: the copied channel, empty none
     int lockOut = -1;    // F5 on WX: the copied lock-out bit, -1 none
+    // F9: the image before its sort by frequency and where that put each
+    // channel, so that F9 again sorts by comment in the order the channels
+    // had (the route's), as if the comment sort had been chosen instead.
+    rvx::MemoryImage beforeSort;
+    std::vector<int> sortPlaces;
 };
 
 struct TableKeyContext {
@@ -37,7 +44,13 @@ struct TableKeyContext {
     KeptByKeys& kept;
     // F1: a help box of these lines over the table, until a key.
     std::function<void(const std::vector<std::string>& lines)> showHelp;
+    // kMessagesKey: the box of the last messages, until a key.
+    std::function<void()> showMessages = {};
 };
+
+// The key that shows the last messages again, on every table and in the
+// menus: free in all of them.
+inline const std::string kMessagesKey = rvx::keys::F(2);
 
 // The keys of the table (61 MEMORY, 62 WX, 63 COMMON).
 std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode);

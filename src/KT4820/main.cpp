@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
 #include "Configuration.h"
+#include "KeptAirports.h"
 #include "Program.h"
 #include "backup/Backups.h"
 #include "cli/ModeProgram.h"
@@ -20,6 +22,7 @@
 #include "os/PrintCommand.h"
 #include "os/ProgramPath.h"
 #include "os/Shell.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& c
     settings.backupKeep = config.backupKeep;
     settings.stateDirectory = kt::stateDirectory(environment);
     settings.configurationProblems = kt::problemSummary(config);
+    settings.airportDirectory = kt::airportDataDirectory(environment);
     const std::string image = cl.regionGiven
                                   ? cl.defaultImageName
                                   : config.defaultImageName.value_or(cl.defaultImageName);
@@ -57,7 +61,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     std::string reason;
     auto terminal = rvx::CursesTerminal::open(reason);
     if (!terminal) {
-        std::fprintf(stderr, "kt4820: %s\n", reason.c_str());
+        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(reason).c_str());
         return 1;
     }
     rvx::installTerminalSignalHandlers();
@@ -84,6 +88,10 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         serial.lockDirectory = lockDirectory;
     if (const char* trace = std::getenv("KT4820_TRACE")) serial.tracePath = trace;
     kt::Platform platform{files, directories, clock, &serial, &printer, &shell, {}, {}};
+    const char* printCommand = std::getenv("KT4820_PRINT_COMMAND");
+    if (printCommand &&
+        std::string_view(printCommand).find_first_not_of(" \t") != std::string_view::npos)
+        platform.cardPrinter = &printer;
     platform.suspendTerminal = [&] { terminal->suspend(); };
     platform.resumeTerminal = [&] { terminal->resume(); };
 
@@ -95,7 +103,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         status = end.status;
     } catch (const kt::StartupFailure& failure) {
         terminal->close();
-        std::fprintf(stderr, "%s\n", failure.what());
+        std::fprintf(stderr, "%s\n", rvx::shownText(failure.what()).c_str());
         return 1;
     }
     terminal->close();

@@ -22,9 +22,21 @@ using list::trimmed;
 
 constexpr int kProbeRow = map::kChannelCount - 1;
 constexpr std::size_t kServiceStem = 6;  // "SFO-TW": the airport, "-" and the service's first two
+// The rows a plan lists as skipped, each with why; more are only counted,
+// so that a list of a million rows of one airport plans in little room.
+constexpr std::size_t kSkipsListed = 1000;
 
+// In capitals: A to Z, and the small letters of Latin-1 (U+00E0 to U+00FE
+// but the division sign) as UTF-8 has them, so that "köln" is "KÖLN".
 std::string capitals(std::string_view s) {
-    return rvx::toCapitals(trimmed(s));
+    std::string out = rvx::toCapitals(trimmed(s));
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        const auto second = static_cast<unsigned char>(out[i + 1]);
+        if (static_cast<unsigned char>(out[i]) == 0xC3 && second >= 0xA0 && second <= 0xBE &&
+            second != 0xB7)
+            out[i + 1] = static_cast<char>(second - 0x20);
+    }
+    return out;
 }
 
 // A working state over a copy of the image, with the radio's flags and edges.
@@ -79,9 +91,9 @@ class Planner {
         if (!plan_.ok()) return std::move(plan_);
         const std::vector<std::size_t> rows = rowsOfAirportsChosen();
         countServices(rows);
-        const std::optional<std::set<std::string>> services = servicesChosen();
+        const std::optional<std::set<std::string, std::less<>>> services = servicesChosen();
         for (std::size_t i : rows)
-            if (!services || services->count(list_.rows[i].type)) tryRow(i);
+            if (!services || services->count(list_.row(i).type)) tryRow(i);
         nameComments();
         readImage();
         if (choice_.replace)
@@ -89,25 +101,28 @@ class Planner {
         else
             skipThoseThere();
         placeNew();
+        if (plan_.skipsUnlisted > 0)
+            warnings_.add(INT_MAX, "and " + std::to_string(plan_.skipsUnlisted) +
+                                       " more rows skipped, not listed one by one");
         plan_.warnings = warnings_.inLineOrder();
         return std::move(plan_);
     }
 
   private:
-    const AirportRow& rowOf(const PlannedRow& p) const { return list_.rows[p.row]; }
+    AirportRow rowOf(const PlannedRow& p) const { return list_.row(p.row); }
 
     std::vector<std::size_t> rowsOfAirportsChosen() {
         std::vector<std::string> asked;
-        std::set<std::string> wanted, found;
+        std::set<std::string, std::less<>> wanted, found;
         if (choice_.airports)
             for (const std::string& a : *choice_.airports)
                 if (wanted.insert(capitals(a)).second) asked.push_back(capitals(a));
         std::vector<std::size_t> rows;
-        for (std::size_t i = 0; i < list_.rows.size(); ++i) {
-            const std::string& ident = list_.rows[i].ident;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const std::string_view ident = list_.row(i).ident;
             if (choice_.airports && !wanted.count(ident)) continue;
             rows.push_back(i);
-            if (found.insert(ident).second) codes_.insert(airportCode(ident));
+            if (found.insert(std::string(ident)).second) codes_.insert(airportCode(ident));
         }
         for (const std::string& a : asked) {
             if (found.count(a)) continue;
@@ -117,13 +132,13 @@ class Planner {
         // The airports in the order asked for (a flight's route), each one's
         // rows in the list's order.
         auto rank = [&asked, this](std::size_t i) {
-            return std::find(asked.begin(), asked.end(), list_.rows[i].ident) - asked.begin();
+            return std::find(asked.begin(), asked.end(), list_.row(i).ident) - asked.begin();
         };
         std::stable_sort(rows.begin(), rows.end(),
                          [&rank](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
         std::set<std::string> ordered;
         for (std::size_t i : rows) {
-            std::string code = airportCode(list_.rows[i].ident);
+            std::string code = airportCode(list_.row(i).ident);
             if (ordered.insert(code).second) codeOrder_.push_back(std::move(code));
         }
         return rows;
@@ -131,7 +146,7 @@ class Planner {
 
     void countServices(const std::vector<std::size_t>& rows) {
         std::map<std::string, int> count;
-        for (std::size_t i : rows) ++count[list_.rows[i].type];
+        for (std::size_t i : rows) ++count[std::string(list_.row(i).type)];
         for (const Service& s : kServices) {
             const auto it = count.find(std::string(s.type));
             if (it == count.end()) continue;
@@ -143,9 +158,9 @@ class Planner {
 
     // The services asked for, in capitals; unset for every service. One the
     // airports chosen do not have is said (a name mistyped brings nothing).
-    std::optional<std::set<std::string>> servicesChosen() {
+    std::optional<std::set<std::string, std::less<>>> servicesChosen() {
         if (!choice_.services) return std::nullopt;
-        std::set<std::string> chosen;
+        std::set<std::string, std::less<>> chosen;
         std::string offered;
         for (const ServiceCount& s : plan_.services)
             offered += (offered.empty() ? "" : ", ") + s.type;
@@ -162,23 +177,51 @@ class Planner {
         return chosen;
     }
 
-    // The row's frequency tried on the probe: refused, or the same frequency
-    // as an earlier row of its airport, it is skipped.
-    void tryRow(std::size_t i) {
-        const AirportRow& r = list_.rows[i];
-        PlannedRow p;
-        p.row = i;
+    // What the probe makes of a frequency_mhz text.
+    struct Probe {
+        bool stored = false;
+        std::string reason, note, frequency;  // frequency: as the cell shows it
+    };
+
+    // A frequency_mhz text tried on the probe; the answers of the texts met
+    // before are kept (a list of a million rows holds few frequencies).
+    Probe probe(std::string_view mhz) {
+        constexpr std::size_t kKept = 4096;
+        if (const auto it = probed_.find(mhz); it != probed_.end()) return it->second;
         putChannel(probe_.image, kProbeRow + 1, blankProbe_);
         const StoreResult s = storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency,
-                                            kProbeRow, list::frequencyText(r.mhz));
-        if (!s.stored) {
-            skip(p, s.reason);
-        } else {
-            if (!s.note.empty()) warnings_.add(r.line, rowHead(r) + s.note);
+                                            kProbeRow, list::frequencyText(std::string(mhz)));
+        Probe p{s.stored, s.reason, s.note,
+                s.stored ? trimmed(list::shownCell(probe_.state, fieldcode::kFrequency, kProbeRow))
+                         : std::string()};
+        if (probed_.size() < kKept) probed_.emplace(std::string(mhz), p);
+        return p;
+    }
+
+    // The row's frequency tried on the probe: refused, or the same frequency
+    // as an earlier row of its airport, it is skipped. Past kSkipsListed
+    // rows skipped, a row skipped is only counted.
+    void tryRow(std::size_t i) {
+        const AirportRow r = list_.row(i);
+        PlannedRow p;
+        p.row = i;
+        const Probe s = probe(r.mhz);
+        std::string why = s.reason;
+        if (s.stored) {
             p.note = s.note;
-            p.frequency = trimmed(list::shownCell(probe_.state, fieldcode::kFrequency, kProbeRow));
-            if (!seen_.insert({r.ident, p.frequency}).second)
-                skip(p, "the same frequency of " + shown(r.ident) + " is already a channel");
+            p.frequency = s.frequency;
+            if (!seen_.insert({std::string(r.ident), p.frequency}).second)
+                why = "the same frequency of " + shown(r.ident) + " is already a channel";
+        }
+        if (!why.empty() && skipsListed_ == kSkipsListed) {
+            ++plan_.skipsUnlisted;
+            return;
+        }
+        if (!why.empty()) {
+            ++skipsListed_;
+            skip(p, std::move(why));
+        } else if (!s.note.empty()) {
+            warnings_.add(r.line, rowHead(r) + s.note);
         }
         plan_.rows.push_back(std::move(p));
     }
@@ -190,7 +233,8 @@ class Planner {
         p.why = std::move(why);
     }
 
-    // Each row's comment from the table, numbered where rows share one.
+    // Each row's comment from the table, numbered where rows share one, or
+    // the one given for it.
     void nameComments() {
         std::map<std::string, int> uses, given;
         for (const PlannedRow& p : plan_.rows)
@@ -198,9 +242,11 @@ class Planner {
                 ++uses[airportComment(rowOf(p).ident, rowOf(p).type)];
         for (PlannedRow& p : plan_.rows) {
             if (p.fate == PlannedRow::kSkipped) continue;
-            const AirportRow& r = rowOf(p);
+            const AirportRow r = rowOf(p);
             const std::string base = airportComment(r.ident, r.type);
             p.comment = uses[base] > 1 ? airportComment(r.ident, r.type, ++given[base]) : base;
+            if (const auto it = choice_.comments.find(p.row); it != choice_.comments.end())
+                p.comment = it->second;
         }
     }
 
@@ -315,6 +361,8 @@ class Planner {
         seen_;                           // ident and frequency of the rows going in
     std::vector<Held> airportChannels_;  // the image's channels of those airports
     std::vector<int> unused_;
+    std::map<std::string, Probe, std::less<>> probed_;  // by frequency_mhz text
+    std::size_t skipsListed_ = 0;
 };
 
 }  // namespace
@@ -325,35 +373,101 @@ bool isAirportListHeader(const std::vector<std::string>& names) {
     return named.count("airport_ident") && named.count("type") && named.count("frequency_mhz");
 }
 
-AirportList readAirportList(const rvx::CsvText& csv) {
-    AirportList list;
-    if (csv.records.empty() || !isAirportListHeader(csv.records[0].fields)) return list;
-    list.layout = true;
-    const std::vector<std::string>& header = csv.records[0].fields;
-    auto column = [&header](std::string_view name) {
-        for (std::size_t f = 0; f < header.size(); ++f)
-            if (list::lower(trimmed(header[f])) == name) return f;
-        return header.size();
-    };
-    const std::size_t ident = column("airport_ident"), type = column("type"),
-                      mhz = column("frequency_mhz"), details = column("description");
-    for (std::size_t i = 1; i < csv.records.size(); ++i) {
-        const rvx::CsvRecord& rec = csv.records[i];
-        if (std::string e = list::fieldCountError(rec, header.size()); !e.empty()) {
-            list.errors.push_back(std::move(e));
-            continue;
-        }
-        list.rows.push_back({rec.line, capitals(rec.fields[ident]), capitals(rec.fields[type]),
-                             trimmed(rec.fields[mhz]),
-                             details < header.size() ? trimmed(rec.fields[details]) : ""});
-    }
-    return list;
+AirportRow AirportList::row(std::size_t i) const {
+    const StoredRow& r = rows_[i];
+    return {r.line, text(r.texts[0]), text(r.texts[1]), text(r.texts[2]), text(r.texts[3])};
 }
 
+void AirportList::add(int line, std::string_view ident, std::string_view type, std::string_view mhz,
+                      std::string_view details) {
+    StoredRow r;
+    r.line = line;
+    const std::string_view texts[4] = {ident, type, mhz, details};
+    for (std::size_t f = 0; f < 4; ++f) r.texts[f] = keep(texts[f], f);
+    rows_.push_back(r);
+}
+
+AirportList::Stored AirportList::keep(std::string_view s, std::size_t field) {
+    // What the row before has is not kept again, nor a type kept already.
+    if (!rows_.empty() && text(rows_.back().texts[field]) == s) return rows_.back().texts[field];
+    constexpr std::size_t kTypesKept = 256;
+    if (field == 1)
+        if (const auto it = types_.find(s); it != types_.end()) return it->second;
+    const Stored kept{static_cast<std::uint32_t>(store_.size()),
+                      static_cast<std::uint32_t>(s.size())};
+    store_.append(s);
+    if (field == 1 && types_.size() < kTypesKept) types_.emplace(std::string(s), kept);
+    return kept;
+}
+
+void AirportList::clear() {
+    rows_ = {};
+    store_ = {};
+    types_.clear();
+}
+
+namespace {
+
+// Reads a list's rows record by record.
+class RowReader {
+  public:
+    explicit RowReader(AirportList& list) : list_(list) {}
+
+    // One record; false once the header says the list is not the layout.
+    bool take(const rvx::CsvRecord& rec) {
+        if (!headerSeen_) return header(rec.fields);
+        if (std::string e = list::fieldCountError(rec, width_); !e.empty()) {
+            list_.errors.push_back(std::move(e));
+            return true;
+        }
+        list_.add(rec.line, capitals(rec.fields[ident_]), capitals(rec.fields[type_]),
+                  trimmed(rec.fields[mhz_]),
+                  details_ < width_ ? trimmed(rec.fields[details_]) : "");
+        return true;
+    }
+
+  private:
+    bool header(const std::vector<std::string>& names) {
+        headerSeen_ = true;
+        list_.layout = isAirportListHeader(names);
+        width_ = names.size();
+        auto column = [&names](std::string_view name) {
+            for (std::size_t f = 0; f < names.size(); ++f)
+                if (list::lower(trimmed(names[f])) == name) return f;
+            return names.size();
+        };
+        ident_ = column("airport_ident");
+        type_ = column("type");
+        mhz_ = column("frequency_mhz");
+        details_ = column("description");
+        return list_.layout;
+    }
+
+    AirportList& list_;
+    bool headerSeen_ = false;
+    std::size_t width_ = 0, ident_ = 0, type_ = 0, mhz_ = 0, details_ = 0;
+};
+
+}  // namespace
+
 AirportList readAirportList(std::string_view text) {
-    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
-    AirportList list = readAirportList(csv);
-    if (!csv.refusal.empty()) list.errors.push_back(csv.refusal);
+    AirportList list;
+    // Room for a row a line at once: a vector that grew by doubling would
+    // hold twice the rows' room for a moment (the pages a list does not
+    // fill are never used).
+    list.reserve(std::min<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1,
+                                       kFrequencyListLimits.maxLines));
+    RowReader reader(list);
+    const rvx::CsvText csv =
+        rvx::readCsv(text, kFrequencyListLimits, isAirportListHeader,
+                     [&reader](rvx::CsvRecord& rec) { return reader.take(rec); });
+    // A list that cannot be read whole is no list of rows.
+    if (!csv.refusal.empty()) {
+        list.clear();
+        list.layout = false;
+        list.errors = {csv.refusal};
+    }
+    if (!list.layout) list.clear();
     return list;
 }
 

@@ -36,6 +36,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,36 +49,65 @@
 
 namespace radio {
 
-// One row of the list.
+// One row of the list, as the planner and the picker read it (views of the
+// list's store, good while the list is).
 struct AirportRow {
-    int line = 0;         // of the file, from 1
-    std::string ident;    // in capitals, blanks trimmed: "KSFO"
-    std::string type;     // in capitals, blanks trimmed: "TWR"
-    std::string mhz;      // frequency_mhz as written, blanks trimmed
-    std::string details;  // the description, blanks trimmed; empty without the column
+    int line = 0;              // of the file, from 1
+    std::string_view ident;    // in capitals, blanks trimmed: "KSFO"
+    std::string_view type;     // in capitals, blanks trimmed: "TWR"
+    std::string_view mhz;      // frequency_mhz as written, blanks trimmed
+    std::string_view details;  // the description, blanks trimmed; empty without the column
 };
 
-struct AirportList {
+// The rows of a list. Each row is kept as its line and where its texts are
+// in one store, a text that the row before has (an airport's ident) or that
+// many rows share (a type) once, so that a list of a million rows takes
+// little more room than its file.
+class AirportList {
+  public:
     bool layout = false;  // the header line is the OurAirports layout
-    std::vector<AirportRow> rows;
     // Why the list cannot be imported ("line 4: 3 fields, the header line
     // has 6", or the reader's refusal); nothing is then imported.
     std::vector<std::string> errors;
+
+    std::size_t size() const { return rows_.size(); }
+    AirportRow row(std::size_t i) const;
+    // A row at the end (its texts as they are to be read).
+    void add(int line, std::string_view ident, std::string_view type, std::string_view mhz,
+             std::string_view details);
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    void clear();
+
+  private:
+    struct Stored {
+        std::uint32_t at = 0, size = 0;
+    };
+    struct StoredRow {
+        int line = 0;
+        Stored texts[4];  // ident, type, mhz, details
+    };
+    std::string_view text(Stored s) const { return std::string_view(store_).substr(s.at, s.size); }
+    Stored keep(std::string_view s, std::size_t field);
+
+    std::vector<StoredRow> rows_;
+    std::string store_;
+    std::map<std::string, Stored, std::less<>> types_;  // the types kept, each once
 };
 
 // True when the header line names airport_ident, type and frequency_mhz
 // (in any case and order).
 bool isAirportListHeader(const std::vector<std::string>& names);
-// The rows of a list read by readCsv (layout false when its header is not
-// that layout).
-AirportList readAirportList(const rvx::CsvText& csv);
-// The same of a file's whole text, within kFrequencyListLimits.
+// The rows of a file's whole text, within kFrequencyListLimits (layout false
+// when its header is not that layout), read record by record.
 AirportList readAirportList(std::string_view text);
 
 struct AirportChoice {
     std::optional<std::vector<std::string>> airports;  // idents, any case; unset: every airport
     std::optional<std::vector<std::string>> services;  // types, any case; unset: every service
     bool replace = false;  // the airports' channels in the image updated in place
+    // Comments given in place of the comment table's, by the row's index in
+    // AirportList::rows, as the COMMENT cell stores them ("" for none).
+    std::map<std::size_t, std::string> comments = {};
 };
 
 // A service of the airports chosen and the rows the list holds of it.
@@ -114,10 +145,13 @@ struct AirportPlan {
     // The airports chosen (their codes, "SFO") that the image already holds
     // channels of, and how many.
     std::vector<std::pair<std::string, int>> airportsThere;
-    int needed = 0;                     // unused channels the rows going in need
-    int unused = 0;                     // unused channels there are, those the plan frees counted
-    std::vector<std::string> errors;    // not empty: nothing may be imported
-    std::vector<std::string> warnings;  // rows skipped, values read otherwise, in line order
+    int skipsUnlisted = 0;            // rows skipped past the first 1000, counted and not listed
+    int needed = 0;                   // unused channels the rows going in need
+    int unused = 0;                   // unused channels there are, those the plan frees counted
+    std::vector<std::string> errors;  // not empty: nothing may be imported
+    // Rows skipped, values read otherwise, in line order (past the rows
+    // skipped that are listed, one warning counts the rest).
+    std::vector<std::string> warnings;
     bool ok() const { return errors.empty(); }
 };
 

@@ -11,11 +11,23 @@ namespace {
 
 constexpr std::size_t kCodeLength = 3;
 
+bool isRadioCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Capitals and digits, then blanks only, and at least one of the first:
+// "SFO", "X1 ", "AG ".
+bool isCodePart(std::string_view part) {
+    std::size_t end = 0;
+    while (end < part.size() && isRadioCharacter(part[end])) ++end;
+    return end > 0 && part.find_first_not_of(' ', end) == std::string_view::npos;
+}
+
 // The letters and digits of a text, in capitals: what a comment can hold of it.
 std::string radioCharacters(std::string_view s) {
     std::string out;
     for (char c : rvx::toCapitals(s))
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
+        if (isRadioCharacter(c)) out.push_back(c);
     return out;
 }
 
@@ -40,7 +52,13 @@ std::string channelComment(std::string_view channel) {
 }
 
 std::string commentAirport(std::string_view comment) {
-    return std::string(rvx::trimTrailingBlanks(comment.substr(0, kCodeLength)));
+    const std::string_view shown = rvx::trimTrailingBlanks(comment);
+    if (shown.size() <= kCodeLength + 1 || shown.size() > 2 * kCodeLength + 1) return {};
+    if (shown[kCodeLength] != '-') return {};
+    const std::string_view place = shown.substr(0, kCodeLength),
+                           service = shown.substr(kCodeLength + 1);
+    if (!isCodePart(place) || !isCodePart(service)) return {};
+    return std::string(rvx::trimTrailingBlanks(place));
 }
 
 std::string channelAirport(const rvx::MemoryImage& image, int n) {

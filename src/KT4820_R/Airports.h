@@ -4,7 +4,8 @@
 // airport, the rest the service. Whatever makes such comments (the import)
 // or groups channels by airport (the comment sort, the kneeboard card, the
 // import that replaces an airport's channels) asks here, so that they all
-// agree on which channels are one airport's.
+// agree on which channels are one airport's. A comment of another shape
+// ("GUA RD", "NOR CAL", blanks) is no airport's.
 #pragma once
 
 #include <span>
@@ -20,9 +21,14 @@ namespace radio {
 // whose COMMENT does not apply).
 std::string channelComment(std::string_view channel);
 
-// The airport of a comment as the COMMENT cell shows it: its first three
-// characters without the blanks at their end ("SFO" of "SFO-TWR", "GUA" of
-// "GUA RD"); empty for no comment or one that begins with three blanks.
+// The airport of a comment as the COMMENT cell shows it, when the comment
+// has the shape the comment table below makes: the airport's three
+// characters (capitals and digits; a shorter code filled with blanks after
+// it: "X1 "), "-", and a service code (one to three capitals and digits,
+// blanks after them: "TWR", "TW2", "AG "). The airport without its blanks:
+// "SFO" of "SFO-TWR", "X1" of "X1 -TWR". Empty for every other comment
+// ("GUA RD" and "NOR CAL" have a blank for their separator, "   -ABC" no
+// airport, "TWR" no service) and for none.
 std::string commentAirport(std::string_view comment);
 
 // Both at once, for memory channel n (1 to 50) of the image.

@@ -4,6 +4,7 @@
 #include "FieldChecks.h"
 #include "RadioMap.h"
 #include "errors/ErrorState.h"
+#include "text/Text.h"
 
 namespace radio {
 
@@ -109,12 +110,12 @@ std::string Repairs::text() const {
     if (firstChannelTaken) said += " channel 1 is in use again (the radio needs it)";
     if (!duplexFrequencies.empty()) {
         if (firstChannelTaken) said += ";";
-        std::string list;
-        for (std::size_t i = 0; i < duplexFrequencies.size(); ++i)
-            list += (i == 0                              ? ""
-                     : i + 1 == duplexFrequencies.size() ? " and "
-                                                         : ", ") +
-                    std::to_string(duplexFrequencies[i]);
+        // Runs of channels as ranges: "channels 3, 7 and 10-50".
+        const std::vector<std::string> runs = rvx::numberRanges(duplexFrequencies);
+        std::string list = runs.back();
+        if (runs.size() > 1)
+            list = rvx::joined(std::vector<std::string>(runs.begin(), runs.end() - 1), ", ") +
+                   " and " + list;
         said += std::string(" the DUP FREQ. of ") +
                 (duplexFrequencies.size() == 1 ? "channel " : "channels ") + list +
                 (unusedBy.empty() ? "" : " (not used by the " + std::string(unusedBy) + ")") +

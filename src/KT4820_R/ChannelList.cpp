@@ -1,9 +1,11 @@
 #include "ChannelList.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "AirportImport.h"
 #include "CellStore.h"
@@ -86,6 +88,16 @@ std::optional<Column> columnNamed(std::string_view header) {
         }
     }
     return std::nullopt;
+}
+
+// A header this import knows: the OurAirports layout, or one that names a
+// channel or a frequency column.
+bool isKnownListHeader(const std::vector<std::string>& names) {
+    if (isAirportListHeader(names)) return true;
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        const std::optional<Column> c = columnNamed(name);
+        return c && (*c == kChannel || *c == kFrequency);
+    });
 }
 
 // The cell's value as export writes it.
@@ -189,10 +201,14 @@ class Import {
         if (needed_ > static_cast<int>(unused_.size()))
             error(std::to_string(needed_) + " channels needed, " + std::to_string(unused_.size()) +
                   " unused");
-        if (report_.errors.empty())
-            radio.image = working_;
-        else
+        if (!report_.errors.empty()) {
             report_.channels.clear();
+            return;
+        }
+        // Lines that gave their channels what they held changed nothing.
+        if (working_.bytes() == radio.image.bytes())
+            report_.unchanged = std::exchange(report_.channels, {});
+        radio.image = working_;
     }
 
     std::vector<int>& channels() { return report_.channels; }
@@ -361,13 +377,20 @@ std::vector<std::optional<Column>> headerColumns(Import& import,
 
 // The OurAirports layout, known by its header: the rows of the airports and
 // services asked for (AirportImport.h).
-ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
+ChannelListReport importAirports(RadioState& radio, const AirportList& list,
                                  const ChannelListOptions& options) {
     AirportChoice choice;
     if (!options.airports.empty()) choice.airports = options.airports;
     if (!options.services.empty()) choice.services = options.services;
     choice.replace = options.replace;
-    const AirportPlan plan = planAirportImport(radio, readAirportList(csv), choice);
+    return importAirportRows(radio, list, choice);
+}
+
+}  // namespace
+
+ChannelListReport importAirportRows(RadioState& radio, const AirportList& list,
+                                    const AirportChoice& choice) {
+    const AirportPlan plan = planAirportImport(radio, list, choice);
     ChannelListReport report;
     report.warnings = plan.warnings;
     for (const auto& there : plan.airportsThere) report.airportsThere.push_back(there.first);
@@ -379,8 +402,6 @@ ChannelListReport importAirports(RadioState& radio, const rvx::CsvText& csv,
     report.freed = std::move(done.freed);
     return report;
 }
-
-}  // namespace
 
 std::string exportChannelList(RadioState& radio) {
     std::vector<std::string> header;
@@ -403,8 +424,12 @@ std::string exportChannelList(RadioState& radio) {
 
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options) {
+    // A published list, known by its header, is read row by row (it may be
+    // large); any other is read whole.
+    if (const AirportList airports = readAirportList(text); airports.layout)
+        return importAirports(radio, airports, options);
     ChannelListReport report;
-    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits);
+    const rvx::CsvText csv = rvx::readCsv(text, kFrequencyListLimits, isKnownListHeader);
     if (!csv.refusal.empty()) {
         report.errors.push_back(csv.refusal);
         return report;
@@ -415,7 +440,6 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
     }
     const rvx::CsvRecord& header = csv.records[0];
     const std::string head = "line " + std::to_string(header.line) + ": ";
-    if (isAirportListHeader(header.fields)) return importAirports(radio, csv, options);
     if (std::string refusal = rvx::csvBeyond(csv, kChannelListLimits); !refusal.empty()) {
         report.errors.push_back(std::move(refusal));
         return report;

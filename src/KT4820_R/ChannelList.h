@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AirportImport.h"
 #include "RadioState.h"
 #include "csv/Csv.h"
 
@@ -63,11 +64,13 @@ struct ChannelListReport {
     std::vector<std::string> errors;  // not empty: nothing was changed
     std::vector<std::string> warnings;
     std::vector<int> channels;  // the channels written, from 1, in the file's order
+    // The channels a line or a row found as it has them (the channels of a
+    // channel list's lines, when those changed nothing at all).
     // Of an OurAirports list: of the channels written, those of an airport
-    // updated in place; its channels a row found as they were; those made
-    // unused; and the airports asked for (their codes, "SFO") whose channels
-    // the image held already.
-    std::vector<int> inPlace, unchanged, freed;
+    // updated in place; those made unused; and the airports asked for (their
+    // codes, "SFO") whose channels the image held already.
+    std::vector<int> unchanged;
+    std::vector<int> inPlace, freed;
     std::vector<std::string> airportsThere;
     bool ok() const { return errors.empty(); }
 };
@@ -81,5 +84,11 @@ inline ChannelListReport refusedList(std::string reason) {
 
 ChannelListReport importChannelList(RadioState& radio, std::string_view text,
                                     const ChannelListOptions& options = {});
+
+// The import of an OurAirports list read already (the kept airport data):
+// the rows of the airports and services chosen, as importChannelList takes
+// them from a file.
+ChannelListReport importAirportRows(RadioState& radio, const AirportList& list,
+                                    const AirportChoice& choice);
 
 }  // namespace radio

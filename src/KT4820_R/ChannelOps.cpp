@@ -1,6 +1,7 @@
 #include "ChannelOps.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Airports.h"
@@ -48,30 +49,47 @@ bool validChannel(const RadioState& radio, int n) {
 }
 
 // Where a channel goes in a sort: its class first, then a number (the
-// frequency or the WX number) and a text (the comment).
+// frequency, the WX number, or the place of the channel's airport in the
+// order the airports first come).
 struct SortKey {
     int group = 0;
     int number = 0;
-    std::string text;
     auto operator<=>(const SortKey&) const = default;
 };
 
+// The airports of the channels in the order each first comes: the route an
+// import put them in.
+class AirportOrder {
+  public:
+    // The place of an airport (from 0), given one the first time it is asked for.
+    int placeOf(const std::string& airport) {
+        const auto at = std::find(seen_.begin(), seen_.end(), airport);
+        if (at != seen_.end()) return static_cast<int>(at - seen_.begin());
+        seen_.push_back(airport);
+        return static_cast<int>(seen_.size()) - 1;
+    }
+
+  private:
+    std::vector<std::string> seen_;
+};
+
 // By frequency: 0 frequency, 1 WX, 2 no valid value, 3 unused; by comment:
-// 0 frequency with a comment, 1 without, 2 WX, 3 no valid value, 4 unused.
-SortKey sortKey(const rvx::Bytes& c, const BandEdges& e, SortOrder order) {
+// 0 an airport's channel, 1 another on a frequency, 2 WX, 3 no valid value,
+// 4 unused. The channels are asked for in channel order.
+SortKey sortKey(const rvx::Bytes& c, const BandEdges& e, SortOrder order, AirportOrder& airports) {
     const int byComment = order == SortOrder::Comment ? 1 : 0;
-    if (!inUse(c)) return {3 + byComment, 0, {}};
+    if (!inUse(c)) return {3 + byComment, 0};
     if (rvx::byteAt(c, map::ch::kMode) & kWx) {
         const int wx =
             decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 1), 1, 10, 1);
-        return wx > 0 ? SortKey{1 + byComment, wx, {}} : SortKey{2 + byComment, 0, {}};
+        return wx > 0 ? SortKey{1 + byComment, wx} : SortKey{2 + byComment, 0};
     }
     const int kHz = decodeBcdValue(std::string_view(c).substr(map::ch::kRxFrequency, 3),
                                    e.rxEdgeLow, e.rxEdgeHigh, 25);
-    if (kHz < 0) return {2 + byComment, 0, {}};
-    if (order == SortOrder::Frequency) return {0, kHz, {}};
-    std::string comment = channelComment(c);
-    return comment.empty() ? SortKey{1, 0, {}} : SortKey{0, 0, std::move(comment)};
+    if (kHz < 0) return {2 + byComment, 0};
+    if (order == SortOrder::Frequency) return {0, kHz};
+    const std::string airport = commentAirport(channelComment(c));
+    return airport.empty() ? SortKey{1, 0} : SortKey{0, airports.placeOf(airport)};
 }
 
 }  // namespace
@@ -143,10 +161,11 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
         rvx::Bytes bytes;
     };
     std::vector<Entry> entries;
+    AirportOrder airports;
     const int count = radio.model.map.channelCount;
     for (int k = 1; k <= count; ++k) {
         rvx::Bytes c = channelBytes(radio.image, k);
-        entries.push_back({sortKey(c, radio.edges, order), k, std::move(c)});
+        entries.push_back({sortKey(c, radio.edges, order, airports), k, std::move(c)});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });

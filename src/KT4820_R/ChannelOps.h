@@ -49,12 +49,14 @@ ChannelOpResult moveChannel(RadioState& radio, int n, int by);
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes);
 // The orders of a sort. By frequency: valid frequencies ascending, then WX
 // channels by number, then channels that hold no valid value, then the
-// unused ones. By comment: the channels on a valid frequency with a comment,
-// by their comments as the COMMENT cells show them (so that an airport's
-// channels, "SFO-ATI", "SFO-GND", "SFO-TWR", stand together), then those
-// without a comment, then WX channels by number, then channels that hold no
-// valid value, then the unused ones. Either sort is stable: channels of
-// equal keys keep their order.
+// unused ones. By comment: the channels on a valid frequency whose comment
+// names an airport (commentAirport: "SFO-TWR"), each airport's together,
+// the airports in the order of their first channels (the order of the
+// route an import put them in); then the other channels on a valid
+// frequency ("GUA RD", "NOR CAL", blanks, no comment); then WX channels by
+// number, then channels that hold no valid value, then the unused ones.
+// Either sort is stable: channels of equal keys (an airport's, the others)
+// keep their order.
 enum class SortOrder { Frequency, Comment };
 
 // Sorts channels 1 to 50. current is the channel the highlight is on; the

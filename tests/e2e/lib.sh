@@ -19,15 +19,22 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 TERM_TYPE=${E2E_TERM:-tmux-256color}
 infocmp "$TERM_TYPE" >/dev/null 2>&1 || TERM_TYPE=screen-256color
 FAILED=0
+CHECKS=0
 # Backups of the program under test go to the test's own directory, never
 # into the real home.
 BACKUPS="$WORK/backups"
 export KT4820_BACKUP_DIR="$BACKUPS"
-# So are its configuration file and what it keeps between runs: a
-# developer's own kt4820.conf never changes a test.
+# So are its configuration file, what it keeps between runs and the
+# airport data it keeps: a developer's own kt4820.conf or downloaded data
+# never changes a test.
 CONFIG_DIR="$WORK/config/kt4820"
 STATE_DIR="$WORK/state/kt4820"
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
+# And the airport data it keeps; no proxy of the developer's comes between
+# it and a test's own server.
+AIRPORT_DIR="$WORK/data/kt4820/airports"
+export XDG_DATA_HOME="$WORK/data"
+unset http_proxy https_proxy HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -47,7 +54,7 @@ start_session() {
         tmx -u new-session -d -s keeper -x 20 -y 5 "sleep 100000"
     tmx kill-session -t main >/dev/null 2>&1
     tmx -u new-session -d -s main -x "$w" -y "$h" \
-        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME bash --norc --noprofile -c '$*'"
+        "env TERM=$TERM_TYPE LANG=$LANG LC_ALL=$LC_ALL KT4820_BACKUP_DIR=$BACKUPS XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_STATE_HOME=$XDG_STATE_HOME XDG_DATA_HOME=$XDG_DATA_HOME bash --norc --noprofile -c '$*'"
     tmx set-option -t main remain-on-exit on >/dev/null
 }
 
@@ -215,6 +222,7 @@ fail() {
 check() { # check DESCRIPTION COMMAND...
     local what=$1
     shift
+    CHECKS=$((CHECKS + 1))
     if "$@"; then echo "ok: $what"; else fail "$what"; fi
 }
 
@@ -225,6 +233,10 @@ expect_screen() { # expect_screen TEXT [SECONDS]
 terminal_restored() { cmp -s "$WORK/stty.before" "$WORK/stty.after"; }
 
 finish() {
+    if [ "$CHECKS" -eq 0 ]; then
+        echo "no checks were made"
+        exit 1
+    fi
     if [ "$FAILED" -ne 0 ]; then
         echo "some checks failed"
         exit 1

@@ -48,7 +48,7 @@ check "--airport: imported into FILE itself" grep -qF "2,120.500,>,SFO-TWR,," ai
 cp tower.RVX airports.RVX
 check "--airport again: exit 0" test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport EGLL)" = 0
 check "--airport again: no channel added, the rows counted" \
-    test "$(cat out)" = "0 channels imported into tower.RVX (3 warnings)"
+    test "$(cat out)" = "nothing imported into tower.RVX (3 warnings)"
 check "--airport again: each row already there named" \
     grep -qF "line 8, frequency_mhz 121.9 (EGLL GND): the same frequency and comment are already channel 6, skipped" err
 check "--airport again: the file as it was" cmp -s tower.RVX airports.RVX
@@ -110,8 +110,8 @@ press_text "broken.csv"
 press Enter
 check "a bad file: the box of errors" wait_for "NOT IMPORTED: 2 errors"
 check "a bad file: the second error in the box" wait_for "line 10, frequency 137.000: above the receive band edge 136.975"
-check "a bad file: the first error on the status line" \
-    wait_for "2 ERRORS: line 8, frequency 121.51: not on the 25 kHz steps"
+check "a bad file: the first error on the status line, cut at a word with ..." \
+    wait_for "2 ERRORS: line 8, frequency 121.51: not on the 25 kHz...  "
 press x
 check "the box closes" wait_gone "NOT IMPORTED"
 check "the MEMORY table unchanged" wait_for "  5 ║ 121.500 │  >  │ TWR-ONE │  L  │"

@@ -17,7 +17,7 @@ check "the write ends with the report" wait_for "radio3  " 10
 check "the good radios verified" \
     bash -c "[ \"\$(tmux -L $SOCKET capture-pane -p -t main | grep -c '/radio[12] .* verified ')\" = 2 ]"
 check "the last radio's wrong bit found, in its cell" \
-    wait_for "failed    0." 1
+    bash -c "tmux -L $SOCKET capture-pane -p -t main | grep -qE '/radio3 +/dev/[^ ]+ +failed +[0-9.]+ +channel 1 FREQUENCY'"
 check "... as --diff names it" bash -c "grep -q 'radio3,.*,failed,.*,channel 1 FREQUENCY: ' '$WORK/club/report.csv'"
 type_text "exit"
 tmx send-keys -t main Enter

@@ -27,7 +27,7 @@ in_order() {
 cd "$WORK" || exit 1
 cat >plan.csv <<'CSV'
 channel,frequency,comment,lockout,tx_inhibit
-1,121.500,GRD-EMR,,
+1,121.500,GUARD,,
 2,120.500,SFO-TWR,,
 3,118.300,OAK-TWR,,
 4,121.800,SFO-GND,,
@@ -37,35 +37,39 @@ channel,frequency,comment,lockout,tx_inhibit
 8,WX 3,,,
 9,122.750,,,
 10,119.800,PAO-TWR,,
+11,135.650,NORCAL,,
 CSV
-"$BIN" --import plan.csv --into "$BUILD/Air_usa.INI" --output plan.RVX >/dev/null
+"$BIN" --import plan.csv --into "$BUILD/Air_usa.INI" --output plan.RVX >/dev/null 2>&1
 cp plan.RVX before.RVX
 
 # --- sorting ---
 check "--sort comment: exit 0" test "$(rc_of "$BIN" --sort comment plan.RVX --output sorted.RVX)" = 0
-check "--sort: says what it did" grep -qxF "sorted.RVX: channels sorted by comment (7 moved)" out
+check "--sort: says what it did" grep -qxF "sorted.RVX: channels sorted by comment (9 moved)" out
 check "--sort --output: FILE as it was" cmp -s plan.RVX before.RVX
-check "--sort comment: each airport's channels together, then no comment, then WX" \
-    test "$(comments sorted.RVX)" = "GRD-EMR OAK-ATI OAK-GND OAK-TWR PAO-TWR SFO-ATI SFO-GND SFO-TWR "
-check "... the channel without a comment, then the WX channel" \
-    test "$("$BIN" --export sorted.RVX | sed -n '10p;11p' | cut -d, -f1,2 | tr '\n' ' ')" = "9,122.750 10,WX 3 "
+check "--sort comment: the airports in route order, each one's channels together, then the others" \
+    test "$(comments sorted.RVX)" = "SFO-TWR SFO-GND SFO-ATI OAK-TWR OAK-GND OAK-ATI PAO-TWR GUA RD NOR CAL "
+check "... the other channels in their order (GUA RD, none, NOR CAL), then the WX channel" \
+    test "$("$BIN" --export sorted.RVX | sed -n '9,12p' | cut -d, -f1,2 | tr '\n' ' ')" = \
+    "8,121.500 9,122.750 10,135.650 11,WX 3 "
 
 # --diff after the sort: one line for each channel that moved, no cell.
 check "--diff after a sort: exit 1" test "$(rc_of "$BIN" --diff plan.RVX sorted.RVX)" = 1
-check "--diff after a sort: the moves, one a line" test "$(cat out)" = "channel 2 moved to 8
+check "--diff after a sort: the moves, one a line" test "$(cat out)" = "channel 1 moved to 8
+channel 2 moved to 1
 channel 3 moved to 4
-channel 4 moved to 7
-channel 5 moved to 3
-channel 7 moved to 2
-channel 8 moved to 10
-channel 10 moved to 5"
+channel 4 moved to 2
+channel 6 moved to 3
+channel 7 moved to 6
+channel 8 moved to 11
+channel 10 moved to 7
+channel 11 moved to 10"
 
 cp sorted.RVX resorted.RVX
 check "--sort frequency in place: exit 0" test "$(rc_of "$BIN" --sort FREQUENCY resorted)" = 0
 check "--sort in place: saved into FILE" grep -qxF "resorted.RVX: channels sorted by frequency (9 moved)" out
 check "--sort frequency: ascending, then WX" \
-    test "$("$BIN" --export resorted.RVX | tr -d '\r' | awk -F, 'NR > 1 && NR < 12 { printf "%s ", $2 }')" = \
-    "118.300 118.850 119.800 120.500 121.500 121.800 121.900 122.750 128.500 WX 3 "
+    test "$("$BIN" --export resorted.RVX | tr -d '\r' | awk -F, 'NR > 1 && NR < 13 { printf "%s ", $2 }')" = \
+    "118.300 118.850 119.800 120.500 121.500 121.800 121.900 122.750 128.500 135.650 WX 3 "
 check "--sort of an order it does not know: exit 2" test "$(rc_of "$BIN" --sort name plan.RVX)" = 2
 check "... says which orders there are" grep -qF "kt4820: --sort takes frequency or comment, not name" err
 check "--sort of a missing file: exit 1" test "$(rc_of "$BIN" --sort comment nothere.RVX)" = 1
@@ -77,8 +81,8 @@ check "--import --sort comment: exit 0" \
     test "$(rc_of "$BIN" --import "$FIXTURE" --into tower --airport KSFO --airport EGLL --sort comment)" = 0
 check "--import --sort: says so, with the channels' new places" \
     grep -qE "^6 channels imported into tower.RVX, sorted by comment: 1-6( \(.* warnings\))?$" out
-check "--import --sort: the airports together" \
-    test "$(comments tower.RVX)" = "GLL-ATI GLL-GND SFO-ATI SFO-CLD SFO-GND SFO-TWR "
+check "--import --sort: the airports together, in the order of the --airport options" \
+    test "$(comments tower.RVX)" = "SFO-TWR SFO-GND SFO-ATI SFO-CLD GLL-GND GLL-ATI "
 
 # --- the card ---
 for paper in a5:419.53x595.28 a4:595.28x841.89 letter:612x792 kneeboard:360x576; do
@@ -86,7 +90,7 @@ for paper in a5:419.53x595.28 a4:595.28x841.89 letter:612x792 kneeboard:360x576;
     check "--card --paper $name: exit 0" \
         test "$(rc_of "$BIN" --card sorted.RVX --output "card-$name.pdf" --paper "$name")" = 0
     check "--card --paper $name: says what it wrote" \
-        grep -qxF "card-$name.pdf: 10 channels on 1 page, ${name^^}" out
+        grep -qE "^card-$name.pdf: 11 channels on 1 page, ${name^^}, frequencies in [0-9.]+ pt$" out
     check "--card --paper $name: the page size" \
         bash -c "pdfinfo card-$name.pdf | grep -qE '^Page size: +${size/x/ x } pts'"
     check "--card --paper $name: one page" bash -c "pdfinfo card-$name.pdf | grep -qE '^Pages: +1$'"
@@ -97,10 +101,12 @@ for paper in a5:419.53x595.28 a4:595.28x841.89 letter:612x792 kneeboard:360x576;
 done
 check "--card: the file's name and the date as the title" \
     test "$(head -1 card-a5.txt)" = "sorted.RVX $(date +%F)"
-check "--card: the airports as headings" \
-    bash -c "grep -xF SFO card-a5.txt && grep -xF OAK card-a5.txt && grep -xF WX card-a5.txt" >/dev/null
+check "--card: the airports as headings (without data, their codes)" \
+    bash -c "grep -xF SFO card-a5.txt && grep -xF OAK card-a5.txt && grep -xF OTHER card-a5.txt && grep -xF WX card-a5.txt" >/dev/null
+check "--card without airport data: a note says how to get the names" \
+    grep -qxF "kt4820: note: no airport data: names need kt4820 --airports update or --list FILE.csv" err
 check "--card: the marks beside their channels" \
-    bash -c "grep -qxF '6 118.850 SFO-ATI I' card-a5.txt && grep -qxF '2 128.500 OAK-ATI L' card-a5.txt"
+    bash -c "grep -qxF '3 118.850 SFO-ATI I' card-a5.txt && grep -qxF '6 128.500 OAK-ATI L' card-a5.txt"
 check "--card --title: exit 0" \
     test "$(rc_of "$BIN" --card sorted.RVX --output titled.pdf --title "Bay tour, 12 May")" = 0
 check "--card --title: the title on the card" bash -c "pdftotext -raw titled.pdf - | head -1 | grep -qxF 'Bay tour, 12 May'"
@@ -116,14 +122,12 @@ check "--card --title: and as the file's title" bash -c "pdfinfo titled.pdf | gr
 "$BIN" --import many.csv --into "$BUILD/Air_usa.INI" --output many.RVX >/dev/null
 check "--card of fifty airports: exit 0" test "$(rc_of "$BIN" --card many.RVX --output many.pdf)" = 0
 check "--card of fifty airports: two pages" bash -c "pdfinfo many.pdf | grep -qE '^Pages: +2$'"
-check "... and it says so" grep -qxF "many.pdf: 50 channels on 2 pages, A5" out
+check "... and it says so" grep -qxF "many.pdf: 50 channels on 2 pages, A5, frequencies in 12 pt" out
 pdftotext -raw many.pdf many.txt
 used_channels many.RVX >used.txt
 check "--card of fifty airports: every channel, in order over both pages" in_order used.txt many.txt
 check "... page 2 of 2" grep -qF "page 2 of 2" many.txt
 
-check "--card without --output: exit 2" test "$(rc_of "$BIN" --card sorted.RVX)" = 2
-check "... says what it needs" grep -qF "kt4820: --card needs --output CARD.pdf" err
 check "--card --paper a3: exit 2" test "$(rc_of "$BIN" --card sorted.RVX --output x.pdf --paper a3)" = 2
 check "--card into a directory that is not there: exit 1" \
     test "$(rc_of "$BIN" --card sorted.RVX --output nodir/card.pdf)" = 1
@@ -142,7 +146,10 @@ check "F9: sorted by frequency" wait_for "Sorted by frequency; F9 again sorts by
 check "F9: the lowest frequency first" wait_for "  1 ║ 118.300 │  >  │ OAK-TWR │"
 press F9
 check "F9 again: sorted by comment" wait_for "Sorted by comment; F9 again sorts by frequency"
-check "F9 again: the comments in order" wait_for "  2 ║ 128.500 │  >  │ OAK-ATI │  L  │"
+check "F9 again: by comment instead, SFO first as in the plan, not by frequency" \
+    wait_for "  1 ║ 120.500 │  >  │ SFO-TWR │"
+check "F9 again: then OAK, its ATIS with it" wait_for "  6 ║ 128.500 │  >  │ OAK-ATI │  L  │"
+check "F9 again: the other channels after the airports" wait_for "  8 ║ 121.500 │  >  │ GUA RD  │"
 press C-z
 check "Ctrl+Z: back to the frequency sort" wait_for "  1 ║ 118.300 │  >  │ OAK-TWR │"
 press Escape f q

@@ -64,6 +64,8 @@ step t "The image has changes that are not saved."
 step d "Receiving o"
 resize 60 15
 check "receive: too small says so" wait_for "$TOO_SMALL"
+check "... and what the keys do meanwhile" wait_for "Esc stops the read;"
+check "... not that Ctrl+C quits, which it does not" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'Ctrl+C to quit'"
 resize 80 24
 check "receive: the progress on row 24 again" wait_row 24 "Receiving oo"
 check "receive: the Clone menu over the table" wait_for "│ PC <- TR  │"
@@ -85,7 +87,9 @@ step c "PC -> TR"
 step p "Sending o"
 resize 60 15
 check "send: too small says so" wait_for "$TOO_SMALL"
+check "... and that Ctrl+C and Esc do nothing until the write has ended" wait_for "Ctrl+C and Esc do"
 check "send: completes while too small" wait_ends $((n + 1)) 10
+check "... after which Ctrl+C quits again" wait_for "or press Ctrl+C to quit."
 check "send: ... as it would have" sh -c "grep ' end ' '$TRACE' | tail -1 | grep -q 'completed (0)'"
 resize 80 24
 check "send: the table and the status line come back" wait_row 24 "Written to the radio in "

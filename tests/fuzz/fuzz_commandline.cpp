@@ -44,7 +44,10 @@ void checkModeLine(const std::vector<std::string>& words) {
         std::abort();
     if (!p.mode || std::string(p.mode->name) == "help") return;
     const kt::cli::Invocation& inv = p.invocation;
-    if (inv.files.size() != static_cast<std::size_t>(p.mode->fileCount)) std::abort();
+    const std::size_t least = static_cast<std::size_t>(p.mode->fileCount);
+    const int more = p.mode->moreFiles;
+    if (inv.files.size() < least || (more >= 0 && inv.files.size() > least + more)) std::abort();
+    if (!(inv.corridor >= 0 && inv.corridor <= 500)) std::abort();
     if (!oneOf(inv.table, {"memory", "wx", "common"})) std::abort();
     if (!oneOf(inv.paper, {"a5", "a4", "letter", "kneeboard"})) std::abort();
     if (!inv.sort.empty() && !oneOf(inv.sort, {"frequency", "comment"})) std::abort();

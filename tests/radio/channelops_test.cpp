@@ -212,21 +212,22 @@ Bytes named(int tag, const Bytes& rx, const char* six, bool separator = true) {
     return c;
 }
 
-TEST_F(ChannelOps, SortByCommentGroupsAnAirportThenNoCommentThenWxThenInvalidThenUnused) {
+TEST_F(ChannelOps, SortByCommentGroupsAirportsInRouteOrderThenOthersThenWxThenInvalidThenUnused) {
     const Bytes f120 = b({0x12, 0x00, 0x00}), f121 = b({0x12, 0x10, 0x00});
     // clang-format off
     std::vector<Bytes> given = {
-        named(1, f121, "SFOTWR"),                    // SFO-TWR
+        named(1, f121, "SFOTWR"),                    // SFO-TWR: SFO is the first airport
         channel(0x00, 0x10, b({0x03, 0x00, 0x00}), 2), // WX 3
-        named(3, f120, "OAKGND"),                    // OAK-GND
+        named(3, f120, "OAKGND"),                    // OAK-GND: OAK the second
         named(4, f120, "______"),                    // no comment
         named(5, f121, "SFOGND"),                    // SFO-GND
         unused(6),
         named(7, b({0x14, 0x00, 0x00}), "AAAAAA"),  // 140.000: no valid value
-        named(8, f120, "SFOTWR"),                    // SFO-TWR again: after channel 1
-        named(9, f121, "SFOATI", false),             // SFO ATI: the blank before the "-"
-        named(10, f121, "______"),                   // no comment: after channel 4
+        named(8, f120, "SFOTWR"),                    // SFO-TWR again: after channel 5
+        named(9, f121, "SFOATI", false),             // SFO ATI: not the table's shape
+        named(10, f121, "NORCAL", false),            // NOR CAL: no airport's
         channel(0x00, 0x10, b({0x01, 0x00, 0x00}), 11), // WX 1
+        named(12, f121, "AAATW2"),                   // AAA-TW2: an airport after the others
     };
     // clang-format on
     for (std::size_t i = 0; i < given.size(); ++i) model[i] = given[i];
@@ -234,8 +235,8 @@ TEST_F(ChannelOps, SortByCommentGroupsAnAirportThenNoCommentThenWxThenInvalidThe
     store();
     const auto r = radio::sortChannels(radio, 8, radio::SortOrder::Comment);
     ASSERT_TRUE(r.done);
-    EXPECT_EQ(r.channel, 5);  // the second SFO-TWR
-    const std::vector<std::size_t> order = {2, 8, 4, 0, 7, 3, 9, 10, 1, 6, 5};
+    EXPECT_EQ(r.channel, 3);  // the second SFO-TWR
+    const std::vector<std::size_t> order = {0, 4, 7, 2, 11, 3, 8, 9, 10, 1, 6, 5};
     for (std::size_t i = 0; i < order.size(); ++i) model[i] = given[order[i]];
     expectImageMatchesModel();
 
@@ -244,12 +245,13 @@ TEST_F(ChannelOps, SortByCommentGroupsAnAirportThenNoCommentThenWxThenInvalidThe
     ASSERT_TRUE(radio::sortChannels(radio, 1, radio::SortOrder::Comment).done);
     expectImageMatchesModel();
     ASSERT_TRUE(radio::sortChannels(radio, 1, radio::SortOrder::Frequency).done);
-    const char* byFrequency[] = {"OAK-GND", "SFO-TWR", "", "SFO ATI", "SFO-GND", "SFO-TWR", ""};
-    for (int n = 1; n <= 7; ++n)
+    const char* byFrequency[] = {"SFO-TWR", "OAK-GND", "",        "SFO-TWR",
+                                 "SFO-GND", "AAA-TW2", "SFO ATI", "NOR CAL"};
+    for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(radio::channelComment(radio::channelBytes(image, n)), byFrequency[n - 1]) << n;
 }
 
-TEST(Airports, TheAirportOfAChannelIsTheFirstThreeCharactersOfItsComment) {
+TEST(Airports, AChannelIsAnAirportsWhenItsCommentHasTheShapeOfTheCommentTable) {
     struct Case {
         Bytes channel;
         const char* comment;
@@ -259,11 +261,20 @@ TEST(Airports, TheAirportOfAChannelIsTheFirstThreeCharactersOfItsComment) {
     // clang-format off
     const Case cases[] = {
         {named(1, f, "SFOTWR"), "SFO-TWR", "SFO"},
-        {named(1, f, "GUARD_", false), "GUA RD ", "GUA"},
-        {named(1, f, "SF_TWR"), "SF -TWR", "SF"},
+        {named(1, f, "OAKTW2"), "OAK-TW2", "OAK"},
+        {named(1, f, "GLLT10"), "GLL-T10", "GLL"},
+        {named(1, f, "SF_TWR"), "SF -TWR", "SF"},   // a two-letter ident
+        {named(1, f, "SFOAG_"), "SFO-AG ", "SFO"},  // A/G
+        {named(1, f, "TWRONE"), "TWR-ONE", "TWR"},  // typed by hand in that shape
+        {named(1, f, "GUARD_", false), "GUA RD ", ""},
+        {named(1, f, "NORCAL", false), "NOR CAL", ""},
+        {named(1, f, "SFOTWR", false), "SFO TWR", ""},
+        {named(1, f, "S_FTWR"), "S F-TWR", ""},
         {named(1, f, "___ABC"), "   -ABC", ""},
+        {named(1, f, "SFO___"), "SFO-   ", ""},
+        {named(1, f, "SFOT_R"), "SFO-T R", ""},
         {named(1, f, "______"), "", ""},
-        {named(1, f, "sfotwr"), "\?\?\?-\?\?\?", "\?\?\?"},
+        {named(1, f, "sfotwr"), "\?\?\?-\?\?\?", ""},
         {channel(0x00, 0x18, b({0x03, 0x00, 0x00}), 1), "", ""},  // WX: no comment shows
     };
     // clang-format on

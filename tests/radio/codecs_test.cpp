@@ -255,6 +255,18 @@ TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
               "of channel 11 (not used by the VR-30) did not decode and is now 118.000");
 }
 
+// Runs of channels are said as ranges.
+TEST_F(CodecTest, RepairsSayRunsOfChannelsAsRanges) {
+    test::switchModel(radio, "V40");
+    for (int n : {3, 10, 11, 12}) image.write(0xE005 + 0x10 * n, b({0x99, 0x99, 0x99}));
+    for (int n = 20; n <= 50; ++n) image.write(0xE005 + 0x10 * n, b({0x99, 0x99, 0x99}));
+    radio::Repairs repairs;
+    radio::validateImage(radio, &repairs);
+    EXPECT_EQ(repairs.text(),
+              "35 channels repaired: the DUP FREQ. of channels 3, 10-12 and 20-50 did not decode "
+              "and is now 118.000");
+}
+
 TEST_F(CodecTest, CommonCells) {
     test::switchModel(radio, "V40");
     EXPECT_EQ(cell(kCommon, 100, 0), "[108.000] ");

@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "KeyScript.h"
 #include "TempDir.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -97,6 +98,50 @@ TEST_F(Picker, TheIdentsTypedShowTheirServicesAndThePreviewAtOnce) {
     EXPECT_EQ(line(kServiceRow), "Services: (those of the airports typed)");
     EXPECT_EQ(line(kSummaryRow), "Type the idents of the airports first (KSFO KOAK).");
     EXPECT_EQ(image().bytes(), before);
+}
+
+// Idents beyond ASCII are taken as typed, in either case, and every text of
+// the list shows with its control characters written out (a list holds no
+// C0 control but the tab: it would be binary data), never sent raw.
+TEST_F(Picker, IdentsBeyondAsciiAndControlCharactersOfTheList) {
+    test::TempDir dir;
+    const std::string list = dir.write(
+        "koeln.csv",
+        "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n"
+        "1,1,\"KÖLN\",\"TWR\",\"TOWER\t\x7F]0;pwned\",124.975\n"
+        "2,1,\"KÖLN\",\"GND\",\"Zürich\xC2\x9B"
+        "2J\",121.725\n");
+    for (const Keys& ident : {typed("K\x99LN"), typed("k\x94ln")}) {
+        load(list, ident);
+        EXPECT_EQ(line(kNoteRow), "") << line(kNoteRow);
+        EXPECT_EQ(line(kSummaryRow), "2 go in; 47 channels left unused");
+        EXPECT_EQ(preview(9), (std::vector<std::string>{
+                                  "   2  124.975  KLN-TWR  KÖLN TWR     TOWER\\t\\x7F]0;pwned",
+                                  "   3  121.725  KLN-GND  KÖLN GND     Zürich\\xC2\\x9B2J"}));
+        h.run({Esc});
+    }
+    load(list, typed("K\x99LX"));
+    EXPECT_EQ(line(kNoteRow), "          Not in the list: KÖLX");
+    EXPECT_EQ(line(kSummaryRow), "airport KÖLX: not in the file");
+}
+
+// Each control character a list may hold (the tab, DEL and every C1 one;
+// any other C0 one makes the file binary data) is written out in the preview.
+TEST_F(Picker, EachControlCharacterOfADescriptionIsWrittenOut) {
+    test::TempDir dir;
+    std::vector<std::string> controls = {"\t", "\x7F"};
+    for (int c = 0x80; c < 0xA0; ++c)
+        controls.push_back(std::string("\xC2") + static_cast<char>(c));
+    for (const std::string& c : controls) {
+        const std::string list =
+            dir.write("list.csv",
+                      "airport_ident,type,description,frequency_mhz\nKSFO,TWR,A" + c + "B,120.5\n");
+        load(list, typed("KSFO"));
+        const std::vector<std::string> rows = preview(9);
+        ASSERT_EQ(rows.size(), 1u) << rvx::shownText(c);
+        EXPECT_EQ(rows[0], "   2  120.500  SFO-TWR  KSFO TWR     A" + rvx::shownText(c) + "B");
+        h.run({Esc});
+    }
 }
 
 TEST_F(Picker, ServicesToggledChangeThePreview) {
@@ -233,6 +278,22 @@ TEST_F(Picker, F1NamesTheKeysAndTheBoxComesBack) {
     EXPECT_EQ(preview(9).size(), 4u);
 }
 
+// Opened from the File menu, the box leaves nothing of the menus above it;
+// what the list says in UTF-8 shows as the status line shows it.
+TEST_F(Picker, NothingOfTheMenusAboveTheBoxAndTheListsTextAsTheStatusLineShowsIt) {
+    test::TempDir dir;
+    const std::string path = dir.write(
+        "zurich.csv",
+        "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n"
+        "1,2,\"LSZH\",\"TWR\",\"ZÜRICH TÖWER\",118.1\n");
+    load(path, typed("LSZH"));
+    EXPECT_EQ(test::rtrim(h.row(1)), "");
+    EXPECT_EQ(preview(9),
+              (std::vector<std::string>{"   2  118.100  SZH-TWR  LSZH TWR     ZÜRICH TÖWER"}));
+    load(path, typed("LSZH") + Keys{Tab, Tab});
+    EXPECT_EQ(line(kSummaryRow), "Line 2, LSZH TWR 118.1: ZÜRICH TÖWER");
+}
+
 // The preview takes the rows and columns there are, and a change of size
 // while the box waits draws it anew with what was typed.
 class BigPicker : public Picker {
@@ -242,6 +303,7 @@ class BigPicker : public Picker {
 
 TEST_F(BigPicker, TheBoxUsesTheRoomAndFollowsAResize) {
     pick(typed("ksfo ksjc kpao ksql") + Keys{Tab, Right, Right, Right, Space});
+    EXPECT_EQ(test::rtrim(h.row(1)), "") << "nothing of the menus above the box";
     EXPECT_EQ(h.text(2, 119, 1), "┐");
     EXPECT_EQ(h.text(39, 2, 1), "└");
     EXPECT_EQ(line(kServiceRow),

@@ -121,7 +121,11 @@ TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
     const std::string typed = "[BLANK]|SFO-TWR|OAK-TWR|SFO-GND|";
     ASSERT_EQ(commentsShown(h), typed) << h.screen();
     const std::string byFrequency = "[BLANK]|OAK-TWR|SFO-GND|SFO-TWR|";
-    const std::string byComment = "OAK-TWR|SFO-GND|SFO-TWR|[BLANK]|";
+    // By comment instead of by frequency: the airports in the order typed
+    // (SFO first), as a route puts them.
+    const std::string byComment = "SFO-TWR|SFO-GND|OAK-TWR|[BLANK]|";
+    // By comment after a key between: in the order of the frequency sort.
+    const std::string byCommentOfFrequency = "OAK-TWR|SFO-GND|SFO-TWR|[BLANK]|";
 
     const std::string sortedByFrequency = "Sorted by frequency; F9 again sorts by comment";
     const std::string sortedByComment = "Sorted by comment; F9 again sorts by frequency";
@@ -147,9 +151,9 @@ TEST_F(Changes, F9SortsByFrequencyF9AgainAtOnceByCommentEachAnUndoStep) {
         {"F9 F9", byComment, sortedByComment},
         {"F9 F9 F9", byFrequency, sortedByFrequency},
         {"... Down F9: a key between, by frequency", byFrequency, sortedByFrequency},
-        {"... Down F9 F9", byComment, sortedByComment},
+        {"... Down F9 F9", byCommentOfFrequency, sortedByComment},
         {"Ctrl+Z: back to the frequency sort", byFrequency, none},
-        {"Ctrl+Y", byComment, none},
+        {"Ctrl+Y", byCommentOfFrequency, none},
     };
     const std::size_t at[] = {1, 2, 3, 5, 6, 7, 8};
     for (std::size_t i = 0; i < std::size(after); ++i) {
@@ -176,6 +180,13 @@ TEST_F(Changes, F9TakesTheCursorAlongWithItsChannelAndCtrlZBringsItBack) {
     h.run({ctrl('Z')});
     EXPECT_EQ(channel(), 2);
     EXPECT_EQ(layout.cursorField, commentField);
+    h.run({F(9), F(9)});  // by comment instead: SFO first, as typed, its tower first
+    EXPECT_EQ(channel(), 1);
+    EXPECT_EQ(layout.cursorField, commentField);
+    h.run({ctrl('Z')});
+    EXPECT_EQ(channel(), 4);
+    h.run({ctrl('Z')});
+    EXPECT_EQ(channel(), 2);
 }
 
 TEST_F(Changes, ModifiedShowsOnTheFirstChangeAndGoesAfterSaveOrUndo) {

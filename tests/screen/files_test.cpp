@@ -8,80 +8,20 @@
 #include <filesystem>
 #include <map>
 
-#include "Harness.h"
+#include "FileTree.h"
 #include "KeyScript.h"
-#include "TempDir.h"
 #include "os/Paths.h"
 
 namespace {
 
 using namespace rvx::keys;
 namespace fs = std::filesystem;
+using test::cloneFile;
+using test::kDate;
 
-// A clone file whose every byte is v.
-std::string cloneFile(const std::string& v) {
-    std::string s = "15410001\r\n";
-    for (int k = 0; k < 55; ++k) {
-        char head[8];
-        std::snprintf(head, sizeof head, "%04X10", 0xE000 + 0x10 * k);
-        s += head;
-        for (int i = 0; i < 16; ++i) s += v;
-        s += "\r\n";
-    }
-    return s;
-}
+class FilesTest : public test::FileTree {};
 
-class FilesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        start = fs::current_path();
-        root = fs::canonical(tmp.path()).string();
-        make("alpha.rvx", cloneFile("A1"));
-        make("BRAVO.RVX", cloneFile("B2"));
-        make("notes.txt", "not a clone file");
-        make("bad.RVX", "15410002\r\n");
-        fs::create_directories(root + "/sub");
-        make("sub/inner.RVX", cloneFile("C3"));
-        fs::create_directories(root + "/locked");
-        fs::create_directories(root + "/my.dir");
-        // Fixed times, so the rows can be compared.
-        for (const auto& e : fs::recursive_directory_iterator(root)) stamp(e.path().string());
-        stamp(root);
-        // Root may enter any directory: the failure is injected as well.
-        ::chmod((root + "/locked").c_str(), 0);
-        h.dirs.machine = true;
-        h.dirs.home = root + "/sub";
-        h.dirs.failChangeInto = "locked";
-        fs::current_path(root);
-        ASSERT_TRUE(h.start()) << h.failure;
-    }
-    void TearDown() override {
-        ::chmod((root + "/locked").c_str(), 0755);
-        fs::current_path(start);
-    }
-    void make(const std::string& name, const std::string& text) {
-        std::ofstream(root + "/" + name, std::ios::binary) << text;
-    }
-    void stamp(const std::string& path) { test::setFileTime(path, 2024, 1, 2, 13, 4, 5); }
-    // The ten list rows, trailing blanks removed.
-    std::vector<std::string> listRows() const {
-        std::vector<std::string> rows;
-        for (int r = 6; r <= 15; ++r) rows.push_back(test::rtrim(h.text(r, 14, 30)));
-        return rows;
-    }
-    std::string status() const { return test::rtrim(h.text(h.console.height(), 1, 60)); }
-    std::string field() const { return test::rtrim(h.text(3, 18, 36)); }
-    const std::string& fileName() const { return h.program->runState().currentFileName; }
-    unsigned firstByte() const { return h.program->image().byte(0xE000); }
-    std::string cwd() const { return fs::current_path().string(); }
-
-    test::TempDir tmp;
-    std::string start, root;
-    test::Harness h;
-};
-
-const std::string kDate = "24-01-02 13:04:05";
-
+using rvx::keys::ctrl;
 using test::Keys;
 using test::typed;
 using test::operator+;  // NOLINT(misc-unused-using-decls): the check misses operators
@@ -189,9 +129,10 @@ TEST_F(FilesTest, ADirectoryThatCannotBeEnteredShowsItsErrorAndTheListAgain) {
     EXPECT_EQ(listRows()[0], "alpha   .rvx " + kDate);
     EXPECT_EQ(h.cell(6, 14).bg, 7);
     EXPECT_EQ(cwd(), root);
-    // The next key takes the message away.
+    // The next key takes the message away: the status line names the
+    // highlighted entry again.
     h.run({Enter, Down});
-    EXPECT_EQ(status().substr(0, 10), "NONAME.RVX");
+    EXPECT_EQ(status(), "bad.RVX");
     h.run({Esc});
     EXPECT_EQ(h.program->runState().menuPath, "63");
     EXPECT_EQ(fileName(), "NONAME.RVX");
@@ -227,6 +168,17 @@ TEST_F(FilesTest, AnImportWithWarningsShowsTheTableAndTheStatusLineUnderItsBox) 
     EXPECT_EQ(h.program->runState().menuPath, "61");
 }
 
+// A list that gives its channels what they hold imports nothing, and says
+// so: no step to undo, no change to save.
+TEST_F(FilesTest, AnImportThatChangesNothingSaysSo) {
+    make("same.csv", "channel,frequency\r\n1,118.000\r\n");
+    const Keys clear = {Home, Del, Del, Del, Del, Del};
+    h.run(Keys{Esc, "F", "L"} + clear + typed("same.csv") + Keys{Enter});
+    EXPECT_EQ(status(), "Nothing imported from same.csv");
+    h.run({"x"});
+    EXPECT_EQ(status(), "NONAME.RVX");
+}
+
 // What an import stored other than the list gave is a warning in its box;
 // an error quotes a value short, and the box shows it whatever its size.
 TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
@@ -251,6 +203,15 @@ TEST_F(FilesTest, AnImportSaysWhatItStoredOtherThanGivenAndEachErrorInFull) {
     EXPECT_EQ(firstByte(), before);
 }
 
+// What a list says in UTF-8 shows in the box, and on the status line, as the
+// status line shows a file name.
+TEST_F(FilesTest, AnImportsErrorsQuoteUtf8AsTheStatusLineShowsIt) {
+    make("zurich.csv", "channel,frequency\r\n2,Zürich\r\n");
+    h.run(Keys{Esc, "F", "L"} + typed("zurich.csv") + Keys{Enter});
+    EXPECT_NE(h.screen().find("frequency Zürich: "), std::string::npos) << h.screen();
+    EXPECT_EQ(status().rfind("ERROR: line 2, frequency Zürich: ", 0), 0u) << status();
+}
+
 TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
     h.run({Esc, "F", "L", Backspace, Backspace, Backspace, Backspace, Backspace, Enter});
     EXPECT_EQ(h.text(5, 13, 2), "┌[");
@@ -260,26 +221,6 @@ TEST_F(FilesTest, AnEmptyNameListsEveryFile) {
     const std::string title = rvx::makePath(root, "*.*");
     EXPECT_NE(rvx::cp437::toUtf8(h.console.rowText(5)).find(title.substr(title.size() - 10) + "]"),
               std::string::npos);
-}
-
-TEST_F(FilesTest, SaveReplacesTheDefaultNameAtTheFirstCharacter) {
-    h.run({Esc, "F", "S"});
-    EXPECT_EQ(h.text(3, 12, 16), "FILE: NONAME.RVX");
-    EXPECT_TRUE(h.console.cursorVisible());
-    EXPECT_EQ(h.console.cursorRow(), 3);
-    EXPECT_EQ(h.console.cursorCol(), 28);
-    EXPECT_EQ(h.console.cursorFirstLine(), 6);  // insert mode: the lower half block
-    h.run({"a"});
-    EXPECT_EQ(field(), "a");
-    EXPECT_EQ(h.console.cursorCol(), 19);
-    h.run({"a", Enter});
-    EXPECT_EQ(fileName(), "a.RVX");
-    EXPECT_EQ(test::readFile(root + "/a.RVX").substr(0, 10), "15410001\r\n");
-    // The next Save offers the name as it is, and typing adds to it.
-    h.run({Esc, "F", "S"});
-    EXPECT_EQ(field(), "a.RVX");
-    h.run({"b", Enter});
-    EXPECT_EQ(fileName(), "a.RVXb");
 }
 
 // A name that arrives in one read (typed over a slow link) goes in whole.
@@ -293,8 +234,8 @@ TEST_F(FilesTest, ANameArrivingInOneBurstIsTakenWhole) {
     EXPECT_TRUE(fs::exists(root + "/" + name));
 }
 
-// Typing adds to the offered name; the keys of a shell's line editor
-// change it, and F1 names them.
+// The keys of a shell's line editor keep the offered name and change it,
+// and F1 names them.
 TEST_F(FilesTest, TheNameBoxTakesTheShellsLineEditingKeysAndF1NamesThem) {
     using rvx::keys::ctrl;
     h.run({Esc, "F", "S", "a", Enter});
@@ -368,7 +309,7 @@ TEST_F(FilesTest, MoreThanAHundredEntriesListTheFirstHundredAndSaySo) {
         std::ofstream(root + "/big/" + name) << "x";
     }
     h.run(Keys{Esc, "F", "L", Home} + typed("big/") + Keys{Enter});
-    EXPECT_EQ(status(), "100 of 108 entries listed");
+    EXPECT_EQ(status(), "F000.RVX (100 of 108 entries listed)");
     EXPECT_EQ(listRows()[0].substr(0, 12), "F000    .RVX");
     EXPECT_EQ(listRows()[1].substr(0, 12), "f001    .rvx");
     // The walk ended in big, where the dialog now starts.

@@ -63,10 +63,10 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
         int itemRow, itemCol;
         const char* firstItem;
     } boxes[] = {
-        {"f", 3, 2, 8, 10, 4, 3, " Load  "},
+        {"f", 3, 2, 9, 16, 4, 3, " Load        "},
         {"s", 3, 12, 7, 25, 4, 13, " Common     "},
         {"c", 3, 21, 7, 33, 4, 22, " PC -> TR  "},
-        {"p", 3, 31, 5, 41, 4, 32, " Current "},
+        {"p", 3, 31, 6, 41, 4, 32, " Current "},
     };
     for (const auto& b : boxes) {
         h.run({b.key});
@@ -79,6 +79,10 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
             << b.key;
         h.run({Esc});
     }
+    h.run({"p"});
+    EXPECT_EQ(h.text(5, 32, 9), " Card    ");
+    EXPECT_EQ(h.cell(5, 34).fg, 15);  // its hot key, A
+    h.run({Esc});
     h.run({"c", "r"});  // the Port menu over the Clone pull-down
     EXPECT_EQ(path(),
               "6300"
@@ -92,7 +96,7 @@ TEST_F(MenuTest, BoxesAndItemsWhereTheyBelong) {
 }
 
 TEST_F(MenuTest, WorkedExampleRightFromFileOpensScreen) {
-    h.run({Esc, Enter, Down, Down});  // File open, Save highlighted
+    h.run({Esc, Enter, Down, Down});  // File open, Plan flight highlighted
     EXPECT_EQ(path(), "630010");
     EXPECT_EQ(menus().file.currentItem, 2);
     h.run({Right});
@@ -109,9 +113,9 @@ TEST_F(MenuTest, PullDownHighlightAndItsMemory) {
     EXPECT_FALSE(highlighted(4, 3));
     h.run({Down});
     EXPECT_TRUE(highlighted(4, 3));
-    h.run({Down, Down, Down, Down, Down});
-    EXPECT_EQ(menus().file.currentItem, 4) << "Down on the last item stays";
-    h.run({Up, Up, Up, Up});
+    h.run({Down, Down, Down, Down, Down, Down});
+    EXPECT_EQ(menus().file.currentItem, 5) << "Down on the last item stays";
+    h.run({Up, Up, Up, Up, Up});
     EXPECT_EQ(menus().file.currentItem, 0) << "Up on the first leaves none";
     h.run({Down});
     EXPECT_EQ(menus().file.currentItem, 1);
@@ -209,7 +213,7 @@ TEST_F(MenuTest, MovingTheHighlightRedrawsOnlyThatMenu) {
     h.console.markClean();
     h.run({Down});
     for (int r = 1; r <= 25; ++r) {
-        if (r >= 4 && r <= 7) continue;
+        if (r >= 4 && r <= 8) continue;
         EXPECT_FALSE(h.console.rowDirty(r)) << "row " << r << " was written";
     }
     EXPECT_TRUE(h.console.rowDirty(4));

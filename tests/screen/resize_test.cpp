@@ -62,20 +62,22 @@ TEST_F(ResizeTest, FileDialogKeepsItsBoxesAndGoesOn) {
     h.run({Esc, "f", "l", Resize});
     EXPECT_EQ(h.text(3, 12, 11), "FILE: *.RVX");
     EXPECT_EQ(h.text(2, 10, 1), "┌");
-    EXPECT_EQ(h.text(8, 2, 1), "└") << "the File menu";
-    expectTableDownToTheStatusLine(9);
+    EXPECT_EQ(h.text(9, 2, 1), "└") << "the File menu";
+    expectTableDownToTheStatusLine(10);
 
-    // In the list: the list and the name box stay, the table fills the rest.
+    // In the list (as wide as the 100 columns give it room): the list and
+    // the name box stay, the table fills the rest; the status line still
+    // names where the highlighted ".." leads.
     width = 90;
     height = 36;
     h.run({Enter, Resize});
     EXPECT_EQ(h.text(6, 14, 2), "..");
     EXPECT_TRUE(highlighted(h, 6, 14));
-    EXPECT_EQ(h.text(18, 56, 1), "┘");
+    EXPECT_EQ(h.text(18, 76, 1), "┘");
     EXPECT_EQ(h.text(3, 12, 11), "FILE: *.RVX");
     EXPECT_EQ(channelOnRow(h, 24), 17);
     EXPECT_EQ(channelOnRow(h, 35), 28);
-    EXPECT_EQ(status(), "NONAME.RVX");
+    EXPECT_EQ(status(), "/home/    ");
     h.run({Esc});
     EXPECT_EQ(h.program->runState().menuPath, "61");
 }

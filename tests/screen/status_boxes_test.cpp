@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiRig.h"
 #include "boxes/Boxes.h"
+#include "status/MessageHistory.h"
 #include "status/Ui.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -27,6 +35,81 @@ TEST_F(UiTest, StatusLineTextThenBlanksThenTitleEndingInTheColumnBeforeTheLast) 
     EXPECT_EQ(console.rowText(25), std::string(61, 'x') + "KT-4820(FOR VR-30)#");
     ui.showStatus(std::string(200, 'y'));
     EXPECT_EQ(console.rowText(25), std::string(61, 'y') + "KT-4820(FOR VR-30)#");
+}
+
+// A message longer than the three rows above the status line ends with
+// "..." after its last whole word there; the history keeps it whole.
+TEST_F(UiTest, AMessageLongerThanTheRowsAboveEndsWithDotsAndIsKeptWhole) {
+    std::string words;
+    for (int i = 1; i <= 60; ++i) words += (i > 1 ? " word" : "word") + std::to_string(i);
+    std::vector<std::string> rows;
+    keys.onKey = [&](const std::string&) {
+        for (int r = 22; r <= 24; ++r) rows.push_back(console.rowText(r));
+    };
+    ui.notify(words);
+    ui.refreshStatus();
+    keys.add("a");
+    ui.waitKey();
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string last = std::string(rvx::trimTrailingBlanks(rows[2]));
+    EXPECT_EQ(last.substr(last.size() - 3), "...") << last;
+    std::string shown;
+    for (const std::string& r : rows) shown += std::string(rvx::trimBlanks(r)) + " ";
+    shown = shown.substr(0, shown.size() - 4);  // without the dots
+    EXPECT_EQ(words.rfind(shown, 0), 0u) << "the words in order";
+    EXPECT_EQ(words[shown.size()], ' ') << "no word cut: " << shown;
+    EXPECT_EQ(ui.messages().back(), words);
+}
+
+// The last 20 messages, each error with its detail, each notice; one
+// shown again at once is kept once.
+TEST_F(UiTest, TheHistoryKeepsTheLastTwentyMessagesOnceEach) {
+    for (int i = 1; i <= 25; ++i) {
+        errors.set(53);
+        errors.setDetail("f" + std::to_string(i) + ".RVX");
+        ui.refreshStatus();
+        keys.add("a");
+        ui.waitKey();
+    }
+    ui.showStatus("Loading ...");  // a progress text is no message
+    for (int i = 0; i < 2; ++i) {
+        ui.notify("Saved radio.rvx");
+        ui.refreshStatus();
+        keys.add("a");
+        ui.waitKey();
+    }
+    const auto& kept = ui.messages();
+    ASSERT_EQ(kept.size(), 20u);
+    EXPECT_EQ(kept.front(), "ERROR: File not found: f7.RVX");
+    EXPECT_EQ(kept[18], "ERROR: File not found: f25.RVX");
+    EXPECT_EQ(kept.back(), "Saved radio.rvx");
+}
+
+// The box shows the newest first; a history longer than the box scrolls,
+// and any other key closes it with the screen as it was.
+TEST_F(UiTest, TheHistoryBoxShowsTheNewestFirstScrollsAndPutsTheScreenBack) {
+    for (int i = 1; i <= 20; ++i) ui.remember("message " + std::to_string(i));
+    ui.showStatus(fileName);
+    const std::vector<std::string> before = [this] {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r) rows.push_back(console.rowText(r));
+        return rows;
+    }();
+    std::vector<std::string> pages;
+    keys.onKey = [&](const std::string&) {
+        pages.push_back(console.rowUtf8(3) + console.rowUtf8(21) + console.rowUtf8(23));
+    };
+    keys.add({rvx::keys::Down, rvx::keys::PgDn, "x"});
+    rvx::showMessageHistory(ui);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("│ message 20 "), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("│ message 2 "), std::string::npos) << "19 rows of 20";
+    EXPECT_NE(pages[0].find("Up/Down, PgUp/PgDn: more."), std::string::npos);
+    EXPECT_NE(pages[1].find("│ message 19 "), std::string::npos) << pages[1];
+    EXPECT_NE(pages[1].find("│ message 1 "), std::string::npos);
+    EXPECT_NE(pages[2].find("│ message 19 "), std::string::npos) << "no further than the end";
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.rowText(r), before[r - 1]) << "row " << r;
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(UiTest, HintOnlyWhenThePathHoldsOneCode) {
@@ -185,6 +268,54 @@ TEST(StatusLineNames, AFileNameInUtf8ShowsItsCharacters) {
     ui.tableAlone = [] { return true; };
     ui.showStatus(name);
     EXPECT_EQ(console.rowUtf8(25).substr(0, 21), "/home/pilot/café.RVX");
+}
+
+// Whatever a text from outside holds (a shell's name from $SHELL in the
+// message of a shell that cannot start, a line of the configuration file, a
+// file name with an error, the current file's name), the status line shows
+// each control character of either set written out, never as itself.
+TEST(StatusLineNames, EveryControlCharacterIsWrittenOut) {
+    std::vector<std::string> controls;
+    for (int c = 1; c < 0x20; ++c) controls.push_back(std::string(1, static_cast<char>(c)));
+    controls.push_back("\x7F");
+    for (int c = 0x80; c < 0xA0; ++c)
+        controls.push_back(std::string("\xC2") + static_cast<char>(c));
+    const auto raw = [](const std::string& row) {
+        return std::any_of(row.begin(), row.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+    };
+    for (const std::string& c : controls) {
+        test::UiRig rig;
+        rvx::Ui& ui = rig.ui;
+        rvx::ErrorState& errors = rig.errors;
+        std::string name = "a" + c + "b.RVX";
+        ui.bind(name);
+        ui.tableAlone = [] { return true; };
+        const std::string shownName = rvx::shownText(name);
+        const std::string shell = "/bin/sh" + c + "x";
+        const std::vector<std::pair<std::function<void()>, std::string>> ways = {
+            {[&] { ui.notify("cannot start the shell " + shell + ": No such file or directory"); },
+             "cannot start the shell " + rvx::shownText(shell)},
+            {[&] { ui.warn("kt4820.conf line 1: model = X" + c + ": unknown model"); },
+             "model = X" + rvx::shownText(c)},
+            {[&] {
+                 errors.set(53);
+                 errors.setDetail(name);
+             },
+             "ERROR: File not found: " + shownName},
+            {[] {}, shownName},
+        };
+        for (const auto& [way, expected] : ways) {
+            way();
+            ui.showStatus(name);
+            const std::string row = rig.console.rowText(25);
+            EXPECT_NE(row.find(expected), std::string::npos) << row;
+            EXPECT_FALSE(raw(row)) << expected;
+            rig.keys.add("x");
+            ui.waitKey();
+        }
+    }
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
         h.run(c.open);
         const std::string before = h.screen();
         h.run({F(1)});  // the keys run out while the help waits
-        EXPECT_EQ(h.text(10, 10, 4), "HELP");
+        EXPECT_NE(h.screen().find("┌HELP"), std::string::npos) << h.screen();
         EXPECT_NE(h.screen().find(c.first), std::string::npos) << h.screen();
         EXPECT_NE(h.screen().find("Ctrl+Z/Ctrl+Y undo/redo, Esc the TOP MENU, F1 help."),
                   std::string::npos);
@@ -296,6 +296,40 @@ TEST(Tables, F1ShowsTheKeysOfTheTableUntilTheNextKey) {
     }
 }
 
+// F2, on a table and in the menus, shows the last messages again, the
+// newest first and each whole, until the next key.
+TEST(Tables, F2ShowsTheLastMessagesAgainWhole) {
+    test::Harness h;
+    ASSERT_TRUE(h.start()) << h.failure;
+    const std::string longName(60, 'n');  // its error goes on the rows above
+    std::vector<std::string> load = {Esc, "F", "L", ctrl('U')};
+    for (char c : longName) load.push_back(std::string(1, c));
+    load.push_back(Enter);
+    h.run(load);
+    h.run({Esc, "S", "M", F(9)});
+    // The screen as the key after F2 is read: the box.
+    std::string seen;
+    h.keys.onKey = [&](const std::string& k) {
+        if (k == "x") seen = h.screen();
+    };
+    h.run({F(2), "x"});
+    EXPECT_NE(seen.find("  ┌THE LAST MESSAGES, NEWEST FIRST──"), std::string::npos) << seen;
+    // The newest first; the error whole, broken where the box ends.
+    const auto at = [&seen](const std::string& text) { return seen.find("│ " + text + " "); };
+    EXPECT_NE(at("Sorted by frequency; F9 again sorts by comment"), std::string::npos) << seen;
+    EXPECT_NE(at("ERROR: File not found:"), std::string::npos) << seen;
+    EXPECT_NE(at("  " + longName + ".RVX"), std::string::npos) << seen;
+    EXPECT_LT(seen.find("Sorted by"), seen.find("ERROR: File not found"));
+    EXPECT_EQ(h.screen().find("THE LAST MESSAGES"), std::string::npos) << "x closes it";
+    EXPECT_EQ(h.program->runState().menuPath, "61");
+
+    seen.clear();
+    h.run({Esc, F(2), "x"});
+    EXPECT_NE(seen.find("THE LAST MESSAGES"), std::string::npos) << "in the TOP MENU too";
+    EXPECT_EQ(h.screen().find("THE LAST MESSAGES"), std::string::npos) << h.screen();
+    EXPECT_EQ(h.text(1, 3, 8), "TOP MENU") << "the menu stays open";
+}
+
 // The help of MEMORY and WX lists the keys bound on them, each with what it
 // does, between the table's own words and the keys of every table.
 TEST(Tables, F1ListsTheBoundKeysWithTheirDescriptions) {
@@ -305,6 +339,7 @@ TEST(Tables, F1ListsTheBoundKeysWithTheirDescriptions) {
         std::vector<std::string> lines;  // the box's lines, blanks at the end trimmed
     };
     const std::vector<std::string> everyTable = {
+        "F2       the last 20 messages again, whole",
         "",
         "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
         "Enter stores a typed value, Esc leaves the cell.",

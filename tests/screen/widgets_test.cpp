@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "UiRig.h"
 #include "console/Keys.h"
 #include "status/Ui.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -189,8 +191,31 @@ TEST_F(WidgetTest, LineEditKeysOnTheText) {
          3,
          1,
          true,
-         {k::Up, k::Down, k::End, k::PgUp, k::Tab, k::F(5), "#"},
+         {k::Up, k::Down, k::PgUp, k::Tab, k::F(5), "#"},
          "ABC",
+         1},
+        {"End goes after the last character", "AB", 5, 1, false, {k::End, "q"}, "ABq  ", 4},
+        // A name from outside holds UTF-8 (Z, u umlaut in two bytes, R): a
+        // character's bytes go together.
+        {"Left over a UTF-8 character",
+         "Z\xC3\xBCR",
+         5,
+         4,
+         false,
+         {k::Left, "q"},
+         "Zq\xC3\xBCR",
+         3},
+        {"Right over it", "Z\xC3\xBCR", 5, 2, false, {k::Right, "q"}, "Z\xC3\xBCqR", 5},
+        {"Backspace removes it whole", "Z\xC3\xBCR", 5, 4, false, {k::Backspace}, "ZR   ", 2},
+        {"Del removes it whole", "Z\xC3\xBCR", 5, 2, false, {k::Del}, "ZR   ", 2},
+        {"overwrite replaces it whole", "Z\xC3\xBCR", 5, 2, true, {"q"}, "ZqR  ", 3},
+        {"a byte that is no UTF-8 goes alone",
+         "Z\xFCR",
+         4,
+         3,
+         false,
+         {k::Backspace, k::Left},
+         "ZR  ",
          1},
     };
     for (const EditCase& c : cases) {
@@ -208,6 +233,59 @@ TEST_F(WidgetTest, LineEditKeysOnTheText) {
         EXPECT_EQ(text, c.after);
         EXPECT_EQ(cursor, c.cursorAfter);
         EXPECT_TRUE(keys.empty());
+    }
+}
+
+// A field over any bytes (UTF-8, broken UTF-8, other bytes), any keys in
+// either mode: the text keeps its length, the cursor stands between
+// characters, the window shows at most its width and holds the cursor.
+TEST_F(WidgetTest, ALineFieldOverAnyBytesKeepsItsShape) {
+    namespace k = rvx::keys;
+    const std::vector<std::string> pieces = {
+        "a", " ", "\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x9B\xA9", "\xC3", "\xBC", "\xFC"};
+    const std::vector<std::string> keyset = {
+        k::Left, k::Right, k::Home,      k::End,       k::Del,       k::Backspace,
+        k::Ins,  "x",      k::ctrl('W'), k::ctrl('K'), k::ctrl('U'), k::ctrl('E')};
+    // Where characters begin, as a field counts them (from 1), and the end.
+    const auto starts = [](const std::string& text) {
+        std::vector<int> at;
+        for (std::size_t p = 0; p < text.size();
+             p += std::max<std::size_t>(rvx::utf8Length(std::string_view(text).substr(p)), 1))
+            at.push_back(static_cast<int>(p) + 1);
+        at.push_back(static_cast<int>(text.size()) + 1);
+        return at;
+    };
+    unsigned seed = 7;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>(seed >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (std::size_t i = next(12); i > 0; --i) text += pieces[next(pieces.size())];
+        const int maxLength = static_cast<int>(next(20)) + 1, width = static_cast<int>(next(8)) + 1;
+        text.resize(static_cast<std::size_t>(maxLength), ' ');
+        const std::vector<int> first = starts(text);
+        int cursor = first[next(first.size())], origin = 1;
+        ui.overwriteMode = next(2) == 1;
+        rvx::LineField field(ui, text, maxLength, width, cursor, origin, "x ");
+        for (int n = 0; n < 25; ++n) {
+            const std::string key = keyset[next(keyset.size())];
+            const int wasCursor = cursor, wasOrigin = origin;
+            field.act(key);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " key " << n << " " << rvx::keys::keyName(key)
+                         << " width " << width << " max " << maxLength << " cursor " << wasCursor
+                         << "->" << cursor << " origin " << wasOrigin << "->" << origin);
+            ASSERT_EQ(text.size(), static_cast<std::size_t>(maxLength));
+            const std::vector<int> at = starts(text);
+            ASSERT_NE(std::find(at.begin(), at.end(), cursor), at.end()) << cursor;
+            ASSERT_GE(origin, 1);
+            ASSERT_LE(origin, cursor);
+            field.draw(4, 10);
+            ASSERT_GE(console.cursorCol(), 10);
+            ASSERT_LE(console.cursorCol(), 10 + width);
+        }
     }
 }
 

@@ -29,6 +29,13 @@ class FaultyFileSystem : public rvx::FileSystem {
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
     bool isDirectory(const std::string& path) override { return real_.isDirectory(path); }
+    int modificationTime(const std::string& path, std::int64_t& seconds) override {
+        return real_.modificationTime(path, seconds);
+    }
+    int setModificationTime(const std::string& path, std::int64_t seconds) override {
+        return real_.setModificationTime(path, seconds);
+    }
+    std::string refusal(const std::string& path) override { return real_.refusal(path); }
 
   private:
     class Output : public rvx::OutputFile {

@@ -1,6 +1,7 @@
-// Linked into every test program: the user's configuration and state
+// Linked into every test program: the user's configuration, state and data
 // directories are the test run's own, so that a developer's own
-// kt4820.conf, or a note left by the program they use, never changes a test.
+// kt4820.conf, a note left by the program they use or the airport data
+// they keep, never changes a test.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@ struct PrivateDirectories {
         root = pattern;
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     }
     ~PrivateDirectories() {
         std::error_code ec;

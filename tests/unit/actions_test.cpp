@@ -85,17 +85,10 @@ class FileActions : public ::testing::Test, protected test::UiRig {
         return test::rtrim(console.rowUtf8(25));
     }
     kt::FileActionContext context(rvx::FileSystem& fs) {
-        return {ui,
-                fs,
-                dirs,
-                drives,
-                radio.image,
-                radio.radio.model.imageTables,
-                errors,
-                radio.radio,
-                run,
-                changes,
-                [this](int table) { shown.push_back(table); }};
+        return {ui,      fs,          dirs,
+                drives,  radio.image, radio.radio.model.imageTables,
+                errors,  radio.radio, run,
+                changes, "",          [this](int table) { shown.push_back(table); }};
     }
 
     test::DefaultRadio radio;  // the shipped default image

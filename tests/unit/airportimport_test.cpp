@@ -41,10 +41,11 @@ radio::AirportChoice choose(std::vector<std::string> airports,
 std::vector<std::string> rowsOf(const radio::AirportPlan& plan, const radio::AirportList& list) {
     std::vector<std::string> out;
     for (const radio::PlannedRow& p : plan.rows) {
-        const radio::AirportRow& r = list.rows[p.row];
+        const radio::AirportRow r = list.row(p.row);
         std::string line = (p.channel ? std::to_string(p.channel) : "-") + " ";
         if (p.fate == radio::PlannedRow::kSkipped) {
-            out.push_back(line + r.ident + " " + r.type + " skipped: " + p.why);
+            out.push_back(line + std::string(r.ident) + " " + std::string(r.type) +
+                          " skipped: " + p.why);
             continue;
         }
         line += p.frequency + " " + p.comment;
@@ -113,6 +114,45 @@ TEST(CommentTable, TwoTowersOfOneAirportAreToldApart) {
                   "2 118.700 GLL-TW1", "3 124.475 GLL-TW2", "4 121.900 GLL-GND",
                   "- EGLL GND skipped: the same frequency of EGLL is already a channel",
                   "5 124.225 GKK-TWR"}));
+}
+
+// Each row reads back as the file has it, whatever texts it shares with the
+// rows before it (the list keeps a text once where rows share it).
+TEST(AirportList, EachRowReadsBackAsTheFileHasIt) {
+    const radio::AirportList list =
+        radio::readAirportList(std::string(kHeader) +
+                               "1,1,\"ksfo\",\"twr\",\"TOWER\",120.5\n"
+                               "2,1,\"KSFO\",\"GND\",\"TOWER\",121.8\n"
+                               "3,2,\"KOAK\",\"TWR\",\"\",118.3\n"
+                               "4,2,\"KOAK\",\" TWR \",\"OAKLAND, TOWER\",118.3\n"
+                               "5,3,\"KSFO\",\"GND\",\"again\",121.8\n");
+    ASSERT_TRUE(list.layout);
+    const std::vector<std::string> expected = {
+        "2 KSFO TWR 120.5 TOWER", "3 KSFO GND 121.8 TOWER", "4 KOAK TWR 118.3 ",
+        "5 KOAK TWR 118.3 OAKLAND, TOWER", "6 KSFO GND 121.8 again"};
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const radio::AirportRow r = list.row(i);
+        EXPECT_EQ(std::to_string(r.line) + " " + std::string(r.ident) + " " + std::string(r.type) +
+                      " " + std::string(r.mhz) + " " + std::string(r.details),
+                  expected[i]);
+    }
+}
+
+// A list of one airport with rows past counting: the rows skipped past the
+// first thousand are counted, not listed, and one warning says how many.
+TEST(AirportPlan, RowsSkippedPastAThousandAreCounted) {
+    test::DefaultRadio r;
+    std::string text = kHeader;
+    for (int i = 1; i <= 3000; ++i) text += std::to_string(i) + ",1,\"KSFO\",\"TWR\",\"T\",120.5\n";
+    const radio::AirportList list = radio::readAirportList(text);
+    const radio::AirportPlan plan = planAirportImport(r.radio, list, choose({"KSFO"}));
+    ASSERT_TRUE(plan.ok()) << plan.errors.front();
+    ASSERT_EQ(plan.rows.size(), 1001u);
+    EXPECT_EQ(plan.rows.back().fate, radio::PlannedRow::kSkipped);
+    EXPECT_EQ(plan.skipsUnlisted, 1999);
+    ASSERT_EQ(plan.warnings.size(), 1001u);
+    EXPECT_EQ(plan.warnings.back(), "and 1999 more rows skipped, not listed one by one");
 }
 
 // The four airports of a flight, their usual services: the services with
@@ -281,7 +321,8 @@ TEST(AirportReplace, AnAirportsChannelsUpdatedInPlaceAndNothingElse) {
 }
 
 // A channel of the airport takes its row by comment, else by frequency,
-// else by service; channel 1, which cannot be unused, stays as it is.
+// else by service; channel 1, which cannot be unused, stays as it is; a
+// comment typed in another shape ("SJC OPS") is no channel of the airport.
 TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     test::DefaultRadio r;
     r.set(1, kComment, "SJC-CLD");
@@ -293,7 +334,10 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     r.set(5, kComment, "SJC-AT");  // typed by hand: by service
     r.set(6, kFrequency, "120.500");
     r.set(6, kComment, "SFO-TWR");  // another airport
-    const rvx::Bytes one = radio::channelBytes(r.image, 1), six = radio::channelBytes(r.image, 6);
+    r.set(7, kFrequency, "122.800");
+    r.set(7, kComment, "SJC OPS");  // not the comment table's shape: no airport's
+    const rvx::Bytes one = radio::channelBytes(r.image, 1), six = radio::channelBytes(r.image, 6),
+                     seven = radio::channelBytes(r.image, 7);
     const radio::AirportList list = radio::readAirportList(fixtureText());
     const radio::AirportPlan plan =
         planAirportImport(r.radio, list, choose({"KSJC"}, {{"TWR", "GND", "ATIS"}}, true));
@@ -310,6 +354,7 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     ASSERT_TRUE(radio::applyAirportPlan(r.radio, plan).ok());
     EXPECT_EQ(radio::channelBytes(r.image, 1), one);
     EXPECT_EQ(radio::channelBytes(r.image, 6), six);
+    EXPECT_EQ(radio::channelBytes(r.image, 7), seven);
     EXPECT_EQ(radio::channelComment(radio::channelBytes(r.image, 5)), "SJC-ATI");
 }
 

@@ -207,6 +207,7 @@ TEST(ChannelListImport, TolerantReader) {
         {"aliases and blanks", "Channel , Name , Skip , FREQUENCY\n 5 ,TWR-ONE , 1 , 121.5000 \n"},
         {"blanks outside quotes", "channel, \"comment\" ,lockout,frequency\n5, \"TWR-ONE\"\t,L,121.5\n"},
         {"tabs, decimal comma", "channel\tfrequency\tcomment\tlockout\n5\t121,5\tTWR-ONE\tL\n"},
+        {"commas, a tab at each line's end", "channel,frequency,comment,lockout\t\n5,121.5,TWR-ONE,L\t\n"},
         {"no channel column: the first unused", "frequency,comment,lockout\n121.5,TWR-ONE,L\n"},
     };
     // clang-format on
@@ -374,6 +375,11 @@ TEST(ChannelListImport, FaultyFiles) {
         {"excel-unicode.csv",
          {},
          "2,121.500,>,TWR-ONE,,\r\n3,135.275,>,GUA RD,,\r\n4,118.300,>,APP,,\r\n"},
+        // A tab at the end of every line of a comma list: the commas make the
+        // header one this import knows.
+        {"tabs-and-commas.csv",
+         {},
+         "2,121.500,>,TWR-ONE,,\r\n3,122.800,>,GND,,\r\n4,118.300,>,APP,,\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -51,7 +51,7 @@ const UsageCase kUsageCases[] = {
      "--sort takes frequency or comment, not band", {"import"}},
     {{"--export", "a.RVX", "--sort", "comment", "b.RVX"}, "two modes at once: --export and --sort",
      {"export", "sort"}},
-    {{"--card", "a.RVX"}, "--card needs --output CARD.pdf", {"card"}},
+    {{"--show", "a.RVX", "--list", "f.csv"}, "--list does not go with --show", {"show"}},
     {{"--card", "a.RVX", "--output", "c.pdf", "--paper", "a3"},
      "--paper takes a5, a4, letter or kneeboard, not a3", {"card"}},
     {{"--card", "a.RVX", "--output", "a.rvx"}, "--output of --card is a PDF file, not a clone file: a.rvx",
@@ -69,6 +69,20 @@ const UsageCase kUsageCases[] = {
      "--replace needs --airport IDENT: the airports whose channels it replaces", {"import"}},
     {{"--export", "a.RVX", "--service", "TWR"}, "--service does not go with --export", {"export"}},
     {{"--sort", "comment", "a.RVX", "--replace"}, "--replace does not go with --sort", {"sort"}},
+    {{"--plan", "KPAO", "KSQL"}, "--plan needs --into FILE.RVX", {"plan"}},
+    {{"--plan", "--into", "a.RVX"}, "--plan", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--plan", "KOAK"}, "--plan is given more than once", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--corridor", "ten"},
+     "--corridor takes nautical miles, a number from 0 to 500, not ten", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--corridor", "-3"},
+     "--corridor takes nautical miles, a number from 0 to 500, not -3", {"plan"}},
+    {{"--plan", "KPAO", "--into", "a.RVX", "--airport", "KOAK"}, "--airport does not go with --plan",
+     {"plan"}},
+    {{"--import", "l.csv", "--into", "a.RVX", "--corridor", "5"}, "--corridor does not go with --import",
+     {"import"}},
+    {{"--airports", "refresh"}, "--airports takes update or nothing, not refresh", {"airports"}},
+    {{"--airports", "update", "now"}, "--airports: At Most 1 required but received 2", {"airports"}},
+    {{"--airports", "update", "--force"}, "--force does not go with --airports", {"airports"}},
 };
 // clang-format on
 
@@ -192,10 +206,28 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_EQ(p.invocation.paper, "kneeboard");
     EXPECT_EQ(p.invocation.title, "KSFO - KSQL, 12 May");
     EXPECT_TRUE(p.invocation.titleGiven);
-    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf"});
+    p = parseModeLine({"--card", "a.RVX", "--list", "f.csv"});  // --output beside a.RVX
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.paper, "a5");
+    EXPECT_EQ(p.invocation.output, "");
+    EXPECT_EQ(p.invocation.list, "f.csv");
     EXPECT_FALSE(p.invocation.titleGiven);
+
+    // --plan: the route's idents, in order, up to the next option.
+    p = parseModeLine({"--plan", "KPAO", "ksql", "KOAK", "--into", "plan.RVX", "--corridor", "7.5",
+                       "--service", "TWR,GND", "--replace", "/V40"});
+    ASSERT_NE(p.mode, nullptr) << p.error;
+    EXPECT_STREQ(p.mode->name, "plan");
+    EXPECT_EQ(p.invocation.files, (Words{"KPAO", "ksql", "KOAK"}));
+    EXPECT_EQ(p.invocation.into, "plan.RVX");
+    EXPECT_DOUBLE_EQ(p.invocation.corridor, 7.5);
+    EXPECT_TRUE(p.invocation.replace && p.invocation.model == &test::model("V40"));
+    for (const Words& words : {Words{"--airports"}, Words{"--airports", "UPDATE", "--quiet"}}) {
+        p = parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "airports");
+        EXPECT_EQ(p.invocation.files.size(), words.size() - 1 - (words.size() > 2));
+    }
 
     p = parseModeLine({"--write", "--help"});
     ASSERT_NE(p.mode, nullptr) << p.error;
@@ -301,7 +333,7 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
     files.files["tower.RVX"] = defaultCloneFile();
     files.files["list.csv"] = "frequency,comment\r\n135.27,GUARD\r\n118.000,\r\n";
     kt::ChannelListRequest r{
-        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false};
+        &test::model("V30"), {}, "list.csv", "tower.RVX", "new.RVX", {}, {}, {}, {}, false, {}};
     std::ostringstream out, err;
     EXPECT_EQ(kt::runImportCommand(files, r, out, err), 0);
     EXPECT_EQ(err.str(),
@@ -310,6 +342,15 @@ TEST(FileModes, ImportSaysEachWarningAndErrorOnALine) {
               "list.csv: warning: line 3, frequency 118.000: the same frequency and comment are "
               "already channel 1, skipped\n");
     EXPECT_EQ(out.str(), "1 channel imported into new.RVX: 2 (3 warnings)\n");
+
+    // A list that gives its channels what they hold changed nothing: said,
+    // and no failure (the file holds what the list says).
+    files.files["same.csv"] = "channel,frequency\r\n1,118.000\r\n";
+    r.importList = "same.csv";
+    std::ostringstream sameOut, sameErr;
+    EXPECT_EQ(kt::runImportCommand(files, r, sameOut, sameErr), 0);
+    EXPECT_EQ(sameOut.str(), "nothing imported into new.RVX; unchanged: 1\n");
+    EXPECT_EQ(sameErr.str(), "");
 
     files.files["bad.csv"] =
         "channel,comment\r\n2,\"" + std::string(900 * 1024, 'X') + "\"\r\n3,\"A\r\nB\"\r\n";

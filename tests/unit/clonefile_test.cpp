@@ -293,6 +293,70 @@ TEST_F(CloneFileTest, SaveKeepsTheReplacedFilesOwnerAndGroup) {
     EXPECT_EQ(readFile(target).substr(0, 10), "15410001\r\n");
 }
 
+// A save follows a link as the kernel's protected_symlinks rule would: in a
+// world-writable sticky directory only a link of this user's or of the
+// directory's owner. Links of another user need the right to chown them.
+TEST_F(CloneFileTest, SaveFollowsALinkInASharedDirectoryOnlyAsTheKernelWould) {
+    const uid_t me = ::geteuid(), other = 4321;
+    const struct {
+        const char* name;
+        mode_t dirMode;
+        uid_t dirOwner, linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared directory", 01777, me, other, false},
+        {"the directory owner's link", 01777, other, other, true},
+        {"this user's own link", 01777, other, me, true},
+        {"a directory without the sticky bit", 0777, me, other, true},
+        {"a sticky directory only its owner writes", 01755, me, other, true},
+    };
+    for (const auto& c : cases) {
+        test::TempDir place;
+        const std::string shared = place.file("shared"), target = place.write("target.RVX", "old");
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        const std::string link = shared + "/card.RVX";
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        if (::lchown(link.c_str(), c.linkOwner, c.linkOwner) != 0 ||
+            ::chown(shared.c_str(), c.dirOwner, c.dirOwner) != 0)
+            GTEST_SKIP() << "giving a link another owner needs the right to chown";
+        ASSERT_EQ(::chmod(shared.c_str(), c.dirMode), 0);
+        EXPECT_EQ(save(link), c.followed ? 0 : 75) << c.name;
+        EXPECT_EQ(readFile(target) == "old", !c.followed) << c.name;
+        EXPECT_EQ(files.refusal(link),
+                  c.followed ? ""
+                             : link +
+                                   " is a link owned by another user in a shared directory: "
+                                   "not followed")
+            << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(place.path()),
+                                std::filesystem::directory_iterator()),
+                  2)
+            << c.name << ": no temporary file left";
+    }
+}
+
+// The rule holds for every link of a chain, and for one that leads nowhere:
+// nothing is made where it points.
+TEST_F(CloneFileTest, ALinkNotFollowedAnywhereInTheChainChangesNothing) {
+    const std::string shared = dir.file("shared"), mine = dir.file("mine.RVX");
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string planted = shared + "/radio.RVX", nowhere = dir.file("new.RVX");
+    ASSERT_EQ(::symlink(nowhere.c_str(), planted.c_str()), 0);
+    if (::lchown(planted.c_str(), 4321, 4321) != 0)
+        GTEST_SKIP() << "giving a link another owner needs the right to chown";
+    ASSERT_EQ(::symlink(planted.c_str(), mine.c_str()), 0);
+    EXPECT_TRUE(files.exists(planted)) << "a link that leads nowhere exists";
+    for (const std::string& path : {planted, mine}) {
+        EXPECT_EQ(save(path), 75) << path;
+        EXPECT_EQ(files.refusal(path), planted +
+                                           " is a link owned by another user in a shared "
+                                           "directory: not followed")
+            << path;
+        EXPECT_FALSE(std::filesystem::exists(nowhere)) << path;
+    }
+}
+
 TEST_F(CloneFileTest, SaveIntoAMissingDirectoryGives76) {
     EXPECT_EQ(save(dir.file("no/such/dir/x.RVX")), 76);
 }

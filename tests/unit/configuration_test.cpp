@@ -50,7 +50,8 @@ TEST(Configuration, EveryKeyWithCommentsBlankLinesAndAnyCase) {
                                        "expert = YES\n"
                                        "port1 = /dev/serial/by-id/usb-FTDI_FT232R-if00-port0\n"
                                        "port2 = /dev/ttyS1\n"
-                                       "backup_keep = 0\n");
+                                       "backup_keep = 0\n"
+                                       "airports_url = HTTPS://club.example/ourairports/\n");
     const kt::Configuration c = kt::readConfiguration(files, path);
     EXPECT_TRUE(c.problems.empty()) << kt::problemSummary(c);
     EXPECT_EQ(c.path, path);
@@ -60,7 +61,24 @@ TEST(Configuration, EveryKeyWithCommentsBlankLinesAndAnyCase) {
     EXPECT_EQ(c.port1, "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
     EXPECT_EQ(c.port2, "/dev/ttyS1");
     EXPECT_EQ(c.backupKeep, 0);
+    EXPECT_EQ(c.airportsUrl, "HTTPS://club.example/ourairports/");
     EXPECT_EQ(kt::portSource(c, 2), "port2 in " + path);
+}
+
+TEST(Configuration, TheAirportDataComesOnlyFromAnHttpOrHttpsAddress) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    const std::string path = dir.write("kt4820.conf",
+                                       "airports_url = file:///etc/\n"
+                                       "airports_url = club.example/data\n");
+    const kt::Configuration c = kt::readConfiguration(files, path);
+    EXPECT_EQ(c.airportsUrl, "");
+    EXPECT_EQ(kt::problemLines(c),
+              (std::vector<std::string>{
+                  path + " line 1: airports_url: 'file:///etc/' is not an http:// or https:// "
+                         "address; the line is left out",
+                  path + " line 2: airports_url: 'club.example/data' is not an http:// or "
+                         "https:// address; the line is left out"}));
 }
 
 // Each wrong line is left out; the good lines around it count.
@@ -94,7 +112,7 @@ TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
             left,
         path +
             " line 7: colour: no such setting (model, region, expert, port1, port2, "
-            "backup_keep)" +
+            "backup_keep, airports_url)" +
             left,
         path + " line 11: [radio] expert: the settings take no [section]" + left,
         path + " line 9: 'this is no setting' is not a key = value line" + left,
@@ -133,11 +151,12 @@ TEST(Configuration, TheSummaryNamesTheFileOnceAndEveryLine) {
     rvx::PosixFileSystem files;
     const std::string path = dir.write("kt4820.conf", "colour = red\nexpert = maybe\n");
     kt::Configuration c = kt::readConfiguration(files, path);
-    EXPECT_EQ(kt::problemSummary(c),
-              path +
-                  ": line 1: colour: no such setting (model, region, expert, port1, port2, "
-                  "backup_keep); line 2: expert: 'maybe' is not yes or no (the lines named "
-                  "are left out)");
+    EXPECT_EQ(
+        kt::problemSummary(c),
+        path +
+            ": line 1: colour: no such setting (model, region, expert, port1, port2, "
+            "backup_keep, airports_url); line 2: expert: 'maybe' is not yes or no (the lines named "
+            "are left out)");
     c = kt::readConfiguration(files, dir.write("one.conf", "model = v50\n"));
     EXPECT_EQ(
         kt::problemSummary(c),

@@ -95,6 +95,32 @@ TEST(ReadCsv, LimitsOfTheTextAsRead) {
     EXPECT_EQ(rvx::csvBeyond(csv, {100, 3}), "");
 }
 
+// A first line with more than one kind of separator is split on the one
+// that makes it a header the reader knows; on the usual choice when none does.
+TEST(ReadCsv, AHeaderIsSplitWhereTheReaderKnowsIt) {
+    const rvx::CsvHeaderTest known = [](const Fields& f) {
+        return f.size() >= 2 && f[0] == "channel" && f[1] == "frequency";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        char separator;
+        bool known = true;
+    } cases[] = {
+        {"commas, a tab at the end of the header", "channel,frequency,comment\t\n1,2,x\n", ','},
+        {"commas, a tab in a column's name", "channel,frequency,com\tment\n1,2,x\n", ','},
+        {"tabs, a comma in a column's name", "channel\tfrequency\tcom,ment\n1\t2\tx\n", '\t'},
+        {"semicolons, commas and a tab", "channel;frequency;a,b\tc\n1;2;x\n", ';'},
+        {"none known: the tab as ever", "chan,freq\tx\n1,2\t3\n", '\t', false},
+    };
+    for (const auto& c : cases) {
+        const rvx::CsvText csv = rvx::readCsv(c.text, {}, known);
+        EXPECT_EQ(csv.separator, c.separator) << c.what;
+        ASSERT_EQ(csv.records.size(), 2u) << c.what;
+        EXPECT_EQ(known(csv.records[0].fields), c.known) << c.what;
+    }
+}
+
 // A field written and read back is the same field.
 TEST(ReadCsv, WhatCsvLineWritesReadsBack) {
     const Fields fields = {"plain", "   -ABC", "a,b", "say \"x\"", "", " both "};
@@ -135,14 +161,48 @@ TEST(ShownValue, ShortOneLinePlainText) {
         {"TWR-ONE", "TWR-ONE"},
         {std::string(900 * 1024, 'A'), std::string(40, 'A') + "..."},
         {std::string(40, 'B'), std::string(40, 'B')},
-        {"x\r\ny\tz\x1B[2J\x7F", "x\\r\\ny\\tz\\x1B[2J\\x7F"},
+        {"x\r\ny\tz\x1B[2J\x7F", "x\\r\\ny\\tz\\e[2J\\x7F"},
         {"a\xC2\x9B"
          "1m",
          "a\\xC2\\x9B1m"},  // a control character of the second set
         {"Z\xC3\xBCrich " + std::string(40, 'x'), "Z\xC3\xBCrich " + std::string(33, 'x') + "..."},
-        {"\xE0\n", "\xE0\\n"},  // a broken character hides no line end
+        {"\xE0\n", "\\xE0\\n"},  // a broken character hides no line end
+        // Bytes that are not UTF-8, each written out: stray, overlong,
+        // a surrogate, past U+10FFFF.
+        {"a\x9B"
+         "b\xFF\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+         "a\\x9Bb\\xFF\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(rvx::shownValue(c.value), c.shown) << c.shown;
+}
+
+// Every control character of either set, wherever a message quotes it, is
+// written out, and nothing is cut from a whole text.
+TEST(ShownText, EveryControlCharacterOfEitherSetIsWrittenOut) {
+    char hex[8];
+    for (int c = 0; c < 0x20; ++c) {
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        const std::string expected = c == '\r'   ? "\\r"
+                                     : c == '\n' ? "\\n"
+                                     : c == '\t' ? "\\t"
+                                     : c == 0x1B ? "\\e"
+                                                 : hex;
+        EXPECT_EQ(rvx::shownText(std::string("a") + static_cast<char>(c) + "b"),
+                  "a" + expected + "b")
+            << c;
+    }
+    EXPECT_EQ(rvx::shownText("a\x7F"
+                             "b"),
+              "a\\x7Fb");
+    for (int c = 0x80; c < 0xA0; ++c) {
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        EXPECT_EQ(rvx::shownText(std::string("a\xC2") + static_cast<char>(c) + "b"),
+                  std::string("a\\xC2") + hex + "b")
+            << c;
+    }
+    EXPECT_EQ(rvx::shownText("\xC2\xA0\xE2\x82\xAC"), "\xC2\xA0\xE2\x82\xAC");  // no controls
+    EXPECT_EQ(rvx::shownText(std::string(900, 'x')), std::string(900, 'x'));
+    EXPECT_EQ(rvx::shownLines("one\x1B]0;t\x07\ntwo\r\n"), "one\\e]0;t\\x07\ntwo\\r\n");
 }
 
 }  // namespace

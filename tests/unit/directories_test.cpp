@@ -232,9 +232,20 @@ TEST(DirectoryList, NameColumnLayout) {
         {"a.b.c", "a.b.c"},
         {"ABCDEFGHI.RVX", "ABCDEFGHI.RVX"},
         {"a-very-long-name.rvx", "a-very-long-~"},
-        {"caf\xc3\xa9.rvx", "caf?    .rvx"},
+        // UTF-8 as the status line shows it (code page 437), "?" where it has
+        // no character, and for a byte that is no UTF-8.
+        {"caf\xc3\xa9.rvx", "caf\x82    .rvx"},
+        {"Z\xc3\xbcrich.RVX", "Z\x81rich  .RVX"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba.RVX",
+         "?\xa2"
+         "d?    .RVX"},
+        {"Z\xfcrich.RVX", "Z?rich  .RVX"},
     };
     for (const auto& c : cases) EXPECT_EQ(rvx::nameColumn(c.name), c.shown) << c.name;
+    // A wider column (a wider terminal) shows more of a long name.
+    EXPECT_EQ(rvx::nameColumn("airport-frequencies.csv", 20), "airport-frequencies~");
+    EXPECT_EQ(rvx::nameColumn("airport-frequencies.csv", 33), "airport-frequencies.csv");
     EXPECT_EQ(rvx::removeBlanks("AB      .RVX "), "AB.RVX");
 }
 

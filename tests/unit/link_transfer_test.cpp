@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -531,6 +534,61 @@ TEST_F(PosixPort, ADeviceHeldExclusivelyIsBusyAndStaysHeld) {
     EXPECT_NE(exclusive, 0);
     ::ioctl(holder, TIOCNXCL);
 }
+
+// A process that waits until its pipe closes, with the descriptors it was
+// given (the rest of the test's closed in it): its number.
+pid_t holdingProcess(int& release, std::initializer_list<int> kept) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[1]);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != fds[0] && std::find(kept.begin(), kept.end(), fd) == kept.end()) ::close(fd);
+        char c;
+        while (::read(fds[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ::close(fds[0]);
+    release = fds[1];
+    return pid;
+}
+
+// The exclusive mode a killed run left on a pseudo-terminal whose far end
+// stays open (a simulated radio holds the master and the device) is said as
+// such; the far end is no user of the port. A process that has the device
+// open is, and is named.
+TEST_F(PosixPort, AnExclusiveModeNobodyHoldsIsSaidAndTheFarEndIsNoUser) {
+    ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);
+    int releaseFar = -1, releaseUser = -1;
+    const pid_t far = holdingProcess(releaseFar, {master, holder});
+    const pid_t user = holdingProcess(releaseUser, {holder});
+    ASSERT_GT(far, 0);
+    ASSERT_GT(user, 0);
+    ::close(master);
+    ::close(holder);
+    master = holder = -1;
+    PosixSerialPorts p(device);
+    p.lockDirectory = dir.path();
+    std::unique_ptr<SerialPort> port;
+    std::string reason, program;
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
+    EXPECT_EQ(p.openCause().rfind(device + " is in use by PID " + std::to_string(user), 0), 0u)
+        << p.openCause();
+    ::close(releaseUser);
+    ::waitpid(user, nullptr, 0);
+    EXPECT_EQ(serialDeviceUser(device, dir.path(), program), 0) << program;
+    EXPECT_EQ(p.open(1, 2400, port, reason), err::kPathAccess);
+    EXPECT_EQ(p.openCause(), exclusiveLeftSet(device));
+    EXPECT_EQ(exclusiveLeftSet("/dev/pts/9"),
+              "/dev/pts/9 is held for exclusive use, but no running program holds it: a run that "
+              "ended without clearing it left it so (unplug the adapter and plug it in again; "
+              "for a simulated radio, start it again)");
+    EXPECT_EQ(port, nullptr);
+    ::close(releaseFar);
+    ::waitpid(far, nullptr, 0);
+}
 #endif
 
 TEST_F(PosixPort, MissingBusyAndLockedDevicesAreRefused) {
@@ -824,6 +882,23 @@ TEST(PortAccess, ALockFileOfALiveProcessIsBusyAStaleOneIsReplaced) {
     taken.release();
     EXPECT_FALSE(std::filesystem::exists(lock));
     EXPECT_EQ(probeSerialDevice(dir.file("gone"), dir.path()).state, DeviceState::Missing);
+}
+
+// Other users read the holder's number from a lock file, whatever the umask
+// of the program that wrote it.
+TEST(PortAccess, ALockFileIsReadableByEveryoneWhateverTheUmask) {
+    test::TempDir dir;
+    const std::string device = dir.write("ttyFAKE", "");
+    for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+        const mode_t before = ::umask(mask);
+        UucpLock taken;
+        const bool took = taken.take(device, dir.path());
+        ::umask(before);
+        ASSERT_TRUE(took);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("LCK..ttyFAKE").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << "umask " << std::oct << mask;
+    }
 }
 
 TEST_F(PosixPort, AHangUpIsAnErrorNotAHang) {

@@ -5,8 +5,10 @@
 // unit: the time from start to the first complete COMMON screen; the bytes
 // written for one cursor move in the MEMORY table, for opening the TOP MENU
 // and for a full redraw, with the ratio of the first to the last; the
-// processor time while the program waits 2 seconds for a key; and its peak
-// memory. Exit status 1 when a target is missed.
+// processor time while the program waits 2 seconds for a key; its peak
+// memory; and its peak memory with the airport picker open on a published
+// list of a million rows, against the list's size. Exit status 1 when a
+// target is missed.
 //
 //   kt4820-bench BUILD_DIR
 #include <fcntl.h>
@@ -81,13 +83,15 @@ struct Child {
     }
 };
 
-Child startProgram(const std::string& bin, const std::vector<std::string>& args) {
+Child startProgram(const std::string& bin, const std::vector<std::string>& args,
+                   const std::string& directory = {}) {
     Child c;
     struct winsize ws {};
     ws.ws_row = 25;
     ws.ws_col = 80;
     c.pid = forkpty(&c.fd, nullptr, nullptr, &ws);
     if (c.pid == 0) {
+        if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
@@ -133,6 +137,60 @@ void stop(Child& c) {
         waitpid(c.pid, &status, 0);
     }
     close(c.fd);
+}
+
+// A published frequency list in the OurAirports layout of rows rows (the
+// most the program reads), perAirport to an airport, as short as such rows
+// come, so that the list's own size is least against the rows; its size in
+// bytes. The airports are K00000, K00001, ...
+std::size_t writeAirportList(const std::string& path, int rows, int perAirport) {
+    static const char* const kTypes[] = {"TWR", "GND", "ATIS", "APP", "CTAF", "UNIC", "DEP", "CLD"};
+    std::ofstream out(path, std::ios::binary);
+    out << "id,airport_ref,airport_ident,type,description,frequency_mhz\n";
+    char line[96];
+    for (int i = 1; i < rows; ++i) {
+        const int airport = i / perAirport;
+        std::snprintf(line, sizeof line, "%d,%d,K%05d,%s,T,%.2f\n", i, airport, airport,
+                      kTypes[i % 8], 118.0 + (i % 700) * 0.025);
+        out << line;
+    }
+    out.flush();
+    return static_cast<std::size_t>(out.tellp());
+}
+
+// The picker open on a list of a million rows, perAirport to an airport,
+// the airport typed: the peak memory against the list's size (target 4
+// times at most).
+bool pickerMemory(const std::string& program, int perAirport, const std::string& airport) {
+    char dir[] = "/tmp/kt4820-bench-XXXXXX";
+    char* real = realpath(program.c_str(), nullptr);
+    if (!real || !mkdtemp(dir)) return false;
+    const std::string bin = real;  // it starts in the list's directory
+    std::free(real);
+    const std::string list = std::string(dir) + "/airports.csv";
+    const std::size_t bytes = writeAirportList(list, 1000000, perAirport);
+    Child c = startProgram(bin, {}, dir);
+    c.waitFor({"DIAL ACTION", "KT-4820(FOR VR-30)"}, 0, Clock::now());
+    c.drain(150);
+    for (const char* key : {"\x1b", "f", "l"}) {
+        c.send(key);
+        c.drain(150);
+    }
+    c.send(std::string(5, '\x7f') + "airports.csv\r");
+    const double opened = c.waitFor({"AIRPORTS FROM airports.csv"}, c.output.size(), Clock::now());
+    c.send(airport);
+    const double planned = c.waitFor({airport + " TWR"}, c.output.size(), Clock::now());
+    const long kib = peakKiB(c.pid);
+    stop(c);
+    unlink(list.c_str());
+    rmdir(dir);
+    const double ratio = static_cast<double>(kib) * 1024.0 / static_cast<double>(bytes);
+    std::printf(
+        "airport picker on a list of 1000000 rows, %d to an airport (%.1f MiB): peak memory "
+        "%.1f MiB, %.2f times the list (target <= 4)\n",
+        perAirport, static_cast<double>(bytes) / (1024.0 * 1024.0),
+        static_cast<double>(kib) / 1024.0, ratio);
+    return opened >= 0 && planned >= 0 && kib > 0 && ratio <= 4.0;
 }
 
 }  // namespace
@@ -195,5 +253,8 @@ int main(int argc, char** argv) {
     std::printf("peak memory: %.1f MiB (target < 10 MiB)\n", static_cast<double>(kib) / 1024.0);
     ok &= kib > 0 && kib < 10 * 1024;
     stop(c);
+
+    ok &= pickerMemory(bin, 10, "K00042");
+    ok &= pickerMemory(bin, 1000000, "K00000");
     return ok ? 0 : 1;
 }

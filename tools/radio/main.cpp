@@ -7,12 +7,23 @@
 // stores what a send brings: it holds that as its image from then on (as a
 // radio does) and writes it to the --store file when the send ends. --pace sends every byte at the
 // line rate; --fault injects faults.
+//
+// A program killed while it had the line open leaves the exclusive mode it
+// set on the device (a real adapter drops it at its last close; here the
+// radio's own hold keeps the device open). So with --link, when the PC's
+// side closes the line and leaves it held with nobody holding it, the radio
+// starts afresh on a new pseudo-terminal behind the same link, as a real
+// radio would be ready for the next run.
 #include <fcntl.h>
 #include <getopt.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -20,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +39,10 @@
 #include "RadioSim.h"
 #include "clonefile/CloneFile.h"
 #include "errors/ErrorState.h"
+#include "link/SerialAccess.h"
 #include "os/Files.h"
 #include "os/ProgramPath.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -83,7 +97,7 @@ int takeNumber(int c, radiosim::Options& options) {
     int n = 0;
     if (!number(optarg, n) || (c == kBaud && n == 0)) {
         std::fprintf(stderr, "kt4820-radio: bad %s value '%s'\n", c == kBaud ? "--baud" : "--gap",
-                     optarg);
+                     rvx::shownText(optarg).c_str());
         return 2;
     }
     (c == kBaud ? options.baud : options.gapMs) = n;
@@ -118,7 +132,8 @@ int takeOption(int c, char** argv, Config& config) {
             return takeNumber(c, options);
         case kFault:
             if (!radiosim::parseFault(optarg, options.faults)) {
-                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n", optarg);
+                std::fprintf(stderr, "kt4820-radio: unknown fault '%s'\n",
+                             rvx::shownText(optarg).c_str());
                 usage(stderr);
                 return 2;
             }
@@ -165,8 +180,42 @@ int parseArguments(int argc, char** argv, Config& config) {
 struct Line {
     int master = -1;
     int slave = -1;  // held open, so the line stays up between the PC's transfers
+    int watch = -1;  // tells when a process closes the device (-1: not watched)
     std::string device;
 };
+
+// Watches the line's device for the PC's side closing it (Linux: inotify).
+void watchLine(Line& line) {
+#ifdef __linux__
+    line.watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (line.watch >= 0 && ::inotify_add_watch(line.watch, line.device.c_str(),
+                                               IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(line.watch);
+        line.watch = -1;
+    }
+#endif
+}
+
+void closeLine(Line& line) {
+    for (int* fd : {&line.watch, &line.slave, &line.master})
+        if (*fd >= 0) ::close(*fd);
+    line.watch = line.slave = line.master = -1;
+}
+
+// Whether the PC's side left the line held for exclusive use with no process
+// holding it (a program killed while it had it open): the events of the
+// watch taken first.
+bool leftHeld(const Line& line) {
+    char events[4096];
+    while (::read(line.watch, events, sizeof events) > 0) {
+    }
+    int exclusive = 0;
+#ifdef TIOCGEXCL
+    if (::ioctl(line.slave, TIOCGEXCL, &exclusive) != 0) exclusive = 0;
+#endif
+    std::string program;
+    return exclusive != 0 && rvx::serialDeviceUser(line.device, "", program) == 0;
+}
 
 // Opens the line; false (and the reason told) when it cannot.
 bool openLine(Line& line) {
@@ -244,10 +293,14 @@ int pollTimeout(std::int64_t now, std::int64_t next, std::int64_t endBy) {
     return static_cast<int>(std::max<std::int64_t>(0, (next - now + 999'999) / 1'000'000));
 }
 
+// What serve() gives back for a line the PC's side left held (leftHeld).
+constexpr int kLineLeftHeld = -1;
+
 // Plays the radio on the line until a signal, a dropped line or (--once)
-// the end of a transfer; the exit status. --once ends once the PC has closed
-// the line too, so that it has read every byte (closing the line throws away
-// what the PC has not read yet), or kOnceLingerNs after the transfer.
+// the end of a transfer; the exit status, or kLineLeftHeld. --once ends once
+// the PC has closed the line too, so that it has read every byte (closing
+// the line throws away what the PC has not read yet), or kOnceLingerNs
+// after the transfer.
 int serve(Station& st, radiosim::Radio& radio, Line& line) {
     const int master = line.master;
     std::int64_t endBy = -1;
@@ -270,12 +323,13 @@ int serve(Station& st, radiosim::Radio& radio, Line& line) {
         }
         if (endBy >= 0 && now >= endBy) break;
 
-        struct pollfd p {
-            master, POLLIN, 0
-        };
-        const int rc = ::poll(&p, 1, pollTimeout(now, radio.nextEventNs(), endBy));
+        // A watch of -1 is left out by poll().
+        struct pollfd polled[2] = {{master, POLLIN, 0}, {line.watch, POLLIN, 0}};
+        const struct pollfd& p = polled[0];
+        const int rc = ::poll(polled, 2, pollTimeout(now, radio.nextEventNs(), endBy));
         if (rc < 0 && errno != EINTR) return 1;
         if (endBy >= 0 && rc > 0 && (p.revents & POLLHUP)) break;
+        if (rc > 0 && (polled[1].revents & POLLIN) && leftHeld(line)) return kLineLeftHeld;
         if (rc > 0 && (p.revents & POLLIN)) {
             char buffer[4096];
             const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -294,6 +348,21 @@ void catchSignals() {
     ::signal(SIGPIPE, SIG_IGN);
 }
 
+// Points linkPath at the device, in one step (a new link renamed over the
+// old one); false with the reason told when it cannot.
+bool makeLink(const std::string& linkPath, const std::string& device) {
+    const std::string made = linkPath + ".new";
+    ::unlink(made.c_str());
+    if (::symlink(device.c_str(), made.c_str()) != 0 ||
+        ::rename(made.c_str(), linkPath.c_str()) != 0) {
+        std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", rvx::shownText(linkPath).c_str(),
+                     std::strerror(errno));
+        ::unlink(made.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Removes the --link made at the start, if it still points to the device.
 void removeLink(const std::string& linkPath, const std::string& device) {
     if (linkPath.empty()) return;
@@ -309,7 +378,7 @@ int main(int argc, char** argv) {
     Config config;
     if (const int status = parseArguments(argc, argv, config); status >= 0) return status;
     auto say = [&](const std::string& text) {
-        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", text.c_str());
+        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(text).c_str());
     };
 
     // The radio's memory.
@@ -326,7 +395,8 @@ int main(int argc, char** argv) {
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
     if (rvx::loadCloneFile(ctx, config.imagePath, radio::defaultModel().modelCode,
                            radio::defaultModel().modelSubCode) != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n", config.imagePath.c_str(),
+        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n",
+                     rvx::shownText(config.imagePath).c_str(),
                      std::string(errorTable.message(errors.number())).c_str());
         return 1;
     }
@@ -335,11 +405,8 @@ int main(int argc, char** argv) {
     if (!openLine(line)) return 1;
     if (!config.linkPath.empty()) {
         ::unlink(config.linkPath.c_str());
-        if (::symlink(line.device.c_str(), config.linkPath.c_str()) != 0) {
-            std::fprintf(stderr, "kt4820-radio: cannot make %s: %s\n", config.linkPath.c_str(),
-                         std::strerror(errno));
-            return 1;
-        }
+        if (!makeLink(config.linkPath, line.device)) return 1;
+        if (!config.once) watchLine(line);
     }
     std::printf("%s\n", line.device.c_str());
     std::fflush(stdout);
@@ -348,12 +415,30 @@ int main(int argc, char** argv) {
                              : ""));
     catchSignals();
 
-    radiosim::Radio radio(config.options, tables, image);
+    std::optional<radiosim::Radio> radio;
+    radio.emplace(config.options, tables, image);
     Station station{config, tables, files, errors, errorTable, say};
-    const int status = serve(station, radio, line);
-    for (const std::string& text : radio.takeLog()) say(text);
-    ::close(line.master);
-    if (line.slave >= 0) ::close(line.slave);
+    int status = 0;
+    while ((status = serve(station, *radio, line)) == kLineLeftHeld) {
+        // A fresh line, and the radio as it stands between transfers, with
+        // the image it holds.
+        Line fresh;
+        if (!openLine(fresh) || !makeLink(config.linkPath, fresh.device)) {
+            closeLine(fresh);
+            status = 1;
+            break;
+        }
+        watchLine(fresh);
+        say("the PC's side left " + line.device + " held: ready again on " + fresh.device);
+        std::printf("%s\n", fresh.device.c_str());
+        std::fflush(stdout);
+        closeLine(line);
+        line = fresh;
+        const rvx::MemoryImage holds = radio->image();
+        radio.emplace(config.options, tables, holds);
+    }
+    for (const std::string& text : radio->takeLog()) say(text);
+    closeLine(line);
     removeLink(config.linkPath, line.device);
     return status;
 }

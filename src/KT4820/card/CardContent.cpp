@@ -54,6 +54,13 @@ CardGroup& groupFor(std::vector<CardGroup>& groups, GroupKind kind, const std::s
 
 }  // namespace
 
+std::set<std::string> airportCodes(const CardContent& card) {
+    std::set<std::string> codes;
+    for (const CardGroup& g : card.groups)
+        if (g.kind == GroupKind::Airport) codes.insert(g.name);
+    return codes;
+}
+
 int CardContent::channelCount() const {
     int n = 0;
     for (const CardGroup& g : groups) n += static_cast<int>(g.channels.size());
@@ -76,7 +83,7 @@ CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model
         else if (const std::string airport = radio::commentAirport(c.comment); !airport.empty())
             groupFor(airports, GroupKind::Airport, airport).channels.push_back(std::move(c));
         else
-            groupFor(others, GroupKind::NoComment, "").channels.push_back(std::move(c));
+            groupFor(others, GroupKind::Other, "").channels.push_back(std::move(c));
     }
     card.wxEnabled = rvx::trimBlanks(cell(radio, radio::table::kCommon, fc::kFirstValue,
                                           radio::common::kWxCh)) == "ENABLE";

@@ -1,9 +1,6 @@
 #include "cli/CardCommand.h"
 
-#include <ctime>
-
-#include "card/CardContent.h"
-#include "card/CardLayout.h"
+#include "card/CardMaker.h"
 #include "cli/FileCommands.h"
 #include "document/PdfWriter.h"
 #include "errors/ErrorState.h"
@@ -13,25 +10,39 @@
 namespace kt::cli {
 namespace {
 
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char text[16] = "";
-    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+// Names under which the card goes to standard output.
+bool isStandardOutput(const std::string& name) {
+    return name == "-" || name == "/dev/stdout" || name == "/dev/fd/1" || name == "/proc/self/fd/1";
 }
 
-// The file's error in the full screen's words.
-std::string fileError(int e) {
-    const rvx::ErrorTable messages;
-    const std::string_view text = messages.message(e);
-    return text.empty() ? "error " + std::to_string(e) : std::string(text);
+// Where the card goes: the name given (".pdf" after one without an
+// extension), or beside the clone file.
+std::string outputOf(const Invocation& inv) {
+    if (inv.output.empty()) return card::cardPathFor(inv.files.at(0));
+    if (isStandardOutput(inv.output)) return inv.output;
+    return card::withPdfExtension(inv.output);
 }
 
-int writeFile(CliContext& ctx, const std::string& path, const std::string& bytes) {
+// The airport data the names come from: the list given, with the kept
+// names; else the kept data.
+card::AirportSources sourcesOf(CliContext& ctx, const Invocation& inv) {
+    card::AirportSources kept = card::keptSources(ctx.files, ctx.airportDirectory);
+    if (!inv.list.empty()) kept.frequencies = inv.list;
+    return kept;
+}
+
+int writeOut(CliContext& ctx, const std::string& path, const std::string& bytes) {
+    if (isStandardOutput(path)) {
+        std::fwrite(bytes.data(), 1, bytes.size(), ctx.out);
+        return 0;  // a failure of standard output is said once the mode ends
+    }
     const int e = rvx::writeWholeFile(ctx.files, path, bytes);
-    if (e != 0) std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(), fileError(e).c_str());
+    if (e != 0) say(ctx, rvx::fileProblem(ctx.files, path, e));
     return e == 0 ? 0 : 1;
+}
+
+void sayProblems(CliContext& ctx, const card::MadeCard& made, const std::string& kind) {
+    for (const std::string& p : made.problems) say(ctx, kind + p);
 }
 
 }  // namespace
@@ -39,40 +50,51 @@ int writeFile(CliContext& ctx, const std::string& path, const std::string& bytes
 int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& writer,
               const std::string& date) {
     const std::string& from = inv.files.at(0);
+    const std::string output = outputOf(inv);
+    if (isStandardOutput(output) && ctx.outIsTerminal) {
+        std::fprintf(ctx.err,
+                     "kt4820: --output %s: standard output is a terminal; send the PDF to a file "
+                     "or a pipe (> card.pdf, | lp)\n",
+                     inv.output.c_str());
+        return 1;
+    }
+    if (!inv.list.empty() && !ctx.files.exists(inv.list)) {
+        std::fprintf(ctx.err, "kt4820: %s: File not found\n", inv.list.c_str());
+        return 1;
+    }
     rvx::MemoryImage image;
     if (!loadImage(ctx, *inv.model, from, image)) return 1;
     validateLoaded(image, *inv.model);
-    const card::CardContent content = card::cardContent(image, *inv.model);
     const card::Paper* paper = card::paperNamed(inv.paper);
     if (!paper) paper = &card::papers().front();
-
-    card::CardTitle title;
-    const std::string name = rvx::splitPath(from).name;
-    if (inv.titleGiven) {
-        title.left = inv.title;
-        title.foot = name + " " + date;
-    } else {
-        title.left = name;
-        title.right = date;
-    }
-    const rvx::Document document = card::layoutCard(content, *paper, title);
-    std::string bytes, reason;
-    if (!writer.write(document, bytes, reason)) {
-        std::fprintf(ctx.err, "kt4820: %s: %s\n", inv.output.c_str(), reason.c_str());
+    const card::CardRequest request{image,     *inv.model, rvx::splitPath(from).name, date,
+                                    inv.title, *paper,     sourcesOf(ctx, inv)};
+    const card::MadeCard made = card::makeCard(ctx.files, request, writer);
+    // A list named that cannot be read is the command's failure; the kept
+    // data's problems are warnings.
+    if (!inv.list.empty() && made.namesWanted) {
+        sayProblems(ctx, made, "");
         return 1;
     }
-    if (writeFile(ctx, inv.output, bytes) != 0) return 1;
-    const int channels = content.channelCount();
-    const std::size_t pages = document.pages.size();
-    std::fprintf(ctx.out, "%s: %d %s on %zu %s, %s\n", inv.output.c_str(), channels,
-                 channels == 1 ? "channel" : "channels", pages, pages == 1 ? "page" : "pages",
-                 rvx::toCapitals(paper->name).c_str());
+    sayProblems(ctx, made, "warning: ");
+    if (made.namesWanted)
+        say(ctx, "note: no airport data: names need kt4820 --airports update or --list FILE.csv");
+    if (!made.ok) {
+        say(ctx, output + ": " + made.reason);
+        return 1;
+    }
+    if (writeOut(ctx, output, made.pdf) != 0) return 1;
+    const bool toStandardOutput = isStandardOutput(output);
+    std::fprintf(toStandardOutput ? ctx.err : ctx.out, "%s\n",
+                 rvx::shownText(
+                     card::cardSummary(toStandardOutput ? "standard output" : output, made, *paper))
+                     .c_str());
     return 0;
 }
 
 int runCard(CliContext& ctx, const Invocation& inv) {
     rvx::PdfWriter pdf;
-    return writeCard(ctx, inv, pdf, today());
+    return writeCard(ctx, inv, pdf, card::todayDate());
 }
 
 }  // namespace kt::cli

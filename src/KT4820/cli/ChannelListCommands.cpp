@@ -35,6 +35,10 @@ struct Workspace {
     std::string failure(const std::string& path) const {
         return "kt4820: " + path + ": " + std::string(errorTable.message(errors.number()));
     }
+    // A file that cannot be saved, with the file system's refusal in words.
+    std::string saveFailure(const std::string& path) const {
+        return "kt4820: " + rvx::fileProblem(files, path, errors.number());
+    }
     rvx::FileSystem& files;
     rvx::ImageTables tables;
     rvx::MemoryImage image;
@@ -68,31 +72,26 @@ int exportList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     w.errors.clear();
     w.errors.trap(rvx::writeWholeFile(w.files, r.output, text));
     if (w.errors.number() == 0) return 0;
-    err << w.failure(r.output) << "\n";
+    err << w.saveFailure(r.output) << "\n";
     return 1;
 }
 
 // ": 2-7, 9" for channels 2 to 7 and 9, in any order.
 std::string channelRanges(std::vector<int> channels) {
-    std::sort(channels.begin(), channels.end());
-    std::string out;
-    for (std::size_t i = 0; i < channels.size();) {
-        std::size_t j = i;
-        while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
-        out += (out.empty() ? ": " : ", ") + std::to_string(channels[i]);
-        if (j > i) out += "-" + std::to_string(channels[j]);
-        i = j + 1;
-    }
-    return out;
+    if (channels.empty()) return {};
+    return ": " + rvx::joined(rvx::numberRanges(std::move(channels)), ", ");
 }
 
 // "3 channels imported into new.RVX: 2-4; in place: 2-3; unused now: 7;
 // unchanged: 5 (1 warning)": what an import did, the parts after the first
-// only where they have channels.
+// only where they have channels; "nothing imported into new.RVX; unchanged:
+// 2-4" when it changed no channel.
 std::string importSummary(const radio::ChannelListReport& report, const std::string& into) {
     const std::size_t n = report.channels.size(), warnings = report.warnings.size();
-    std::string text = std::to_string(n) + (n == 1 ? " channel" : " channels") + " imported into " +
-                       into + channelRanges(report.channels);
+    std::string text =
+        (n == 0 && report.freed.empty() ? std::string("nothing")
+                                        : std::to_string(n) + (n == 1 ? " channel" : " channels")) +
+        " imported into " + into + channelRanges(report.channels);
     const std::pair<const char*, const std::vector<int>*> parts[] = {
         {"; in place", &report.inPlace},
         {"; unused now", &report.freed},
@@ -114,29 +113,28 @@ bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
     if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
         return true;
-    err << w.failure(to) << "\n";
+    err << w.saveFailure(to) << "\n";
     return false;
 }
 
-int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
+// The clone file to import into: loaded, or where it does not exist and the
+// request names an image to begin with, that image (and said).
+bool loadTarget(Workspace& w, const ChannelListRequest& r, const std::string& into,
+                std::ostream& err) {
+    if (r.newFrom.empty() || w.files.exists(into)) return loadImage(w, into, err);
+    if (!loadImage(w, r.newFrom, err)) return false;
+    err << into << ": a new plan from the default image of the " << w.radio.model.name << "\n";
+    return true;
+}
+
+int importInto(Workspace& w, const ChannelListRequest& r, const std::string& listName,
+               const ListImport& import, std::ostream& out, std::ostream& err) {
     const std::string into = cloneFileName(w.files, r.into);
-    if (!loadImage(w, into, err)) return 1;
-    std::string text;
-    bool tooBig = false;
-    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
-    if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
-        err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
-        return 1;
-    }
-    radio::ChannelListOptions options;
-    options.airports = r.airports;
-    options.services = r.services;
-    options.replace = r.replace;
-    radio::ChannelListReport report = tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
-                                             : radio::importChannelList(w.radio, text, options);
+    if (!loadTarget(w, r, into, err)) return 1;
+    radio::ChannelListReport report = import(w.radio);
     for (const std::string& warning : report.warnings)
-        err << r.importList << ": warning: " << warning << "\n";
-    for (const std::string& error : report.errors) err << r.importList << ": " << error << "\n";
+        err << listName << ": warning: " << warning << "\n";
+    for (const std::string& error : report.errors) err << listName << ": " << error << "\n";
     if (!report.ok()) return 1;
     std::string sorted;
     if (!r.sortOrder.empty()) {
@@ -154,6 +152,29 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
             << " already; the rows went in beside them (--replace updates them in place)\n";
     out << importSummary(report, to + sorted) << "\n";
     return 0;
+}
+
+int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
+    std::string text;
+    bool tooBig = false;
+    const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
+    if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
+        // The clone file is named first when it cannot be loaded either.
+        if (!loadImage(w, cloneFileName(w.files, r.into), err)) return 1;
+        err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
+        return 1;
+    }
+    radio::ChannelListOptions options;
+    options.airports = r.airports;
+    options.services = r.services;
+    options.replace = r.replace;
+    return importInto(
+        w, r, r.importList,
+        [&](radio::RadioState& radio) {
+            return tooBig ? radio::refusedList(rvx::csvTooLarge(limits.maxBytes))
+                          : radio::importChannelList(radio, text, options);
+        },
+        out, err);
 }
 
 int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::ostream& err) {
@@ -184,6 +205,12 @@ int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::o
                      std::ostream& err) {
     Workspace w(files, *r.model);
     return importList(w, r, out, err);
+}
+
+int runImportInto(rvx::FileSystem& files, const ChannelListRequest& r, const std::string& listName,
+                  const ListImport& import, std::ostream& out, std::ostream& err) {
+    Workspace w(files, *r.model);
+    return importInto(w, r, listName, import, out, err);
 }
 
 int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& r, std::ostream& out,

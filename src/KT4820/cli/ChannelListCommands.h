@@ -17,10 +17,12 @@
 // error, one a line, and no file changes. Exit status: 0 done, 1 an error.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ChannelList.h"
 #include "Model.h"
 #include "os/Files.h"
 
@@ -36,6 +38,9 @@ struct ChannelListRequest {
     std::string sortFile;               // --sort alone: the clone file to sort
     std::vector<std::string> services;  // empty: every service
     bool replace = false;
+    // The image an import begins with when into does not exist (said on
+    // standard error); empty: into must exist.
+    std::string newFrom;
 };
 
 // --export: exportFrom's channels on out, or into output.
@@ -44,6 +49,15 @@ int runExportCommand(rvx::FileSystem& files, const ChannelListRequest& request, 
 // --import: importList into the clone file into, saved there or into output.
 int runImportCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,
                      std::ostream& err);
+
+// An import of rows read already (the kept airport data): into loaded (or
+// newFrom), the report of import on its radio, the channels sorted when
+// asked, saved as --import saves; the warnings and errors named after
+// listName.
+using ListImport = std::function<radio::ChannelListReport(radio::RadioState&)>;
+int runImportInto(rvx::FileSystem& files, const ChannelListRequest& request,
+                  const std::string& listName, const ListImport& import, std::ostream& out,
+                  std::ostream& err);
 
 // --sort: sortFile's channels sorted by sortOrder, saved there or into output.
 int runSortCommand(rvx::FileSystem& files, const ChannelListRequest& request, std::ostream& out,

@@ -21,10 +21,6 @@
 namespace kt::cli {
 namespace {
 
-void say(CliContext& ctx, const std::string& text) {
-    std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
-}
-
 // One transfer with progress on standard error; the transfer's answer.
 struct Transfer {
     rvx::CloneResult result = rvx::CloneResult::Completed;
@@ -184,7 +180,7 @@ bool refuseBeforeReading(CliContext& ctx, const Invocation& inv, const std::stri
     // nothing; the trial leaves nothing behind.
     std::unique_ptr<rvx::OutputFile> trial;
     if (const int e = ctx.files.openWrite(out, trial); e != 0) {
-        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) + ": nothing read");
+        say(ctx, rvx::fileProblem(ctx.files, out, e) + ": nothing read");
         return true;
     }
     return false;
@@ -271,8 +267,7 @@ int runRead(CliContext& ctx, const Invocation& inv) {
     }
     if (refuseExisting(ctx, inv, out)) return 1;  // made while the radio was read
     if (const int e = saveImage(ctx, *inv.model, image, out); e != 0) {
-        say(ctx, out + ": " + std::string(rvx::ErrorTable().message(e)) +
-                     ": the image read is not saved");
+        say(ctx, rvx::fileProblem(ctx.files, out, e) + ": the image read is not saved");
         return 1;
     }
     if (!inv.quiet) say(ctx, "saved " + out);

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "text/Text.h"
+
 namespace kt::cli {
 
-std::string alignColumns(const std::vector<std::vector<std::string>>& rows) {
+std::string alignColumns(const std::vector<std::vector<std::string>>& cells) {
+    // Device names and descriptions come from the devices: shown, never sent raw.
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : cells) {
+        rows.emplace_back();
+        for (const std::string& cell : row) rows.back().push_back(rvx::shownText(cell));
+    }
     std::vector<std::size_t> width;
     for (const auto& row : rows) {
         if (width.size() < row.size()) width.resize(row.size(), 0);

@@ -1,6 +1,7 @@
 // Rows of text as columns lined up for a terminal: each column as wide as
 // its widest cell and two blanks after it, the last column not padded, one
-// line per row. --ports and the report of several radios print this way.
+// line per row, each cell's control characters written out (rvx::shownText).
+// --ports and the report of several radios print this way.
 #pragma once
 
 #include <string>
@@ -8,6 +9,6 @@
 
 namespace kt::cli {
 
-std::string alignColumns(const std::vector<std::vector<std::string>>& rows);
+std::string alignColumns(const std::vector<std::vector<std::string>>& cells);
 
 }  // namespace kt::cli

@@ -74,13 +74,10 @@ bool loadImage(CliContext& ctx, const radio::Model& model, const std::string& pa
         if (damage)
             *damage = words;
         else if (!words.empty())
-            std::fprintf(ctx.err, "kt4820: warning: %s\n", words.c_str());
+            say(ctx, "warning: " + words);
         return true;
     }
-    const rvx::ErrorTable messages;
-    const std::string_view text = messages.message(e);
-    std::fprintf(ctx.err, "kt4820: %s: %s\n", path.c_str(),
-                 text.empty() ? ("error " + std::to_string(e)).c_str() : std::string(text).c_str());
+    say(ctx, path + ": " + rvx::ErrorTable().words(e));
     return false;
 }
 

@@ -18,10 +18,6 @@
 namespace kt::cli {
 namespace {
 
-void say(CliContext& ctx, const std::string& text) {
-    std::fprintf(ctx.err, "kt4820: %s\n", text.c_str());
-}
-
 void write(CliContext& ctx, const std::string& text) {
     if (text.empty()) return;
     std::fputs(text.c_str(), ctx.err);
@@ -70,7 +66,7 @@ bool refuseReport(CliContext& ctx, const Invocation& inv, const char* nothing) {
     if (inv.report.empty()) return false;
     std::unique_ptr<rvx::OutputFile> trial;
     if (const int e = ctx.files.openWrite(inv.report, trial); e != 0) {
-        say(ctx, inv.report + ": " + std::string(rvx::ErrorTable().message(e)) + ": " + nothing);
+        say(ctx, rvx::fileProblem(ctx.files, inv.report, e) + ": " + nothing);
         return true;
     }
     return false;
@@ -80,8 +76,7 @@ bool refuseReport(CliContext& ctx, const Invocation& inv, const char* nothing) {
 bool saveReport(CliContext& ctx, const Invocation& inv, const std::vector<FleetRow>& rows) {
     const int e = rvx::writeWholeFile(ctx.files, inv.report, reportCsv(rows));
     if (e == 0) return true;
-    say(ctx, inv.report + ": " + std::string(rvx::ErrorTable().message(e)) +
-                 ": the report is not saved");
+    say(ctx, rvx::fileProblem(ctx.files, inv.report, e) + ": the report is not saved");
     return false;
 }
 

@@ -154,8 +154,7 @@ void readRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
     if (!f.inv.force && f.ctx.files.exists(out))
         return fail(out + " exists: nothing saved (--force replaces it)");
     if (const int e = saveImage(f.ctx, *f.inv.model, image, out); e != 0)
-        return fail(out + ": " + std::string(rvx::ErrorTable().message(e)) +
-                    ": the image read is not saved");
+        return fail(rvx::fileProblem(f.ctx.files, out, e) + ": the image read is not saved");
     conclude(f, i, started, FleetResult::Read, {});
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Text.h"
+
 namespace kt::cli {
 namespace {
 
@@ -23,6 +25,7 @@ std::string cutLabel(const std::string& label, std::size_t width) {
 FleetProgress::FleetProgress(Progress::Style style, std::vector<std::string> labels, int totalBytes,
                              int columns)
     : style_(style), labels_(std::move(labels)), total_(std::max(totalBytes, 1)) {
+    for (std::string& l : labels_) l = rvx::shownText(l);  // the ports' names, never raw
     for (const std::string& l : labels_) labelWidth_ = std::max(labelWidth_, l.size());
     const std::size_t room = static_cast<std::size_t>(std::max(columns, 1) - 1);
     const std::size_t fits =

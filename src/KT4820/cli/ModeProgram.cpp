@@ -7,12 +7,16 @@
 #include <cstdlib>
 
 #include "Configuration.h"
+#include "KeptAirports.h"
 #include "backup/Backups.h"
 #include "cli/Modes.h"
+#include "download/CurlDownloader.h"
 #include "link/PosixSerialPort.h"
 #include "os/Clock.h"
 #include "os/CrashCleanup.h"
 #include "os/Files.h"
+#include "os/ProgramPath.h"
+#include "text/Text.h"
 
 namespace kt::cli {
 namespace {
@@ -23,6 +27,29 @@ char gOutputBuffer[1 << 18];
 
 const char* environment(const char* name) {
     return std::getenv(name);
+}
+
+#ifndef KT4820_VERSION
+#define KT4820_VERSION "unknown"
+#endif
+
+// How long a download may go without a byte: 30 s, or KT4820_DOWNLOAD_STALL
+// seconds (a test's server that stalls need not be waited for so long).
+double downloadStallSeconds() {
+    const char* set = std::getenv("KT4820_DOWNLOAD_STALL");
+    const double s = set ? std::atof(set) : 0;
+    return s > 0 ? s : 30;
+}
+
+// The airport data: where it is kept and downloaded from, and the image a
+// new plan begins with.
+void airportSettings(CliContext& ctx, const Configuration& config, rvx::FileSystem& files) {
+    ctx.airportDirectory = airportDataDirectory(environment);
+    ctx.airportsUrl = config.airportsUrl.empty() ? kOurAirportsUrl : config.airportsUrl;
+    ctx.downloadStallSeconds = downloadStallSeconds();
+    ctx.defaultImagePath =
+        rvx::dataFilePath(rvx::programDirectory(), config.defaultImageName.value_or("Air_usa.INI"),
+                          [&files](const std::string& p) { return files.exists(p); });
 }
 
 }  // namespace
@@ -38,7 +65,7 @@ int runModeProgram(const std::vector<std::string>& words) {
     // The configuration file's settings, after what was wrong in it.
     const Configuration config = readConfiguration(files, configurationPath(environment));
     for (const std::string& problem : problemLines(config))
-        std::fprintf(stderr, "kt4820: %s\n", problem.c_str());
+        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(problem).c_str());
     CliContext ctx{files,
                    clock,
                    [&config](const std::string& device) {
@@ -57,6 +84,7 @@ int runModeProgram(const std::vector<std::string>& words) {
                    {}};
     ctx.catchSignals = true;
     ctx.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    ctx.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     struct winsize size {};
     if (ctx.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         ctx.errColumns = size.ws_col;
@@ -65,6 +93,9 @@ int runModeProgram(const std::vector<std::string>& words) {
     if (config.model) ctx.model = config.model;
     ctx.port1 = config.port1;
     ctx.port2 = config.port2;
+    airportSettings(ctx, config, files);
+    rvx::CurlDownloader downloader(std::string("kt4820/") + KT4820_VERSION);
+    ctx.downloader = &downloader;
     const int status = runMode(ctx, words);
     std::fflush(stdout);
     return status;

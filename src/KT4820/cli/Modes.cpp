@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <sstream>
 
 #include "ChannelOps.h"
 #include "CommandLine.h"
 #include "card/CardLayout.h"
+#include "cli/AirportsCommand.h"
 #include "cli/CardCommand.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/FileCommands.h"
 #include "cli/FleetCommands.h"
+#include "cli/PlanCommand.h"
 #include "cli/PortsCommand.h"
 #include "text/Text.h"
 
@@ -54,7 +57,7 @@ int throughStreams(CliContext& ctx, Run run) {
     std::ostringstream out, err;
     const int status = run(out, err);
     std::fputs(out.str().c_str(), ctx.out);
-    std::fputs(err.str().c_str(), ctx.err);
+    sayLines(ctx, err.str());
     return status;
 }
 
@@ -144,9 +147,22 @@ const std::vector<Mode>& modes() {
          .usage = "[--output OUT.RVX] [/V40]",
          .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
          .run = runSortMode},
-        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .options = "--output --paper --title",
-         .usage = "--output CARD.pdf [--paper a5|a4|letter|kneeboard]\n        [--title TEXT] [/V40]",
-         .summary = "a kneeboard card of the channels as a PDF", .run = runCard},
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX",
+         .options = "--output --paper --title --list",
+         .usage = "[--output CARD.pdf|-] [--paper a5|a4|letter|kneeboard]\n"
+                  "        [--title TEXT] [--list FREQUENCIES.csv] [/V40]",
+         .summary = "a kneeboard card of the channels as a PDF (FILE.pdf unless told)",
+         .run = runCard},
+        {.name = "plan", .fileCount = 1, .files = "IDENT...",
+         .options = "--into --service --replace --corridor",
+         .usage = "--into FILE.RVX [--service TYPE,...] [--replace]\n"
+                  "        [--corridor NM] [/V40]",
+         .summary = "the channels of the airports of a route, from the kept airport data",
+         .run = runPlan, .moreFiles = -1},
+        {.name = "airports", .fileCount = 0, .files = "[update]", .options = "--quiet",
+         .usage = "[--quiet]",
+         .summary = "where the airport data is kept and how old; update: download it again",
+         .run = runAirports, .moreFiles = 1},
         {.name = "ports", .fileCount = 0, .files = "", .options = "", .usage = "",
          .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
         {.name = "help", .fileCount = 0, .files = "", .options = "", .usage = "",
@@ -194,7 +210,10 @@ std::string usageText(const std::vector<const Mode*>& of) {
             "  --report: the result of each radio as CSV too\n"
             "  --airport, --service: of a published list, the rows of those airports\n"
             "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
-            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n";
+            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n"
+            "  --corridor NM: with --plan, the airports within NM nautical miles of each leg\n"
+            "  --list: the airport frequency list that names the airports and services\n"
+            "    of a card (the kept airport data unless given)\n";
     }
     return text;
 }
@@ -205,7 +224,7 @@ namespace {
 struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
-    std::string table, paper;
+    std::string table, paper, corridor;
     int force = 0, quiet = 0, verify = 0, replace = 0;
     std::vector<std::string> rest;  // the words no option took
 };
@@ -238,6 +257,11 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
         const std::string option = std::string("--") + m.name;
         if (importing && option == "--sort")
             app.add_option(option, inv.sort);
+        else if (m.moreFiles != 0)
+            app.add_option(option, read.files[i])
+                ->expected(m.fileCount, m.moreFiles < 0 ? CLI::detail::expected_max_vector_size
+                                                        : m.fileCount + m.moreFiles)
+                ->type_name(m.files);
         else if (m.fileCount == 0)
             app.add_flag(option, read.counts[i]);
         else
@@ -256,10 +280,12 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     app.add_flag("--replace", read.replace);
     app.add_option("--paper", read.paper);
     app.add_option("--title", inv.title);
+    app.add_option("--list", inv.list);
     app.add_flag("--force", read.force);
     app.add_flag("--quiet", read.quiet);
     app.add_flag("--verify", read.verify);
     app.add_option("--report", inv.report);
+    app.add_option("--corridor", read.corridor);
     app.add_option("words", read.rest);
 
     std::vector<std::string> args, switches;
@@ -273,6 +299,17 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
     }
     read.rest.insert(read.rest.end(), switches.rbegin(), switches.rend());
     inv.titleGiven = app.count("--title") > 0;
+    inv.corridorGiven = app.count("--corridor") > 0;
+    // A mode that takes a number of files is given as often as its option is
+    // (an option given without a value leaves an empty one).
+    for (std::size_t i = 0; i < modes().size(); ++i) {
+        if (modes()[i].moreFiles == 0) continue;
+        read.counts[i] =
+            static_cast<int>(std::count_if(words.begin(), words.end(), [i](const std::string& w) {
+                return modeNamed(w) == &modes()[i];
+            }));
+        std::erase(read.files[i], std::string());
+    }
     return true;
 }
 
@@ -284,8 +321,9 @@ const Mode* onlyMode(const ReadLine& read, Parsed& p) {
         const Mode& m = modes()[i];
         if (read.counts[i] == 0 && read.files[i].empty()) continue;
         given.push_back(&m);
-        if ((m.fileCount == 0 && read.counts[i] > 1) ||
-            (m.fileCount > 0 && read.files[i].size() != static_cast<std::size_t>(m.fileCount))) {
+        const bool exact = m.moreFiles == 0 && m.fileCount > 0;
+        if (((m.fileCount == 0 || m.moreFiles != 0) && read.counts[i] > 1) ||
+            (exact && read.files[i].size() != static_cast<std::size_t>(m.fileCount))) {
             p.error = std::string("--") + m.name + " is given more than once";
             return nullptr;
         }
@@ -311,6 +349,19 @@ bool checkSortOrder(std::string& order, std::string& error) {
         return false;
     }
     order = radio::sortOrderName(o);
+    return true;
+}
+
+// --corridor NM: a number of nautical miles; false with the error.
+bool checkCorridor(const std::string& text, Invocation& inv, std::string& error) {
+    constexpr double kWidest = 500;
+    double nm = -1;
+    const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), nm);
+    if (e != std::errc() || end != text.data() + text.size() || !(nm >= 0 && nm <= kWidest)) {
+        error = "--corridor takes nautical miles, a number from 0 to 500, not " + text;
+        return false;
+    }
+    inv.corridor = nm;
     return true;
 }
 
@@ -352,13 +403,18 @@ bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::s
         return false;
     }
     if (!inv.sort.empty() && !checkSortOrder(inv.sort, error)) return false;
+    if (inv.corridorGiven && !checkCorridor(read.corridor, inv, error)) return false;
+    if (std::string(mode.name) == "airports" && !inv.files.empty() &&
+        rvx::toCapitals(inv.files[0]) != "UPDATE") {
+        error = "--airports takes update or nothing, not " + inv.files[0];
+        return false;
+    }
     if (std::string(mode.name) == "sort" && !checkSortOrder(inv.files.at(0), error)) return false;
     return true;
 }
 
 // Every further option given must go with the mode, --import needs --into,
-// --card needs --output, and the values must be known; false with the error
-// in `error`.
+// and the values must be known; false with the error in `error`.
 bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
     const struct {
         const char* option;
@@ -376,7 +432,9 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
                    {"--replace", inv.replace},
                    {"--sort", !inv.sort.empty()},
                    {"--paper", !read.paper.empty()},
-                   {"--title", inv.titleGiven}};
+                   {"--title", inv.titleGiven},
+                   {"--corridor", inv.corridorGiven},
+                   {"--list", !inv.list.empty()}};
     for (const auto& f : further) {
         if (f.given && !takes(mode, f.option)) {
             error = std::string(f.option) + " does not go with --" + mode.name;
@@ -388,9 +446,9 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
         bool missing;
         const char* error;
     } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
+                  {"plan", inv.into.empty(), "--plan needs --into FILE.RVX"},
                   {"import", inv.replace && inv.airports.empty(),
-                   "--replace needs --airport IDENT: the airports whose channels it replaces"},
-                  {"card", inv.output.empty(), "--card needs --output CARD.pdf"}};
+                   "--replace needs --airport IDENT: the airports whose channels it replaces"}};
     for (const auto& n : needed) {
         if (mode.name == std::string(n.mode) && n.missing) {
             error = n.error;
@@ -465,18 +523,26 @@ bool outputReached(CliContext& ctx) {
     const int e = errno;
     if (flushed && !std::ferror(ctx.out)) return true;
     if (e != EPIPE)
-        std::fprintf(ctx.err, "kt4820: standard output: %s\n",
-                     e != 0 ? std::strerror(e) : "write error");
+        say(ctx, std::string("standard output: ") + (e != 0 ? std::strerror(e) : "write error"));
     return false;
 }
 
 }  // namespace
 
+void say(CliContext& ctx, std::string_view text) {
+    std::fprintf(ctx.err, "kt4820: %s\n", rvx::shownText(text).c_str());
+}
+
+void sayLines(CliContext& ctx, std::string_view text) {
+    std::fputs(rvx::shownLines(text).c_str(), ctx.err);
+}
+
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words);
     if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
-        std::fprintf(ctx.err, "kt4820: %s\n%s", p.error.c_str(), usageText(p.usageOf).c_str());
+        say(ctx, p.error);
+        std::fputs(usageText(p.usageOf).c_str(), ctx.err);
         return kUsageStatus;
     }
     int status = 0;

@@ -18,13 +18,16 @@
 // written to it (a full disk, the file size limit), after saying why.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Model.h"
+#include "download/Download.h"
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 #include "os/Files.h"
@@ -61,7 +64,29 @@ struct CliContext {
     // The width of standard error's terminal, for progress lines that must
     // not wrap.
     int errColumns = 80;
+    // The image a new plan begins with (--plan into a file not there yet).
+    std::string defaultImagePath = {};
+    // The airport data (KeptAirports.h): where it is kept, where an update
+    // downloads it from, with what, and how long a download may stall.
+    std::string airportDirectory = {};
+    std::string airportsUrl = {};
+    rvx::Downloader* downloader = nullptr;
+    double downloadStallSeconds = 30;
+    // The time of day, in seconds since 1970 (how old the airport data is).
+    std::function<std::int64_t()> wallClock = [] {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    };
+    // Standard output is a terminal (a PDF is not written there).
+    bool outIsTerminal = false;
 };
+
+// A message on standard error: "kt4820: ", the text with every control
+// character and every byte that is not UTF-8 in it written out (rvx::shownText),
+// and a line end. Every message of the modes goes this way, so nothing a
+// file, the configuration or a device name holds reaches the terminal raw.
+void say(CliContext& ctx, std::string_view text);
+// The lines of text on standard error, each written out as say does.
+void sayLines(CliContext& ctx, std::string_view text);
 
 // One command line, parsed.
 struct Invocation {
@@ -85,18 +110,22 @@ struct Invocation {
     std::string paper = "a5";           // --paper
     std::string title;                  // --title
     bool titleGiven = false;
+    double corridor = 0;  // --corridor NM
+    bool corridorGiven = false;
+    std::string list;  // --list: the airport frequency list that names a card
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
 
 struct Mode {
-    const char* name;     // the option that names it, without "--"
-    int fileCount;        // file arguments after it
-    const char* files;    // their names in the usage ("OUT.RVX")
-    const char* options;  // the further options it takes, as "--port --force"
-    const char* usage;    // the rest of its usage line
-    const char* summary;  // what it does, for --help
-    Handler run;
+    const char* name = "";     // the option that names it, without "--"
+    int fileCount = 0;         // file arguments after it (at least, with moreFiles)
+    const char* files = "";    // their names in the usage ("OUT.RVX")
+    const char* options = "";  // the further options it takes, as "--port --force"
+    const char* usage = "";    // the rest of its usage line
+    const char* summary = "";  // what it does, for --help
+    Handler run = nullptr;
+    int moreFiles = 0;  // further file arguments it may take (-1: any number)
 };
 
 // Every mode, in the order --help lists them.

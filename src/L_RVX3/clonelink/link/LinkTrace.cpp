@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "link/Frames.h"
+#include "os/Files.h"
 
 namespace rvx::link {
 namespace {
@@ -59,10 +60,20 @@ std::string_view outcomeName(int result) {
 LinkTrace::LinkTrace(const std::string& path, Clock& clock) : clock_(clock) {
     startMs_ = clock_.nowMs();
     if (path.empty()) return;
+    // Links are followed as a save follows them, another user's in a shared
+    // directory not at all; the end of the chain is opened without following
+    // one more (a link put there since is refused).
+    std::string target, notFollowed;
+    if (const int e = followLinks(path, target, &notFollowed); e != 0) {
+        refusal_ = "No link trace, " +
+                   (notFollowed.empty() ? path + ": " + std::strerror(e) : notFollowed);
+        return;
+    }
     // Without blocking: a FIFO nobody reads, or a device, must not hold up the
     // transfer; only a regular file is written to.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(
+        target.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
     if (fd < 0) {
         // ENXIO: a FIFO that nobody reads; EISDIR: a directory.
         refusal_ = (errno == ENXIO || errno == EISDIR)

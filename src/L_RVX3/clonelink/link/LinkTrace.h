@@ -12,7 +12,9 @@
 // lines are bytes that belonged to no frame. Without a trace file nothing is
 // written; a trace file that cannot be written never disturbs the transfer.
 // Only a regular file is written to, opened without blocking: a FIFO with no
-// reader, a device or a directory is refused, and refusal() says why.
+// reader, a device or a directory is refused, and so is a symbolic link
+// that a save would not follow (another user's in a shared directory, as
+// Files.h says); refusal() says why.
 //
 // Order of calls: construct (opens the file for appending), begin(), the
 // frames, end(); the destructor closes the file.

@@ -325,11 +325,14 @@ struct Opening {
     std::string& reason;
     std::string& cause;
 
-    // The device's users, once it turned out to be taken.
-    std::string inUse() const {
+    // The device's users, once it turned out to be taken. One refused by
+    // its exclusive mode (exclusive) that no live process holds still has
+    // the mode of a run that ended without clearing it.
+    std::string inUse(bool exclusive = false) const {
         DeviceAccess busy;
         busy.state = DeviceState::Busy;
         busy.pid = serialDeviceUser(device, lockDirectory, busy.program);
+        if (busy.pid == 0 && exclusive) return exclusiveLeftSet(device);
         return accessCause(device, busy, remedy);
     }
 
@@ -375,7 +378,7 @@ int openAndClaim(Opening& o, const DeviceAccess& access, int& fd, termios& origi
     if (fd < 0) {
         const int e = errno;
         o.reason = openFailure(o.device, e);
-        o.cause = e == EBUSY ? o.inUse() : refusedOpenCause(o.device, e, access, o.remedy);
+        o.cause = e == EBUSY ? o.inUse(true) : refusedOpenCause(o.device, e, access, o.remedy);
         return e == ENOENT ? err::kDeviceUnavailable : errnoToError(e);
     }
     if (::tcgetattr(fd, &original) != 0) {
@@ -396,7 +399,7 @@ int openAndClaim(Opening& o, const DeviceAccess& access, int& fd, termios& origi
     // the same, and our close would clear the mark that program set.
     int exclusive = 0;
     if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-        o.cause = o.inUse();
+        o.cause = o.inUse(true);
         return o.giveUp(fd, err::kPathAccess,
                         o.device + " is in use: another program holds it exclusively");
     }

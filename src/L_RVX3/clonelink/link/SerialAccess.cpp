@@ -69,29 +69,68 @@ long flockHolder(const struct stat& st) {
     return 0;
 }
 
-// A process other than this one with the file open (Linux: /proc/*/fd), else 0.
+// The number of the pseudo-terminal a path names ("/dev/pts/3": 3), else -1.
+long ptyIndex(const std::string& real) {
+    constexpr std::string_view kPts = "/dev/pts/";
+    if (real.rfind(kPts, 0) != 0 || real.size() == kPts.size()) return -1;
+    char* end = nullptr;
+    const long n = std::strtol(real.c_str() + kPts.size(), &end, 10);
+    return *end == '\0' ? n : -1;
+}
+
+// Whether descriptor fd of process pid is the master of pseudo-terminal
+// index (Linux: /proc/PID/fdinfo/FD says "tty-index").
+bool isMasterOf(const std::string& pid, const std::string& fd, long index) {
+    std::ifstream info("/proc/" + pid + "/fdinfo/" + fd);
+    std::string key;
+    long value = -1;
+    while (info >> key)
+        if (key == "tty-index:" && info >> value) return value == index;
+    return false;
+}
+
+// What process pid has open of the file: the file itself, and (for a
+// pseudo-terminal) its master, the other end.
+struct Holding {
+    bool file = false, otherEnd = false;
+};
+
+Holding holding(const std::string& pid, const std::string& real, long pty) {
+    Holding h;
+    const std::string fdDir = "/proc/" + pid + "/fd";
+    DIR* fds = ::opendir(fdDir.c_str());
+    if (!fds) return h;
+    while (const dirent* f = ::readdir(fds)) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink((fdDir + "/" + f->d_name).c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        const std::string path(target, static_cast<std::size_t>(n));
+        h.file = h.file || path == real;
+        if (pty >= 0 && (path == "/dev/ptmx" || path == "/dev/pts/ptmx"))
+            h.otherEnd = h.otherEnd || isMasterOf(pid, f->d_name, pty);
+    }
+    ::closedir(fds);
+    return h;
+}
+
+// A process other than this one with the file open (Linux: /proc/*/fd), else
+// 0. The process at the other end of a pseudo-terminal (the one that holds
+// its master, as a simulated radio does) is no user of it, even with the
+// device open too.
 long openedBy(const std::string& real) {
     DIR* proc = ::opendir("/proc");
     if (!proc) return 0;
+    const long pty = ptyIndex(real);
     long found = 0;
     while (const dirent* e = ::readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (pid <= 0 || *end != '\0' || pid == ::getpid()) continue;
-        const std::string fdDir = std::string("/proc/") + e->d_name + "/fd";
-        DIR* fds = ::opendir(fdDir.c_str());
-        if (!fds) continue;
-        while (const dirent* f = ::readdir(fds)) {
-            char target[PATH_MAX];
-            const ssize_t n =
-                ::readlink((fdDir + "/" + f->d_name).c_str(), target, sizeof target - 1);
-            if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == real) {
-                found = pid;
-                break;
-            }
+        const Holding h = holding(e->d_name, real, pty);
+        if (h.file && !h.otherEnd) {
+            found = pid;
+            break;
         }
-        ::closedir(fds);
-        if (found) break;
     }
     ::closedir(proc);
     return found;
@@ -154,6 +193,13 @@ std::string accessText(const DeviceAccess& a) {
     return {};
 }
 
+std::string exclusiveLeftSet(const std::string& device) {
+    return device +
+           " is held for exclusive use, but no running program holds it: a run that ended "
+           "without clearing it left it so (unplug the adapter and plug it in again; for a "
+           "simulated radio, start it again)";
+}
+
 std::string accessCause(const std::string& device, const DeviceAccess& a,
                         const std::string& remedy) {
     switch (a.state) {
@@ -183,6 +229,8 @@ bool UucpLock::take(const std::string& device, const std::string& lockDirectory)
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
+            // Readable by every user, as UUCP locks are meant to be, whatever the umask.
+            ::fchmod(fd, 0644);
             const std::size_t length = std::char_traits<char>::length(content);
             const bool written = ::write(fd, content, length) == static_cast<ssize_t>(length);
             ::close(fd);

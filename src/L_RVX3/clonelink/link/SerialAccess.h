@@ -31,7 +31,9 @@ struct DeviceAccess {
 DeviceAccess probeSerialDevice(const std::string& device, const std::string& lockDirectory);
 
 // A live process other than this one that holds the device's lock file or
-// has the device open: its number (0: none found) and its name.
+// has the device open: its number (0: none found) and its name. The process
+// at the other end of a pseudo-terminal (holding its master) is not one,
+// even when it has the device open too.
 long serialDeviceUser(const std::string& device, const std::string& lockDirectory,
                       std::string& program);
 
@@ -48,6 +50,12 @@ std::string accessText(const DeviceAccess& access);
 // user named it).
 std::string accessCause(const std::string& device, const DeviceAccess& access,
                         const std::string& remedy);
+
+// Why a device refused as busy (its exclusive mode, TIOCEXCL, is set) that
+// no live process holds is refused: the mode is left from a run that ended
+// without clearing it, as a killed one does where the device stays open at
+// its far end, and what frees it.
+std::string exclusiveLeftSet(const std::string& device);
 
 // The lock file of one opened device.
 class UucpLock {

@@ -71,17 +71,19 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
 }
 
 // The text as UTF-8 without its byte-order mark or a DOS end-of-file byte
-// after it all, into out; the reason it cannot be read otherwise.
-std::string utf8Text(std::string_view text, std::string& out) {
+// after it all, as out: the text itself (no copy of a large file), or UTF-16
+// made UTF-8 in decoded. The reason it cannot be read otherwise.
+std::string utf8Text(std::string_view text, std::string& decoded, std::string_view& out) {
     const bool little = text.substr(0, 2) == kUtf16LittleMark;
     if (little || text.substr(0, 2) == kUtf16BigMark) {
-        if (!utf16ToUtf8(text.substr(2), !little, out))
+        if (!utf16ToUtf8(text.substr(2), !little, decoded))
             return "the file is not valid UTF-16 text (it begins with a UTF-16 byte-order mark)";
+        out = decoded;
     } else {
         if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-        out.assign(text);
+        out = text;
     }
-    if (!out.empty() && out.back() == kDosEnd) out.pop_back();
+    if (!out.empty() && out.back() == kDosEnd) out.remove_suffix(1);
     return {};
 }
 
@@ -92,25 +94,37 @@ std::size_t lineCount(std::string_view text) {
     return lines;
 }
 
-// The separator of the first line: a tab when it holds one outside quotes,
-// else the comma or semicolon it holds more of (a comma when neither).
-char detectSeparator(std::string_view text) {
+// The separators the first line (the first that holds one) has outside
+// quotes, as many of each as there are.
+struct SeparatorCounts {
     std::size_t commas = 0, semicolons = 0, tabs = 0;
+    std::size_t lineEnd = 0;  // where that line ends
+};
+
+SeparatorCounts countSeparators(std::string_view text) {
+    SeparatorCounts n;
     bool quoted = false;
-    for (char c : text) {
+    for (n.lineEnd = 0; n.lineEnd < text.size(); ++n.lineEnd) {
+        const char c = text[n.lineEnd];
         if (c == '"')
             quoted = !quoted;
-        else if (!quoted && isLineEnd(c) && commas + semicolons + tabs > 0)
+        else if (!quoted && isLineEnd(c) && n.commas + n.semicolons + n.tabs > 0)
             break;
         else if (!quoted && c == ',')
-            ++commas;
+            ++n.commas;
         else if (!quoted && c == ';')
-            ++semicolons;
+            ++n.semicolons;
         else if (!quoted && c == '\t')
-            ++tabs;
+            ++n.tabs;
     }
-    if (tabs > 0) return '\t';
-    return semicolons > commas ? ';' : ',';
+    return n;
+}
+
+// The separator of the first line: a tab when it holds one outside quotes,
+// else the comma or semicolon it holds more of (a comma when neither).
+char detectSeparator(const SeparatorCounts& n) {
+    if (n.tabs > 0) return '\t';
+    return n.semicolons > n.commas ? ';' : ',';
 }
 
 // No character is a blank to libcsv: fields keep theirs as written.
@@ -118,14 +132,21 @@ int noBlanks(unsigned char) {
     return 0;
 }
 
-// What the libcsv callbacks build up.
+// What the libcsv callbacks build up: one record at a time, kept in out or
+// handed to take as it ends. No record spans a line (a quoted field holds no
+// line end), so the line of a record is the line of the bytes that end its
+// first field.
 struct Collector {
     CsvText& out;
     CsvRecord record;
+    const CsvRecordTaker* take = nullptr;  // each record to it, none kept
+    bool done = false;                     // take wants no more
+    int line = 1;                          // of the bytes being parsed
 };
 
 void fieldEnded(void* s, std::size_t length, void* data) {
     auto& c = *static_cast<Collector*>(data);
+    if (c.record.fields.empty()) c.record.line = c.line;
     c.record.fields.emplace_back(static_cast<const char*>(s), length);
 }
 
@@ -134,7 +155,10 @@ void recordEnded(int, void* data) {
     bool empty = true;
     for (const std::string& f : c.record.fields)
         empty = empty && f.find_first_not_of(" \t") == std::string::npos;
-    if (!empty) c.out.records.push_back(std::move(c.record));
+    if (!empty && c.take)
+        c.done = !(*c.take)(c.record);
+    else if (!empty)
+        c.out.records.push_back(std::move(c.record));
     c.record = CsvRecord{};
 }
 
@@ -259,12 +283,81 @@ std::string csvBeyond(const CsvText& csv, const CsvLimits& limits) {
     return beyondLimits(csv.bytes, csv.lines, limits);
 }
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
+namespace {
+
+// The records of text split on separator, into out or, when given, to take
+// (or its refusal). The bytes go to the parser in runs, each ending at a line
+// end (where take may say it wants no more) or before bytes the quote check
+// leaves out.
+void parseRecords(std::string_view text, char separator, CsvText& out,
+                  const CsvRecordTaker* take = nullptr) {
+    // The parser's own memory is freed only once csv_init has set it up.
+    csv_parser state{};
+    if (csv_init(&state, 0) != 0) {
+        out.refusal = "out of memory";
+        return;
+    }
+    const std::unique_ptr<csv_parser, ParserFree> parser(&state);
+    csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
+    csv_set_space_func(parser.get(), noBlanks);
+    Collector collector{out, {}, take};
+    QuoteCheck quotes(text, separator);
+    auto refuse = [&out](std::string why) {
+        out.records.clear();
+        out.refusal = std::move(why);
+    };
+    std::size_t runStart = 0;
+    auto parseRun = [&](std::size_t end) {
+        const bool parsed =
+            end == runStart || csv_parse(parser.get(), &text[runStart], end - runStart, fieldEnded,
+                                         recordEnded, &collector) == end - runStart;
+        runStart = end;
+        return parsed;
+    };
+    const std::string unreadable = "the CSV text cannot be read: ";
+    for (std::size_t i = 0; i < text.size() && !collector.done; ++i) {
+        collector.line = quotes.line();
+        if (!quotes.passes(i)) {
+            if (!parseRun(i)) return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+            runStart = i + 1;
+            continue;
+        }
+        if (quotes.failed()) return refuse(quotes.problem(false));
+        if (text[i] == '\n' && !parseRun(i + 1))
+            return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+    }
+    if (collector.done) return;
+    if (!parseRun(text.size())) return refuse(unreadable + csv_strerror(csv_error(parser.get())));
+    if (std::string problem = quotes.problem(true); !problem.empty())
+        return refuse(std::move(problem));
+    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+}
+
+// The separator that makes the first line a header the reader knows, of
+// those the line holds; the one detectSeparator chose when none does.
+char knownHeaderSeparator(std::string_view text, const SeparatorCounts& n,
+                          const CsvHeaderTest& known) {
+    const char detected = detectSeparator(n);
+    const std::pair<char, std::size_t> held[] = {
+        {detected, 1}, {'\t', n.tabs}, {',', n.commas}, {';', n.semicolons}};
+    for (const auto& [separator, count] : held) {
+        if (count == 0) continue;
+        CsvText header;
+        parseRecords(text.substr(0, n.lineEnd), separator, header);
+        if (!header.records.empty() && known(header.records.front().fields)) return separator;
+    }
+    return detected;
+}
+
+}  // namespace
+
+CsvText readCsv(std::string_view raw, const CsvLimits& limits, const CsvHeaderTest& knownHeader,
+                const CsvRecordTaker& take) {
     CsvText out;
     std::string decoded;
-    out.refusal = utf8Text(raw, decoded);
+    std::string_view text;
+    out.refusal = utf8Text(raw, decoded, text);
     if (!out.refusal.empty()) return out;
-    const std::string_view text = decoded;
     out.bytes = text.size();
     out.lines = lineCount(text);
     out.refusal = beyondLimits(out.bytes, out.lines, limits);
@@ -274,37 +367,10 @@ CsvText readCsv(std::string_view raw, const CsvLimits& limits) {
             out.refusal = "the file holds binary data, not text";
             return out;
         }
-    out.separator = detectSeparator(text);
-
-    // The parser's own memory is freed only once csv_init has set it up.
-    csv_parser state{};
-    if (csv_init(&state, 0) != 0) {
-        out.refusal = "out of memory";
-        return out;
-    }
-    const std::unique_ptr<csv_parser, ParserFree> parser(&state);
-    csv_set_delim(parser.get(), static_cast<unsigned char>(out.separator));
-    csv_set_space_func(parser.get(), noBlanks);
-    Collector collector{out, {}};
-    QuoteCheck quotes(text, out.separator);
-    auto refuse = [&out](std::string why) {
-        out.records.clear();
-        out.refusal = std::move(why);
-        return out;
-    };
-    // One byte at a time, so that each record knows the line it is on.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int line = quotes.line();
-        if (!quotes.passes(i)) continue;
-        if (quotes.failed()) return refuse(quotes.problem(false));
-        if (collector.record.line == 0 && !isLineEnd(text[i])) collector.record.line = line;
-        if (csv_parse(parser.get(), &text[i], 1, fieldEnded, recordEnded, &collector) != 1)
-            return refuse(std::string("the CSV text cannot be read: ") +
-                          csv_strerror(csv_error(parser.get())));
-    }
-    if (std::string problem = quotes.problem(true); !problem.empty())
-        return refuse(std::move(problem));
-    csv_fini(parser.get(), fieldEnded, recordEnded, &collector);
+    const SeparatorCounts counts = countSeparators(text);
+    out.separator =
+        knownHeader ? knownHeaderSeparator(text, counts, knownHeader) : detectSeparator(counts);
+    parseRecords(text, out.separator, out, take ? &take : nullptr);
     return out;
 }
 

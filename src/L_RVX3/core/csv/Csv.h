@@ -11,7 +11,8 @@
 // separator, stand outside the field and go. Lines whose fields are all
 // empty or blank are skipped. The separator is a tab when the first line
 // holds one, else a comma or a semicolon, whichever the first line holds
-// more of outside quotes.
+// more of outside quotes; but where the reader knows its headers, of the
+// separators the first line holds the one that makes it a known header.
 //
 // Refused as a whole, with a reason in words: text that is too large, has
 // too many lines, holds binary data (NUL or other control bytes) or is not
@@ -25,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,19 @@ struct CsvText {
     std::size_t bytes = 0, lines = 0;  // of the text read, as UTF-8
 };
 
-CsvText readCsv(std::string_view raw, const CsvLimits& limits = {});
+// Whether a first line, split into its fields, is a header the reader knows.
+using CsvHeaderTest = std::function<bool(const std::vector<std::string>& fields)>;
+
+// Takes each record as it is read, where the records of a large list are
+// not to be kept whole; false when no more are wanted.
+using CsvRecordTaker = std::function<bool(CsvRecord& record)>;
+
+// The records of text. Given take, each record goes to it as it is read
+// (until it wants no more) and none is kept in the CsvText; a refusal (which
+// may come after some records went) then means that those are to be
+// dropped too.
+CsvText readCsv(std::string_view raw, const CsvLimits& limits = {},
+                const CsvHeaderTest& knownHeader = {}, const CsvRecordTaker& take = {});
 // Why a text that readCsv read would be refused under tighter limits (too
 // large, too many lines); empty when it would not.
 std::string csvBeyond(const CsvText& csv, const CsvLimits& limits);

@@ -44,6 +44,11 @@ std::string_view ErrorTable::message(int n) const {
     return messages_[n];
 }
 
+std::string ErrorTable::words(int n) const {
+    const std::string_view text = message(n);
+    return text.empty() ? "error " + std::to_string(n) : std::string(text);
+}
+
 std::string ErrorTable::statusText(int n) const {
     if (n > kLast) return "ERROR: " + std::to_string(n);
     return "ERROR: " + std::string(message(n));

@@ -47,6 +47,9 @@ class ErrorTable {
     ErrorTable();
     // The message of number n; empty for an unlisted number or one out of range.
     std::string_view message(int n) const;
+    // The message of number n, or "error N" for an unlisted one: how a
+    // command line says a file's error.
+    std::string words(int n) const;
     // The status-line text for a number: "ERROR: " and the message, or, above
     // the table's last entry, "ERROR: " and the number itself.
     std::string statusText(int n) const;

@@ -41,9 +41,21 @@ inline std::string printableCharacters() {
 
 // A value from outside (a field of a file) as a message quotes it: at most
 // most characters of it, then "..." when there is more, and each control
-// character written out ("\r", "\n", "\t", "\x1B", "\xC2\x9B"), so
-// that a message stays one short line of plain text whatever it quotes.
+// character of either set and each byte that is not UTF-8 written out
+// ("\r", "\n", "\t", "\e", "\x07", "\xC2\x9B", "\xFF"), so that a
+// message stays one short line of plain text whatever it quotes, and no
+// terminal takes a part of it for a command.
 std::string shownValue(std::string_view value, std::size_t most = 40);
+// The same of a whole text, however long: what every message to a terminal
+// goes through (standard error, the status line, boxes).
+std::string shownText(std::string_view text);
+// The same line by line: the line ends kept, all else as shownText.
+std::string shownLines(std::string_view text);
+
+// The bytes of the UTF-8 character at the start of s: 1 for a byte that
+// starts none, and for one whose following bytes are not those it needs
+// (so a text that is not UTF-8 goes byte by byte); 0 for an empty text.
+std::size_t utf8Length(std::string_view s);
 
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -51,6 +63,18 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         if (toCapital(a[i]) != toCapital(b[i])) return false;
     return true;
 }
+
+// A text in lines of at most width characters, broken at the last blank
+// that fits (a word longer than a line is cut), the blanks at a break left
+// out and each line after the first begun with indent; at most `most`
+// lines: a text that needs more ends the last with "..." (its last words
+// making room for it).
+std::vector<std::string> wrapText(std::string_view text, std::size_t width,
+                                  std::size_t most = static_cast<std::size_t>(-1),
+                                  std::string_view indent = {});
+
+// Numbers as runs, ascending, each once: {9, 3, 4, 5} gives "3-5" and "9".
+std::vector<std::string> numberRanges(std::vector<int> numbers);
 
 // The words one after another, between each two ("KSFO, KOAK").
 inline std::string joined(const std::vector<std::string>& words, std::string_view between) {

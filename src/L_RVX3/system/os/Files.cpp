@@ -113,28 +113,55 @@ class PosixOutputFile : public OutputFile {
     bool committed_ = false;
 };
 
-// The file a save really replaces: the end of a chain of symbolic links.
-// 0, or ELOOP for a chain that does not end (a loop, or too long).
-int resolveTarget(const std::string& path, std::string& target) {
+// Whether the kernel's rule for links (fs.protected_symlinks) lets this
+// user follow the link at path, whose lstat is st: anywhere but in a
+// world-writable sticky directory (/tmp), and there only a link of this
+// user's or of the directory's owner.
+bool mayFollow(const std::string& path, const struct stat& st) {
+    struct stat dir {};
+    if (::stat(directoryOf(path).c_str(), &dir) != 0) return true;
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+}  // namespace
+
+int followLinks(const std::string& path, std::string& target, std::string* refusal) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st {};
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = current;
-            return 0;
+        target = current;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (!mayFollow(current, st)) {
+            if (refusal) *refusal = linkRefusal(current);
+            return EACCES;
         }
         std::vector<char> buf(PATH_MAX);
         const ssize_t n = readlink(current.c_str(), buf.data(), buf.size() - 1);
-        if (n <= 0) {
-            target = current;
-            return 0;
-        }
+        if (n <= 0) return 0;
         std::string link(buf.data(), static_cast<std::size_t>(n));
         current = (link[0] == '/') ? link : directoryOf(current) + "/" + link;
     }
     return ELOOP;
 }
-}  // namespace
+
+std::string linkRefusal(const std::string& link) {
+    return link + " is a link owned by another user in a shared directory: not followed";
+}
+
+std::string fileProblem(FileSystem& files, const std::string& path, int error) {
+    if (error == err::kPathAccess)
+        if (std::string words = files.refusal(path); !words.empty()) return words;
+    const ErrorTable table;
+    const std::string_view message = table.message(error);
+    return path + ": " +
+           (message.empty() ? "error " + std::to_string(error) : std::string(message));
+}
+
+std::string saveFailureDetail(FileSystem& files, const std::string& path, int error) {
+    std::string words = error == err::kPathAccess ? files.refusal(path) : std::string();
+    return words.empty() ? path : words;
+}
 
 InputFile::Read LineReader::readLine(std::string& line, std::size_t maxLength) {
     line.clear();
@@ -296,7 +323,7 @@ int PosixFileSystem::openRead(const std::string& path, std::unique_ptr<InputFile
 int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) {
     if (path.empty() || path.back() == '/') return err::kBadFileName;
     std::string target;
-    if (resolveTarget(path, target) != 0) return errnoToError(ELOOP);
+    if (const int e = followLinks(path, target); e != 0) return errnoToError(e);
     mode_t mode = 0666;
     struct stat st {};
     const bool replacing = ::stat(target.c_str(), &st) == 0;
@@ -335,12 +362,39 @@ int PosixFileSystem::openWrite(const std::string& path, std::unique_ptr<OutputFi
 
 bool PosixFileSystem::exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string PosixFileSystem::refusal(const std::string& path) {
+    std::string target, words;
+    followLinks(path, target, &words);
+    return words;
 }
 
 bool PosixFileSystem::isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int FileSystem::modificationTime(const std::string&, std::int64_t&) {
+    return err::kDeviceIo;
+}
+
+int FileSystem::setModificationTime(const std::string&, std::int64_t) {
+    return err::kDeviceIo;
+}
+
+int PosixFileSystem::modificationTime(const std::string& path, std::int64_t& seconds) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errorForPath(errno, path);
+    seconds = static_cast<std::int64_t>(st.st_mtime);
+    return 0;
+}
+
+int PosixFileSystem::setModificationTime(const std::string& path, std::int64_t seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return errorForPath(errno, path);
+    return 0;
 }
 
 }  // namespace rvx

@@ -9,12 +9,18 @@
 // renames it over the target, keeping the old file's permissions and, where
 // the system lets the program, its owner and group (a symbolic link is
 // followed and its target replaced; a chain of links that never ends is
-// refused with 75 and nothing changes). An OutputFile dropped without a
+// refused with 75 and nothing changes). The program follows those links
+// itself, so it applies the kernel's rule for them (fs.protected_symlinks)
+// itself too: a link in a world-writable sticky directory (/tmp) is followed
+// only when it belongs to this user or to the directory's owner, else the
+// save is refused with 75 and refusal() says so in words. An OutputFile
+// dropped without a
 // successful commit() removes its temporary file and leaves the target as it
 // was.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +36,15 @@ int errnoToError(int errnoValue, bool pathDirectoryMissing = false);
 // exists). Where the file system cannot rename that way, a link to `to` and
 // the removal of `from` do the same.
 int renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// The end of path's chain of symbolic links, each followed by the kernel's
+// rule for links in shared directories: 0 with the target (path itself when
+// it is no link), ELOOP for a chain that does not end, EACCES for a link the
+// rule does not follow (refusal, when given, says which in words).
+int followLinks(const std::string& path, std::string& target, std::string* refusal = nullptr);
+// "/tmp/card.pdf is a link owned by another user in a shared directory: not
+// followed".
+std::string linkRefusal(const std::string& link);
 
 class InputFile {
   public:
@@ -94,11 +109,29 @@ class FileSystem {
     virtual int openRead(const std::string& path, std::unique_ptr<InputFile>& file) = 0;
     // A file to be written and then put in place of path; the error number.
     virtual int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) = 0;
-    // True when path names an existing file of any kind.
+    // True when path names an existing directory entry of any kind (a
+    // symbolic link that leads nowhere too).
     virtual bool exists(const std::string& path) = 0;
     // True when path names an existing directory.
     virtual bool isDirectory(const std::string& path) = 0;
+    // When the file at path was last changed, in seconds since 1970; the
+    // error number, 0 when known. A file system that keeps no times has
+    // none (57).
+    virtual int modificationTime(const std::string& path, std::int64_t& seconds);
+    // Sets that time; the error number.
+    virtual int setModificationTime(const std::string& path, std::int64_t seconds);
+    // Why a save to path is refused where its error number alone does not
+    // say it (a link not followed), in words; empty when there is no more
+    // to say.
+    virtual std::string refusal(const std::string&) { return {}; }
 };
+
+// A file's failure as a message says it: "PATH: MESSAGE" (the error
+// table's), or the refusal in words where the file system has one.
+std::string fileProblem(FileSystem& files, const std::string& path, int error);
+// What the status line adds to the error of a failed save: the refusal in
+// words where the file system has one, else the path.
+std::string saveFailureDetail(FileSystem& files, const std::string& path, int error);
 
 // The whole of a text file, byte for byte; stops once it holds more than
 // maxBytes (then tooBig is set). The error number of the file system, 0 when
@@ -117,6 +150,9 @@ class PosixFileSystem : public FileSystem {
     int openWrite(const std::string& path, std::unique_ptr<OutputFile>& file) override;
     bool exists(const std::string& path) override;
     bool isDirectory(const std::string& path) override;
+    int modificationTime(const std::string& path, std::int64_t& seconds) override;
+    int setModificationTime(const std::string& path, std::int64_t seconds) override;
+    std::string refusal(const std::string& path) override;
 };
 
 }  // namespace rvx

@@ -169,11 +169,15 @@ int CommandPrinter::writeAll(std::string_view bytes) {
 }
 
 int CommandPrinter::sendLine(std::string_view line) {
-    if (pid_ <= 0) return err::kDeviceUnavailable;
-    if (stopped_) return err::kDeviceTimeout;
     std::string text(line);
     text.push_back('\n');
-    return writeAll(text);
+    return sendBytes(text);
+}
+
+int CommandPrinter::sendBytes(std::string_view bytes) {
+    if (pid_ <= 0) return err::kDeviceUnavailable;
+    if (stopped_) return err::kDeviceTimeout;
+    return writeAll(bytes);
 }
 
 int CommandPrinter::end() {

@@ -12,7 +12,8 @@
 // command's whole process group is then killed, so a stuck printer never
 // hangs the program and leaves nothing running.
 //
-// Order of calls: begin(), sendLine() for each line, end().
+// Order of calls: begin(), sendLine() for each line (or sendBytes() of a
+// file), end().
 #pragma once
 
 #include <signal.h>
@@ -42,6 +43,7 @@ class CommandPrinter : public PrintSpooler {
 
     int begin() override;
     int sendLine(std::string_view line) override;
+    int sendBytes(std::string_view bytes) override;
     int end() override;
 
     // The first line the command wrote on its standard error in the last

@@ -53,7 +53,7 @@ void drawDivider(Console& console, int row, int left, int right) {
 }
 
 void drawTextBox(Console& console, int top, int left, int width, std::string_view title,
-                 const std::vector<std::string>& lines) {
+                 const std::vector<std::string>& lines, std::string_view hint) {
     const KeptColours kept(console);
     console.setColours(colour::kWhite, colour::kBlack);
     const int height = static_cast<int>(lines.size()) + 3;
@@ -61,7 +61,7 @@ void drawTextBox(Console& console, int top, int left, int width, std::string_vie
     console.writeAt(top, left + 1, title);
     for (std::size_t i = 0; i < lines.size(); ++i)
         console.writeAt(top + 1 + static_cast<int>(i), left + 2, lines[i]);
-    console.writeAt(top + 2 + static_cast<int>(lines.size()), left + 2, "Press any key.");
+    console.writeAt(top + 2 + static_cast<int>(lines.size()), left + 2, hint);
 }
 
 }  // namespace rvx

@@ -23,9 +23,9 @@ void drawClearedBox(Console& console, int top, int left, int height, int width);
 // where it meets them.
 void drawDivider(Console& console, int row, int left, int right);
 // The box of a text to read: the title on its top edge, the lines, a blank
-// row and "Press any key." (lines + 3 rows high), in white on black; the
-// colours are kept.
+// row and the hint, "Press any key." unless given (lines + 3 rows high), in
+// white on black; the colours are kept.
 void drawTextBox(Console& console, int top, int left, int width, std::string_view title,
-                 const std::vector<std::string>& lines);
+                 const std::vector<std::string>& lines, std::string_view hint = "Press any key.");
 
 }  // namespace rvx

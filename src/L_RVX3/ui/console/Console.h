@@ -59,6 +59,12 @@ class ConsoleBackend {
         static const std::vector<std::string> kNone;
         return kNone;
     }
+    // What the keys do while the grid is hidden, in the lines the message
+    // says it with, for as long as it holds (a transfer, which refuses
+    // Ctrl+C); empty: the usual "Make the window larger, or press Ctrl+C to
+    // quit."
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): as setHiddenNote
+    virtual void setHiddenKeys(std::vector<std::string> /*text*/) {}
 };
 
 class Console {
@@ -122,6 +128,9 @@ class Console {
     }
     std::vector<std::string> hiddenNote() const {
         return backend_ ? backend_->hiddenNote() : std::vector<std::string>{};
+    }
+    void setHiddenKeys(std::vector<std::string> text) {
+        if (backend_) backend_->setHiddenKeys(std::move(text));
     }
     bool rowDirty(int row) const;
     void markClean();

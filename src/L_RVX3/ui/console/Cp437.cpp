@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/Text.h"
+
 namespace rvx::cp437 {
 namespace {
 
@@ -44,32 +46,23 @@ std::string fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = c;
-        std::size_t len = 1;
-        if (c >= 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        } else if (c >= 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if (c >= 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if (c >= 0x80) {
-            cp = U'?';
-            len = 1;
+        const std::size_t len = utf8Length(utf8.substr(i));
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        // A byte that starts no character (a text not in UTF-8) is one '?'.
+        char32_t cp = lead >= 0x80 && len == 1 ? U'?' : lead;
+        if (len > 1) {
+            cp = lead & (0x7F >> len);
+            for (std::size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         }
-        if (i + len > utf8.size()) {
-            out.push_back('?');
-            break;
-        }
-        for (std::size_t k = 1; k < len; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         out.push_back(static_cast<char>(fromUnicode(cp)));
         i += len;
     }
     return out;
+}
+
+std::string shown(std::string_view utf8) {
+    return fromUtf8(shownText(utf8));
 }
 
 std::string toUtf8(std::string_view text) {

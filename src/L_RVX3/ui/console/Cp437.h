@@ -18,10 +18,17 @@ char32_t toUnicode(unsigned char b);
 // The code page 437 byte for a Unicode code point, or '?' when it has none.
 unsigned char fromUnicode(char32_t cp);
 
-// A UTF-8 text as code page 437 bytes (characters without a byte become '?').
+// A UTF-8 text as code page 437 bytes, one for each character (characters
+// without a byte, and bytes that are no UTF-8, become '?').
 std::string fromUtf8(std::string_view utf8);
 
 // Code page 437 bytes as UTF-8.
 std::string toUtf8(std::string_view text);
+
+// A text from outside the program (UTF-8: a file or device name, a value of
+// a file, a message that quotes them) as the screen shows it: its control
+// characters and the bytes that are not UTF-8 written out (rvx::shownText),
+// then in code page 437.
+std::string shown(std::string_view utf8);
 
 }  // namespace rvx::cp437

@@ -379,16 +379,24 @@ void CursesTerminal::showTooSmall() {
     // Short lines, so that the message does not wrap in a small terminal.
     mvprintw(0, 0, "kt4820 needs a terminal of at least %d x %d;", kMinWidth, kMinHeight);
     mvprintw(1, 0, "this one is %d x %d.", COLS, LINES);
-    mvprintw(3, 0, "Make the window larger,");
-    mvprintw(4, 0, "or press Ctrl+C to quit.");
-    for (std::size_t i = 0; i < note_.size(); ++i)
-        mvaddstr(6 + static_cast<int>(i), 0, note_[i].c_str());
+    static const std::vector<std::string> kUsualKeys = {"Make the window larger,",
+                                                        "or press Ctrl+C to quit."};
+    const std::vector<std::string>& keys = keys_.empty() ? kUsualKeys : keys_;
+    int row = 3;
+    for (const std::string& line : keys) mvaddstr(row++, 0, line.c_str());
+    ++row;
+    for (const std::string& line : note_) mvaddstr(row++, 0, line.c_str());
     curs_set(0);
     refresh();
 }
 
 void CursesTerminal::setHiddenNote(std::vector<std::string> note) {
     note_ = std::move(note);
+    if (tooSmall_) showTooSmall();
+}
+
+void CursesTerminal::setHiddenKeys(std::vector<std::string> text) {
+    keys_ = std::move(text);
     if (tooSmall_) showTooSmall();
 }
 

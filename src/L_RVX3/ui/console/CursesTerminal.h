@@ -59,6 +59,7 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
     bool hidden() const override { return tooSmall_; }
     void setHiddenNote(std::vector<std::string> note) override;
     const std::vector<std::string>& hiddenNote() const override { return note_; }
+    void setHiddenKeys(std::vector<std::string> text) override;
     std::string readKey(int timeoutMs) override;
     int pollFd() const override;
     bool hasBufferedKey() override;
@@ -86,6 +87,7 @@ class CursesTerminal : public ConsoleBackend, public Keyboard {
     bool colourDisplay_ = false;
     bool tooSmall_ = false;          // the terminal is smaller than the program can draw in
     std::vector<std::string> note_;  // shown under the too-small message
+    std::vector<std::string> keys_;  // what the keys do meanwhile (empty: the usual lines)
     int colourMode_ = 0;             // 16, 8 or 0 (monochrome)
     Console* console_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/Cp437.h"
 #include "text/Text.h"
 
 namespace rvx {
@@ -29,8 +30,10 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-std::string row(const std::string& name, const std::string& second, const std::string& third) {
-    return padded(nameColumn(name), kNameColumn) + padded(second, 8) + " " + padded(third, 8);
+std::string row(const std::string& name, std::size_t nameWidth, const std::string& second,
+                const std::string& third) {
+    return padded(nameColumn(name, nameWidth), nameWidth) + padded(second, 8) + " " +
+           padded(third, 8);
 }
 
 const std::string kDirColumn = "  <DIR>";
@@ -64,21 +67,15 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-std::string nameColumn(const std::string& name) {
-    std::string shown;
-    // One "?" for each character the screen cannot show (a UTF-8 sequence
-    // counts once).
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xC0) continue;
-        shown.push_back(b >= 32 && b < 127 ? c : '?');
-    }
+std::string nameColumn(const std::string& name, std::size_t width) {
+    // As the status line shows it: one character for each of UTF-8.
+    std::string shown = cp437::fromUtf8(name);
     const auto dot = shown.find('.');
     if (dot != std::string::npos && dot > 0 && dot <= 8 && shown.size() - dot - 1 <= 3 &&
         shown.find('.', dot + 1) == std::string::npos) {
         shown = padded(shown.substr(0, dot), 8) + shown.substr(dot);
     }
-    if (shown.size() > kNameColumn) shown = shown.substr(0, kNameColumn - 1) + "~";
+    if (shown.size() > width && width > 0) shown = shown.substr(0, width - 1) + "~";
     return shown;
 }
 
@@ -90,7 +87,8 @@ std::string removeBlanks(std::string_view text) {
 }
 
 DirectoryListing readDirectory(Directories& directories, const DriveTable& drives,
-                               const std::string& pattern, const std::string& currentDirectory) {
+                               const std::string& pattern, const std::string& currentDirectory,
+                               std::size_t nameWidth) {
     DirectoryListing listing;
     std::vector<DirectoryEntry> found;
     listing.readError = directories.readEntries(currentDirectory, found);
@@ -103,18 +101,19 @@ DirectoryListing readDirectory(Directories& directories, const DriveTable& drive
     for (const DirectoryEntry& e : found) {
         if (e.isDirectory || !matchesPattern(pattern, e.name)) continue;
         add({ListEntry::Kind::File, e.name,
-             row(e.name, twoDigits(e.year, e.month, e.day, '-'),
+             row(e.name, nameWidth, twoDigits(e.year, e.month, e.day, '-'),
                  twoDigits(e.hour, e.minute, e.second, ':'))});
     }
-    if (currentDirectory != "/") add({ListEntry::Kind::Parent, "..", row("..", kDirColumn, "")});
+    if (currentDirectory != "/")
+        add({ListEntry::Kind::Parent, "..", row("..", nameWidth, kDirColumn, "")});
     for (const DirectoryEntry& e : found) {
         if (!e.isDirectory) continue;
         add({ListEntry::Kind::Directory, e.name,
-             row(e.name, kDirColumn, twoDigits(e.hour, e.minute, e.second, ':'))});
+             row(e.name, nameWidth, kDirColumn, twoDigits(e.hour, e.minute, e.second, ':'))});
     }
     for (const Drive& d : drives.drives)
         add({ListEntry::Kind::Drive, std::string(1, d.mark),
-             row(std::string("[-") + d.mark + "-]", "", "")});
+             row(std::string("[-") + d.mark + "-]", nameWidth, "", "")});
     return listing;
 }
 

@@ -1,8 +1,10 @@
 #include "filedialog/FileDialog.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "boxes/Boxes.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "filedialog/DirectoryList.h"
 #include "os/Paths.h"
@@ -17,24 +19,33 @@ constexpr int kNameRow = 3, kLabelCol = 12, kFieldCol = 18;
 // a name is never cut before it is used.
 constexpr int kFieldWidth = 36, kMaxName = PATH_MAX - 1;
 constexpr int kListRow = 5, kListCol = 13, kListRows = 10;
+constexpr int kBoxWidth = 46;           // the name box and the list's frame, at 80 columns
 constexpr std::size_t kTitleRoom = 28;  // the pick list shows this much of its title
 
-std::string lastChars(const std::string& s, std::size_t n) {
-    return s.size() > n ? s.substr(s.size() - n) : s;
-}
+// The dialog at the terminal's width: at 80 columns as it always was; a
+// wider terminal widens the boxes, the field and the list's name column.
+struct Geometry {
+    int boxWidth, fieldWidth;
+    std::size_t nameColumn, titleRoom;
+};
 
-bool endsWithNoName(const std::string& name) {
-    static const std::string kNoName = "NONAME.RVX";
-    if (name.size() < kNoName.size()) return false;
-    return equalsIgnoringCase(std::string_view(name).substr(name.size() - kNoName.size()), kNoName);
+// For the width the dialog was opened at: a terminal that grows meanwhile
+// leaves the boxes as they were drawn (one that shrinks narrows them).
+Geometry geometry(const FileDialogContext& ctx) {
+    const int now = ctx.ui.console().width();
+    const int width = ctx.width > 0 ? std::min(ctx.width, now) : now;
+    const int extra = std::max(width - 80, 0);
+    const auto wider = static_cast<std::size_t>(extra);
+    return {kBoxWidth + extra, kFieldWidth + extra, kNameColumn + wider, kTitleRoom + wider};
 }
 
 bool isPattern(const std::string& namePart) {
     return namePart.empty() || namePart.find_first_of("*?") != std::string::npos;
 }
 
-void drawNameBox(Console& console) {
-    drawClearedBox(console, 2, 10, 2, 46);
+void drawNameBox(FileDialogContext& ctx) {
+    Console& console = ctx.ui.console();
+    drawClearedBox(console, 2, 10, 2, geometry(ctx).boxWidth);
     console.writeAt(kNameRow, kLabelCol, "FILE: ");
 }
 
@@ -43,41 +54,65 @@ void showError(Ui& ui) {
     ui.refreshStatus();
 }
 
-// A path too long for the list's title shows its end, where the user is.
-std::string listTitle(const std::string& path) {
-    if (path.size() <= kTitleRoom) return path;
-    return "..." + lastChars(path, kTitleRoom - 3);
+// A path too long for the list's title shows its end, where the user is;
+// each UTF-8 character as the status line shows it.
+std::string listTitle(const std::string& path, std::size_t room) {
+    std::string shown = cp437::fromUtf8(path);
+    if (shown.size() <= room) return shown;
+    return "..." + shown.substr(shown.size() - (room - 3));
 }
 
-// The default name shown in the field until the first key: a typed
-// character takes its place (true); any other key is given in firstKey.
-bool replaceDefaultName(FileDialogContext& ctx, std::string& text, std::string& firstKey) {
-    Console& console = ctx.ui.console();
-    bool replaced = false;
-    const std::string shown = lastChars(text, kFieldWidth);
-    console.writeAt(kNameRow, kFieldCol, shown);
-    if (ctx.ui.overwriteMode)
-        console.setCursorShape(1, 15);
-    else
-        console.setCursorShape(6, 15);
-    console.moveCursor(kNameRow, kFieldCol + static_cast<int>(shown.size()), true);
-    std::string key;
+// Where the name part of a text begins (after its last "/"): what typing
+// over an offered name replaces, the directory before it staying.
+std::size_t namePartAt(const std::string& text) {
+    const std::size_t slash = text.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The name field as the line editor draws it, the cursor after the text;
+// from markedFrom (a position from 1) highlighted. The text stays as it is.
+void drawField(FileDialogContext& ctx, const std::string& text, int& cursor, int& origin,
+               int markedFrom = 0) {
+    std::string shown(trimTrailingBlanks(text));
+    cursor = std::min(static_cast<int>(shown.size()) + 1, kMaxName + 1);
+    origin = 1;
+    LineField field(ctx.ui, shown, kMaxName, geometry(ctx).fieldWidth, cursor, origin, ctx.allowed);
+    field.draw(kNameRow, kFieldCol, markedFrom);
+}
+
+// An offered name (the one the dialog was opened with, or what the list
+// left in the field), its name part highlighted until the first key: a
+// character typed replaces the name part, the directory before it staying;
+// F1 shows the help and the offer stands; a key the editor does not take
+// (Up, Tab) leaves the offer as it is; any other key (Home, End, the arrows,
+// Backspace, Del, Ctrl+A/E/K/U/W, Ins) edits the name as the editor does,
+// and Enter or Esc is given back in key. cursor and origin are where the
+// editing goes on.
+void offerName(FileDialogContext& ctx, std::string& text, int& cursor, int& origin,
+               std::string& key) {
+    const std::size_t namePart = namePartAt(text);
     for (;;) {
+        drawField(ctx, text, cursor, origin, static_cast<int>(namePart) + 1);
         {
             const Ui::TextInput pasteGoesHere(ctx.ui);
             key = ctx.ui.waitKey();
         }
-        if (key != keys::F(1) || !ctx.help) break;
-        ctx.help();  // the default name is still offered afterwards
+        if (key == keys::F(1) && ctx.help) {
+            ctx.help();
+            continue;
+        }
+        if (key == keys::Enter || key == keys::Esc) return;
+        if (key.size() == 1 && ctx.allowed.find(key[0]) != std::string_view::npos) {
+            text = text.substr(0, namePart) + key;
+            cursor = static_cast<int>(namePart) + 2;
+            origin = 1;
+            break;
+        }
+        LineField field(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin,
+                        ctx.allowed);
+        if (field.act(key)) break;
     }
-    if (key.size() == 1 && key[0] >= ' ' && key[0] <= 'z') {
-        text = key;
-        replaced = true;
-    } else {
-        firstKey = key;
-    }
-    console.showCursor(false);
-    return replaced;
+    key.clear();
 }
 
 // A name that is a pattern: the list opens under the name field (its box
@@ -86,12 +121,13 @@ void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string
                      bool& listDrawn) {
     Console& console = ctx.ui.console();
     if (!listDrawn) {
-        drawClearedBox(console, 2, 10, 16, 46);
-        drawNameBox(console);
+        drawClearedBox(console, 2, 10, 16, geometry(ctx).boxWidth);
+        drawNameBox(ctx);
         listDrawn = true;
     }
-    console.writeAt(kNameRow, kLabelCol, "FILE: " + lastChars(text, kFieldWidth));
-    console.moveCursor(kListRow, kListCol);
+    int cursor = 1, origin = 1;
+    drawField(ctx, text, cursor, origin);
+    console.moveCursor(kListRow, kListCol, false);
     text = browseFiles(ctx, parts.directory + parts.name);
 }
 
@@ -100,26 +136,26 @@ void browseFromField(FileDialogContext& ctx, const PathParts& parts, std::string
 int fileDialog(FileDialogContext& ctx, std::string& name) {
     Console& console = ctx.ui.console();
     std::string text(trimBlanks(name));
-    drawNameBox(console);
-
-    std::string firstKey;
-    bool replaced = false;
-    if (endsWithNoName(text)) replaced = replaceDefaultName(ctx, text, firstKey);
+    ctx.width = console.width();
+    drawNameBox(ctx);
 
     bool listDrawn = false;
+    bool offered = true;  // the text was just put in the field
     bool helped = false;  // the edit goes on after F1 where it was
     int cursor = 1, origin = 1;
-    for (bool firstPass = true;; firstPass = false) {
+    for (;;) {
         console.setColours(colour::kWhite, colour::kBlack);
-        console.moveCursor(kNameRow, kFieldCol);
-        if (!helped) {
-            cursor = (firstPass && replaced) ? 2 : static_cast<int>(text.size()) + 1;
-            if (cursor > kMaxName + 1) cursor = kMaxName + 1;
+        std::string key;
+        if (offered && namePartAt(text) < text.size()) {
+            offerName(ctx, text, cursor, origin, key);
+        } else if (!helped) {
+            cursor = std::min(static_cast<int>(text.size()) + 1, kMaxName + 1);
             origin = 1;
         }
-        helped = false;
-        std::string key = firstPass ? firstKey : std::string();
-        key = lineEdit(ctx.ui, text, kMaxName, kFieldWidth, cursor, origin, key, ctx.allowed);
+        offered = helped = false;
+        console.moveCursor(kNameRow, kFieldCol);
+        key = lineEdit(ctx.ui, text, kMaxName, geometry(ctx).fieldWidth, cursor, origin, key,
+                       ctx.allowed);
         if (key == keys::F(1)) {
             if (ctx.help) ctx.help();
             helped = true;
@@ -132,6 +168,7 @@ int fileDialog(FileDialogContext& ctx, std::string& name) {
         const PathParts parts = splitPath(text);
         if (isPattern(parts.name)) {
             browseFromField(ctx, parts, text, listDrawn);
+            offered = true;
             continue;
         }
         if (text.find('.') == std::string::npos) text += ".RVX";
@@ -175,25 +212,54 @@ std::string browseFiles(FileDialogContext& ctx, const std::string& pattern) {
 
 namespace {
 
-// The status line under the list: a directory that could not be read in
-// full (its error; "..", the directories found and the drives still lead
-// away), or how many entries were left out, or the file name again once
-// such a note is no longer true.
-void showListingStatus(Ui& ui, const DirectoryListing& listing, bool errorShown,
-                       bool& noticeShown) {
+// A directory that could not be read in full shows its error on the status
+// line ("..", the directories found and the drives still lead away); one
+// with more entries than the list holds gives the note that says so.
+std::string listingNote(Ui& ui, const DirectoryListing& listing) {
     ErrorState& errors = ui.errors();
     if (listing.readError != 0) {
         errors.set(listing.readError);
         showError(ui);
         errors.clear();
-    } else if (listing.total > listing.entries.size()) {
-        ui.showStatus(std::to_string(listing.entries.size()) + " of " +
-                      std::to_string(listing.total) + " entries listed");
-        noticeShown = true;
-    } else if (noticeShown && !errorShown) {
-        ui.refreshStatus();
-        noticeShown = false;
     }
+    if (listing.total <= listing.entries.size()) return {};
+    return std::to_string(listing.entries.size()) + " of " + std::to_string(listing.total) +
+           " entries listed";
+}
+
+// What the status line says of the highlighted entry, whatever the list's
+// column cut of it: a file's whole name, a directory's with "/" after it,
+// and for ".." and a drive the directory they lead to.
+std::string wholeName(const FileDialogContext& ctx, const ListEntry& entry,
+                      const std::string& current) {
+    const auto asDirectory = [](const std::string& path) {
+        return path.ends_with('/') ? path : path + "/";
+    };
+    switch (entry.kind) {
+        case ListEntry::Kind::File:
+            return entry.name;
+        case ListEntry::Kind::Directory:
+            return entry.name + "/";
+        case ListEntry::Kind::Parent:
+            return asDirectory(directoryOf(current));
+        case ListEntry::Kind::Drive:
+            break;
+    }
+    const Drive* drive = ctx.drives.find(entry.name[0]);
+    return drive ? asDirectory(drive->path) : entry.name;
+}
+
+// The status line while the list waits: the highlighted entry (at, from 1)
+// whole, and the listing's note after it.
+void showHighlighted(FileDialogContext& ctx, const DirectoryListing& listing,
+                     const std::string& current, const std::string& note, int at) {
+    std::string said = note;
+    if (at >= 1 && at <= static_cast<int>(listing.entries.size())) {
+        const std::string whole =
+            wholeName(ctx, listing.entries[static_cast<std::size_t>(at - 1)], current);
+        said = note.empty() ? whole : whole + " (" + note + ")";
+    }
+    if (!said.empty()) ctx.ui.showAside(said);
 }
 
 // Into a picked drive, the parent or a directory; the error number.
@@ -225,13 +291,11 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
     std::string lastGood;
     if (int e = ctx.directories.currentDirectory(lastGood)) return e;
     const int top = console.cursorRow(), left = console.cursorCol();
-    bool noticeShown = false;  // the status line says entries were left out
+    const Geometry g = geometry(ctx);
 
     for (;;) {
-        bool errorShown = false;
         if (errors.number() != 0) {
             showError(ui);
-            errorShown = true;
             errors.clear();
             std::string back = lastGood;
             if (int e = ctx.directories.changeDirectory(back)) {
@@ -246,18 +310,19 @@ int listAndPick(FileDialogContext& ctx, std::string& directory, std::string& pat
         }
         lastGood = current;
         const DirectoryListing listing =
-            readDirectory(ctx.directories, ctx.drives, pattern, current);
+            readDirectory(ctx.directories, ctx.drives, pattern, current, g.nameColumn);
         std::vector<std::string> items;
         for (const ListEntry& e : listing.entries) items.push_back(e.item);
-        showListingStatus(ui, listing, errorShown, noticeShown);
+        const std::string note = listingNote(ui, listing);
+        const auto shown = [&](int at) { showHighlighted(ctx, listing, current, note, at); };
 
         int selected = 1;
         std::string key;
         do {
             console.setColours(colour::kWhite, colour::kBlack);
             console.moveCursor(top, left);
-            key = pickList(ui, selected, listTitle(makePath(current, pattern)), items, kListRows, 7,
-                           0);
+            key = pickList(ui, selected, listTitle(makePath(current, pattern), g.titleRoom), items,
+                           kListRows, 7, 0, shown);
         } while (key != keys::Enter && key != keys::Esc);
         if (key == keys::Esc) return kBackToName;
         if (items.empty() || selected < 1 || selected > static_cast<int>(items.size())) continue;

@@ -1,13 +1,18 @@
 // The file dialog: asks for the name of a clone file to load or save.
 //
-// One input line, "FILE: " and the name. Enter on a name that is a pattern
+// One input line, "FILE: " and the name. A name the dialog offers (the one
+// it opens with, and what the list leaves in the field) is highlighted until
+// the first key: a character typed replaces its name part, the directory
+// before it staying; an editing key keeps it. Enter on a name that is a pattern
 // (empty, or with "*" or "?" in its name part) opens the list of the
 // matching files, "..", the subdirectories and the drives of the current
 // directory; the user walks through it with Enter (into a directory, up,
 // to a drive) until a file is picked, whose full path then stands in the
 // name field; Enter on it accepts it. ESC in the list goes back to the name
 // field; ESC in the name field cancels. A name without a point anywhere
-// gets ".RVX". Names keep their case.
+// gets ".RVX". Names keep their case. At 80 columns the boxes are as they
+// always were; a wider terminal widens them, the field and the list's name
+// column; the status line names the highlighted entry whole.
 //
 // The current directory follows the user's walk and stays where the user
 // ended, except when a browse fails: then the directory it started in is
@@ -33,6 +38,9 @@ struct FileDialogContext {
     // F1 in the name field: shows the field's help and waits for a key; the
     // dialog then goes on as it was. Not set: F1 does nothing.
     std::function<void()> help = {};
+    // The screen width the boxes are laid out for (set by fileDialog as it
+    // opens; 0: the console's width now).
+    int width = 0;
 };
 
 // What the dialog and its list answer besides an error number.

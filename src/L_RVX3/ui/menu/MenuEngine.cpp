@@ -36,7 +36,10 @@ std::string MenuEngine::readMenuKey() {
     if (key == keys::Esc) return "^Q";
     if (key == keys::Enter) return "^E";
     if (key == keys::F(1)) return "^H";
-    if (keys::isExtended(key)) return {};
+    if (keys::isExtended(key)) {
+        if (otherKey && otherKey(key)) screenDisturbed_ = true;
+        return {};
+    }
     return toCapitals(key);
 }
 

@@ -49,6 +49,10 @@ class MenuEngine {
 
     // Shows help for a help number (h XX) and waits for a key.
     std::function<void(int)> help;
+    // An extended key no script names (a function key): true when the
+    // program took it and drew over the screen (a box it showed until a
+    // key), which is then drawn anew. Not set: such keys do nothing.
+    std::function<bool(const std::string& key)> otherKey;
     // True once after help drew over the screen, which must be drawn anew.
     bool takeScreenDisturbed() { return std::exchange(screenDisturbed_, false); }
 

@@ -5,6 +5,7 @@
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
+#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // within kPasteGapMs of its last character ends there.
 constexpr std::size_t kLongestPaste = 4096;
 constexpr int kPasteGapMs = 500;
+// The rows above the status line a long message takes at most.
+constexpr std::size_t kDetailRows = 3;
 const char kPasteRefused[] = "Pasted text too long for the field: the rest was left out";
 
 }  // namespace
@@ -58,7 +61,9 @@ void Ui::showStatus(std::string_view text) {
     if (equalsIgnoringCase(text, *fileName_) && errors_.number() > 0) {
         std::string line = table_.statusText(errors_.number());
         restoreDetailRow();
-        detail_ = cp437::fromUtf8(errors_.detail());
+        asideShown_ = false;
+        detail_ = cp437::shown(errors_.detail());
+        remember(detail_.empty() ? line : line + ": " + detail_);
         if (!detail_.empty()) {
             // Beside the title, with a blank before it, or on the row above.
             const std::string joined = line + ": " + detail_;
@@ -72,8 +77,11 @@ void Ui::showStatus(std::string_view text) {
         errors_.clear();
     } else if (equalsIgnoringCase(text, *fileName_) && (noticeShown_ || !notice_.empty())) {
         if (!notice_.empty()) {
-            statusNotice_ = cp437::fromUtf8(notice_);
+            statusNotice_ = cp437::shown(notice_);
             statusNoticeWarns_ = noticeWarns_;
+            remember(statusNotice_);
+            restoreDetailRow();
+            asideShown_ = false;
         }
         notice_.clear();
         noticeWarns_ = false;
@@ -99,15 +107,34 @@ void Ui::showStatus(std::string_view text) {
     writeHint();
 }
 
-// File names come from the file system in UTF-8; they are shown as such,
-// with the unsaved-changes mark after them.
+void Ui::showAside(std::string_view text) {
+    if (errors_.shown() != 0 || noticeShown_) return;
+    const KeptDrawingState kept(console_);
+    restoreDetailRow();
+    detail_ = cp437::shown(text);
+    if (static_cast<int>(detail_.size()) <= statusRoom()) {
+        writeStatusLine(colour::kWhite, colour::kBlack, detail_);
+        detail_.clear();
+    } else {
+        writeFileName(*fileName_);
+    }
+    asideShown_ = true;
+}
+
+void Ui::remember(std::string text) {
+    if (text.empty() || (!messages_.empty() && messages_.back() == text)) return;
+    messages_.push_back(std::move(text));
+    if (messages_.size() > kMessagesKept) messages_.pop_front();
+}
+
+// File names come from the file system in UTF-8; they are shown as such
+// (control characters written out), with the unsaved-changes mark after them.
 void Ui::writeFileName(std::string_view name) {
     const std::string mark = modified && modified() ? " [modified]" : "";
     const int room = statusRoom() - static_cast<int>(mark.size());
+    const std::string plain = shownText(name);
     const std::string shown =
-        fileNameShown
-            ? fileNameShown(std::string(name), static_cast<std::size_t>(std::max(room, 1)))
-            : std::string(name);
+        fileNameShown ? fileNameShown(plain, static_cast<std::size_t>(std::max(room, 1))) : plain;
     writeStatusLine(colour::kWhite, colour::kBlack, cp437::fromUtf8(shown) + mark);
 }
 
@@ -199,6 +226,7 @@ void Ui::fillGrownScreen() {
 void Ui::pasteCut() {
     // Stays in the file name's place until the next key is typed.
     pasteNote_ = true;
+    remember(kPasteRefused);
     showStatus(*fileName_);
 }
 
@@ -254,7 +282,7 @@ std::string Ui::wait(bool resizeEnds) {
     // Only after work that took a while are the keys waiting typed ahead.
     const bool resized = clock_.nowMs() - answeredAt_ > kBusyMs && dropTypeAhead();
     std::string key;
-    if (errors_.shown() != 0 || noticeShown_) showDetailRow();
+    if (errors_.shown() != 0 || noticeShown_ || asideShown_) showDetailRow();
     if (resized && resizeEnds) {
         key = keys::Resize;
     } else if (!pasted_.empty()) {
@@ -346,22 +374,21 @@ void Ui::afterAnswer(const std::string& key) {
         noticeShown_ = false;
         showStatus(*fileName_);
     }
+    if (key != keys::Resize && asideShown_) {
+        restoreDetailRow();
+        detail_.clear();
+        asideShown_ = false;
+        showStatus(*fileName_);
+    }
 }
 
 void Ui::showDetailRow() {
     const int width = console_.width();
     if (detail_.empty() || detailRow_ != 0 || width < 3) return;
-    // Broken at blanks into lines of width - 2, at most three, above the status line.
-    std::vector<std::string> lines;
-    std::string_view rest = detail_;
-    const std::size_t room = static_cast<std::size_t>(width - 2);
-    while (!rest.empty() && lines.size() < 3) {
-        std::size_t cut = rest.size() <= room ? rest.size() : rest.rfind(' ', room);
-        if (cut == std::string_view::npos || cut == 0) cut = std::min(room, rest.size());
-        lines.emplace_back(rest.substr(0, cut));
-        rest.remove_prefix(cut);
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
+    // Broken at blanks into lines of width - 2, at most three, above the
+    // status line; a text that needs more ends with "...".
+    const std::vector<std::string> lines =
+        wrapText(detail_, static_cast<std::size_t>(width - 2), kDetailRows);
     const int first = console_.height() - static_cast<int>(lines.size());
     if (first < 1) return;
     detailKept_.clear();

@@ -127,6 +127,20 @@ class Ui {
     }
     // The status line with the current file name (or the pending error).
     void refreshStatus() { showStatus(currentFileName()); }
+    // A text (UTF-8) in the file name's place until the next key, whole:
+    // beside the title when it fits, else on the rows above as a long notice
+    // goes. An error or a notice on the line keeps it until its key: the
+    // text is then not shown. Not a message (what a list points at, say):
+    // the history does not keep it.
+    void showAside(std::string_view text);
+
+    // The messages shown (each error with its detail, each notice and
+    // warning, each message a caller remembers), oldest first: the last
+    // kMessagesKept, one shown again right after itself kept once.
+    static constexpr std::size_t kMessagesKept = 20;
+    const std::deque<std::string>& messages() const { return messages_; }
+    // A message shown some other way (code page 437), for the history.
+    void remember(std::string text);
     // The status line again as it stands (a shown error stays), and the
     // TOP MENU hint when the path holds one code: after the rows above it
     // were drawn anew.
@@ -213,6 +227,8 @@ class Ui {
     std::string notice_, statusNotice_;
     bool noticeShown_ = false;
     bool noticeWarns_ = false, statusNoticeWarns_ = false;  // in an error's colours
+    bool asideShown_ = false;                               // showAside's text is on the line
+    std::deque<std::string> messages_;
     // The detail of the shown error that did not fit on the status line,
     // and what its rows held before it (from detailRow_; 0: not drawn).
     std::string detail_;

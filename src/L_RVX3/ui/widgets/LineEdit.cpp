@@ -2,7 +2,9 @@
 // fixed-length text.
 #include <algorithm>
 
+#include "console/Cp437.h"
 #include "console/Keys.h"
+#include "text/Text.h"
 #include "widgets/KeySets.h"
 #include "widgets/Widgets.h"
 
@@ -27,16 +29,11 @@ bool isEditingKey(const std::string& key) {
            key == kCtrlD || key == keys::Enter;
 }
 
-void removeAt(std::string& text, int cursor, int maxLength) {
-    if (cursor < 1 || cursor > maxLength) return;
-    text.erase(static_cast<std::size_t>(cursor - 1), 1);
-    text.push_back(' ');
-}
-
 // Removes the characters from position from up to the one before position
 // to; the rest moves left and blanks fill the end.
 void removeRange(std::string& text, int from, int to) {
-    if (to <= from) return;
+    to = std::min(to, static_cast<int>(text.size()) + 1);
+    if (from < 1 || to <= from) return;
     const auto count = static_cast<std::size_t>(to - from);
     text.erase(static_cast<std::size_t>(from - 1), count);
     text.append(count, ' ');
@@ -72,21 +69,59 @@ LineField::LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth,
     text_.resize(static_cast<std::size_t>(maxLength_), ' ');
     cursor_ = std::clamp(cursor_, 1, maxLength_ + 1);
     origin_ = std::clamp(origin_, 1, maxLength_ + 1);
-    if (cursor_ < origin_ || cursor_ > origin_ + visibleWidth_)
-        origin_ = std::max(cursor_ - visibleWidth_, 1);
+    if (cursor_ < origin_ || columns(origin_, cursor_) > visibleWidth_)
+        origin_ = back(cursor_, visibleWidth_);
 }
 
-void LineField::draw(int row, int col) {
+// Positions count bytes from 1; a character a text from outside brought in
+// UTF-8 (a file name) takes its bytes together, and one column.
+
+int LineField::charLength(int pos) const {
+    return std::max(static_cast<int>(utf8Length(
+                        std::string_view(text_).substr(static_cast<std::size_t>(pos - 1)))),
+                    1);
+}
+
+int LineField::before(int pos) const {
+    // Back over continuation bytes to the lead byte whose character ends
+    // here; a byte that belongs to none is a character of its own.
+    int lead = pos - 1;
+    while (lead > 1 && pos - lead < 4 &&
+           (static_cast<unsigned char>(text_[static_cast<std::size_t>(lead - 1)]) & 0xC0) == 0x80)
+        --lead;
+    return lead >= 1 && lead + charLength(lead) == pos ? lead : std::max(pos - 1, 1);
+}
+
+int LineField::columns(int from, int to) const {
+    int n = 0;
+    for (int p = from; p < to && p <= maxLength_; p += charLength(p)) ++n;
+    return n;
+}
+
+int LineField::back(int pos, int count) const {
+    for (; count > 0 && pos > 1; --count) pos = before(pos);
+    return pos;
+}
+
+void LineField::draw(int row, int col, int markedFrom) {
     Console& con = ui_.console();
     con.showCursor(false);
-    con.writeAt(row, col,
-                std::string_view(text_).substr(static_cast<std::size_t>(origin_ - 1),
-                                               static_cast<std::size_t>(visibleWidth_)));
+    std::string shown;
+    for (int p = origin_; p <= maxLength_ && static_cast<int>(shown.size()) < visibleWidth_;
+         p += charLength(p))
+        shown += cp437::fromUtf8(std::string_view(text_).substr(
+            static_cast<std::size_t>(p - 1), static_cast<std::size_t>(charLength(p))));
+    con.writeAt(row, col, shown);
+    if (markedFrom > 0) {
+        const int from = markedFrom < origin_ ? 0 : columns(origin_, markedFrom);
+        const int to = std::min(columns(origin_, afterLastCharacter(text_)), visibleWidth_);
+        if (to > from) ui_.invertCells(row, col + from, to - from);
+    }
     if (ui_.overwriteMode)
         con.setCursorShape(1, 15);
     else
         con.setCursorShape(6, 15);
-    con.moveCursor(row, col + cursor_ - origin_, true);
+    con.moveCursor(row, col + columns(origin_, cursor_), true);
 }
 
 void LineField::type(char c) {
@@ -94,22 +129,19 @@ void LineField::type(char c) {
     if (cursor_ > maxLength_ && ui_.keyWasPasted()) ui_.refusePaste();
     if (cursor_ > maxLength_) return;
     const auto at = static_cast<std::size_t>(cursor_ - 1);
-    if (ui_.overwriteMode) {
-        text_[at] = c;
-    } else {
-        text_.insert(at, 1, c);
-        text_.resize(static_cast<std::size_t>(maxLength_));  // the last one falls off
-    }
+    if (ui_.overwriteMode) removeRange(text_, cursor_, cursor_ + charLength(cursor_));
+    text_.insert(at, 1, c);
+    text_.resize(static_cast<std::size_t>(maxLength_));  // the last one falls off
     cursor_ = std::min(cursor_ + 1, maxLength_ + 1);
 }
 
 void LineField::bringCursorIntoView() {
     if (cursor_ < origin_)
         origin_ = cursor_;
-    else if (cursor_ <= maxLength_ && cursor_ > origin_ + visibleWidth_ - 1)
-        origin_ = cursor_ - visibleWidth_ + 1;
-    else if (cursor_ > origin_ + visibleWidth_)
-        origin_ = cursor_ - visibleWidth_;
+    else if (cursor_ <= maxLength_ && columns(origin_, cursor_) > visibleWidth_ - 1)
+        origin_ = back(cursor_, visibleWidth_ - 1);
+    else if (columns(origin_, cursor_) > visibleWidth_)
+        origin_ = back(cursor_, visibleWidth_);
     origin_ = std::max(origin_, 1);
 }
 
@@ -118,7 +150,7 @@ bool LineField::act(const std::string& k) {
     if (k == keys::Home || k == kCtrlA) {
         cursor_ = 1;
         origin_ = 1;
-    } else if (k == kCtrlE) {
+    } else if (k == keys::End || k == kCtrlE) {
         cursor_ = std::min(afterLastCharacter(text_), maxLength_ + 1);
         bringCursorIntoView();
     } else if (k == kCtrlU) {
@@ -137,26 +169,33 @@ bool LineField::act(const std::string& k) {
     } else if (k == keys::Ins) {
         ui_.overwriteMode = !ui_.overwriteMode;
     } else if (k == keys::Del) {
-        removeAt(text_, cursor_, maxLength_);
+        if (cursor_ <= maxLength_) removeRange(text_, cursor_, cursor_ + charLength(cursor_));
     } else if (k == keys::Backspace) {
-        if (cursor_ > 1) removeAt(text_, --cursor_, maxLength_);
+        if (cursor_ > 1) {
+            const int from = before(cursor_);
+            removeRange(text_, from, cursor_);
+            cursor_ = from;
+        }
     } else if (k == keys::Left || k == kCtrlS) {
-        cursor_ = std::max(cursor_ - 1, 1);
+        cursor_ = cursor_ > 1 ? before(cursor_) : 1;
     } else if (k == keys::Right || k == kCtrlD) {
-        cursor_ = std::min(cursor_ + 1, maxLength_ + 1);
+        cursor_ =
+            std::min(cursor_ + (cursor_ <= maxLength_ ? charLength(cursor_) : 1), maxLength_ + 1);
     } else if (k.size() == 1 && widgets::inSet(k, allowed_)) {
         type(k[0]);
     } else {
-        // Anything else (Up, Down, End, page and function keys, Tab,
-        // characters that are not allowed) is not the editor's.
+        // Anything else (Up, Down, page and function keys, Tab, characters
+        // that are not allowed) is not the editor's.
         taken = false;
     }
 
-    // The window follows the cursor one step per key.
+    // The window follows the cursor one step per key; past the text's last
+    // position the cursor may stand in the column after the window, not
+    // further.
     if (cursor_ < origin_)
-        --origin_;
-    else if (cursor_ > origin_ + visibleWidth_ - 1 && cursor_ <= maxLength_)
-        ++origin_;
+        origin_ = before(origin_);
+    else if (columns(origin_, cursor_) > visibleWidth_ - (cursor_ <= maxLength_ ? 1 : 0))
+        origin_ += charLength(origin_);
     return taken;
 }
 

@@ -68,7 +68,8 @@ void ListView::fit(int count) {
 }
 
 std::string pickList(Ui& ui, int& selected, std::string_view title,
-                     const std::vector<std::string>& items, int visibleRows, int fg, int bg) {
+                     const std::vector<std::string>& items, int visibleRows, int fg, int bg,
+                     const std::function<void(int selected)>& shown) {
     Console& con = ui.console();
     const int top = con.cursorRow(), left = con.cursorCol();
     const bool cursorWasVisible = con.cursorVisible();
@@ -96,6 +97,7 @@ std::string pickList(Ui& ui, int& selected, std::string_view title,
     con.setColours(fg, bg);
     for (;;) {
         view.draw(ui, items);
+        if (shown) shown(view.selected);
         std::string key = ui.waitKey();
         view.move(key, hi);
         selected = view.selected;

@@ -14,6 +14,7 @@
 // All read keys with Ui::waitKey and give back the key that ended them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ namespace rvx {
 // first key to act on or empty; out, the key that ended the edit (Esc,
 // Enter, or F1, after which the caller shows its help and may edit on with
 // the same cursor and origin; or a first key given back at once).
-// Besides the arrows, Home, Ins, Del and Backspace, the editor takes the
+// Besides the arrows, Home, End, Ins, Del and Backspace, the editor takes the
 // line-editing keys of a shell: Ctrl+A to the start, Ctrl+E to the end,
 // Ctrl+U clears to the start, Ctrl+K to the end, Ctrl+W removes the word
 // before the cursor. As a first key they are given back, like any key that
@@ -45,14 +46,23 @@ class LineField {
   public:
     LineField(Ui& ui, std::string& text, int maxLength, int visibleWidth, int& cursor, int& origin,
               std::string_view allowed);
-    // The window at (row, col), with the cursor in it in the mode's shape.
-    void draw(int row, int col);
+    // The window at (row, col), with the cursor in it in the mode's shape;
+    // with markedFrom, the text from that position to its last character
+    // highlighted (a name offered, which typing replaces).
+    void draw(int row, int col, int markedFrom = 0);
     // Acts on one key as lineEdit does; false for a key that is not the
     // editor's (Esc, Enter, Up, Down, Tab, function keys, characters not
     // allowed), which changes nothing.
     bool act(const std::string& key);
 
   private:
+    // Positions count bytes; a character of a text from outside (a UTF-8
+    // file name) takes its bytes together, moves as one and shows in one
+    // column as the status line shows it.
+    int charLength(int pos) const;        // the bytes of the character at pos (1 at least)
+    int before(int pos) const;            // where the character before pos begins
+    int columns(int from, int to) const;  // the characters from from up to to
+    int back(int pos, int count) const;   // count characters before pos (not before 1)
     void type(char c);
     // The window brought to a cursor that jumped: the cursor in it, or in
     // the column after it when it stands after the text's last position.
@@ -100,8 +110,11 @@ struct ListView {
 
 // A framed list with its top-left corner at the cursor; items are equally
 // wide; selected (1 to items.size()) is in and out. The cursor is hidden while
-// the list waits and comes back, as it was, at the corner. Gives Enter or Esc.
+// the list waits and comes back, as it was, at the corner. shown, when set,
+// is told the selected item each time the list waits for a key (to say more
+// of it on the status line). Gives Enter or Esc.
 std::string pickList(Ui& ui, int& selected, std::string_view title,
-                     const std::vector<std::string>& items, int visibleRows, int fg, int bg);
+                     const std::vector<std::string>& items, int visibleRows, int fg, int bg,
+                     const std::function<void(int selected)>& shown = {});
 
 }  // namespace rvx

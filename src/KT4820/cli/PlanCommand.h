@@ -1,0 +1,26 @@
+// A flight planned from the kept airport data (KeptAirports.h), from the
+// shell:
+//
+//   kt4820 --plan KPAO KSQL KOAK --into plan.RVX [--service TYPE,...]
+//          [--replace] [--corridor NM] [/V40]
+//
+// The route's airports go in in the order given, as --import --airport
+// takes them (cli/ChannelListCommands.h): their rows of the services asked
+// for (every service without --service), the airports' channels in the
+// radio replaced in place with --replace. --corridor adds the airports
+// within NM nautical miles of each leg that have one of those services
+// (KT4820_R/RouteCorridor.h), each between the airports of its leg, and
+// says each with its distance ("KHAF 4.2 nm off KPAO-KSQL"). An ident of
+// the route that the data does not hold is said, and nothing is imported.
+// When plan.RVX does not exist, the plan begins with the model's default
+// image, and says so. Data older than one AIRAC cycle is said on standard
+// error. Exit status: 0 done, 1 an error (no file changed).
+#pragma once
+
+#include "cli/Modes.h"
+
+namespace kt::cli {
+
+int runPlan(CliContext& ctx, const Invocation& inv);
+
+}  // namespace kt::cli
