@@ -56,7 +56,7 @@ bool shell(DispatchState& s) {
 
 bool quit(DispatchState& s) {
     // Unsaved changes the user keeps: the File menu stays open.
-    if (s.changes.changesMayGo()) s.contexts.quitProgram();
+    s.contexts.leave(rvx::EndCause::Asked);
     return true;
 }
 
@@ -79,7 +79,7 @@ bool receive(DispatchState& s) {
 
 bool print(DispatchState& s) {
     PrintActionContext ctx = s.contexts.printContext();
-    if (runPrint(ctx)) s.contexts.quitProgram();
+    runPrint(ctx);
     return true;
 }
 

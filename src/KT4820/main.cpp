@@ -78,6 +78,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     shell.endRequested = [] {
         return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp();
     };
+    shell.watchFd = terminal->pollFd();
     rvx::PosixSerialPorts serial;
     kt::configurePorts(serial, config);
     if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR"))
