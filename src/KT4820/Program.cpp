@@ -226,15 +226,26 @@ bool Program::loadStartImage() {
 
 void Program::run() {
     startUp();
-    for (;;) dispatchPass();
+    try {
+        for (;;) dispatchPass();
+    } catch (const std::exception&) {
+        // A fault the program did not foresee ends it too, but not before
+        // what the user changed is kept.
+        keepUnsavedWork();
+        throw;
+    }
+}
+
+void Program::keepUnsavedWork() {
+    if (imageModified()) backUpImage("unsaved");
 }
 
 void Program::leave(rvx::EndCause cause) {
     if (cause == rvx::EndCause::Asked) {
         const bool mayGo = console_.hidden() && imageModified() ? quitUnseen() : changesMayGo();
         if (!mayGo) return;
-    } else if (imageModified()) {
-        backUpImage("unsaved");
+    } else {
+        keepUnsavedWork();
     }
     endProgram();
 }

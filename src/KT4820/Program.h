@@ -15,7 +15,8 @@
 //
 // The program ends only through leave(), its one way out (Quit, Ctrl+C and
 // a termination signal wherever they come, Ui::leave), which throws
-// rvx::ProgramEnd, or by StartupFailure before it has an image of the user's.
+// rvx::ProgramEnd; by StartupFailure before it has an image of the user's;
+// or by a fault (an exception run() lets pass, after keeping unsaved work).
 #pragma once
 
 #include <functional>
@@ -67,7 +68,8 @@ class Program final : private ImageChanges, private ActionContexts {
     void startUp();
     // One dispatcher pass.
     void dispatchPass();
-    // Start-up, then passes until the program ends.
+    // Start-up, then passes until the program ends. An exception other than
+    // rvx::ProgramEnd passes on, once unsaved changes are in a backup.
     void run();
     // The one way out. Asked (Ctrl+C, Quit): the unsaved-changes guard asks
     // first (on a screen too small to show it, quitUnseen), and leave()
@@ -94,6 +96,8 @@ class Program final : private ImageChanges, private ActionContexts {
 
   private:
     [[noreturn]] void endProgram();
+    // Unsaved changes into an _unsaved_ backup, for the next start to name.
+    void keepUnsavedWork();
     void redraw(const rvx::MenuPath& previousPath);
     void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
 

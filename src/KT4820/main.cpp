@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "os/PrintCommand.h"
 #include "os/ProgramPath.h"
 #include "os/Shell.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -97,6 +99,12 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     } catch (const kt::StartupFailure& failure) {
         terminal->close();
         std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    } catch (const std::exception& fault) {
+        // Unsaved changes are in a backup already (Program::run).
+        terminal->close();
+        std::fprintf(stderr, "kt4820: ended by a fault: %s\n",
+                     rvx::shownValue(fault.what(), 200).c_str());
         return 1;
     }
     terminal->close();

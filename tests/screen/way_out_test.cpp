@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ class WaitedPrinter : public rvx::PrintSpooler {
             if (keepWaiting && !keepWaiting()) return 24;
         return 0;
     }
+};
+
+// A printer whose job meets a fault nobody foresaw.
+class FaultyPrinter : public rvx::PrintSpooler {
+  public:
+    int begin() override { throw std::bad_alloc(); }
+    int sendLine(std::string_view) override { return 0; }
+    int end() override { return 0; }
 };
 
 // A shell that a termination ended (the real one is hung up, os/Shell.h).
@@ -215,6 +224,25 @@ TEST_F(WayOut, CtrlCDuringAPrintAsksAndThePrintGoesOnOrEnds) {
     EXPECT_EQ(printer.lines, linesBefore + 1) << "the job went no further";
     EXPECT_EQ(printer.jobsEnded, 2) << "the job left open was ended on the way out";
     EXPECT_TRUE(backups().empty()) << "the user discarded the changes";
+}
+
+// A fault that ends the program (an exception nothing caught) keeps the
+// edit too, before the program ends by it.
+TEST_F(WayOut, AFaultThatEndsTheProgramKeepsTheEditInABackup) {
+    FaultyPrinter faulty;
+    kt::Settings settings = test::defaultSettings();
+    settings.backupDirectory = tmp.file("backups");
+    settings.stateDirectory = tmp.file("state");
+    test::Harness fresh(settings);
+    fresh.platform.printer = &faulty;
+    fresh.keys.add({Esc, "S", "M", Down, "1", "2", "1", ".", "5", Enter, Esc, "P", "C"});
+    EXPECT_THROW(fresh.program->run(), std::bad_alloc);
+    const auto kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto& model = fresh.program->radio().model;
+    EXPECT_EQ(test::readFile(kept[0].string()),
+              rvx::cloneFileText(fresh.program->image(), fresh.program->imageTables(),
+                                 model.modelCode, model.modelSubCode));
 }
 
 }  // namespace
