@@ -134,7 +134,13 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEndedAndTheBoxesListIt) {
     shell.outcome.unfollowed = true;
     shell.outcome.program = "/usr/bin/fish";
     h.dirs.cwd = "/home/pilot/radio/files";
-    h.run({Esc, "F", "D"});
+    // The terminal, taken back, says it changed size (the user was away a
+    // while): the table is drawn anew, and what the status line has to say
+    // is there all the same.
+    shell.clock = &h.clock;
+    h.keys.add({Esc, "F"});
+    h.keys.addTogether({"D", Resize});
+    h.runScript();
     EXPECT_EQ(shell.startedIn.back(), "/home/pilot/radio/logs");
     EXPECT_EQ(h.program->settings().workingDirectory, "/home/pilot/radio/logs");
     EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");

@@ -264,6 +264,9 @@ std::string Ui::wait(bool resizeEnds) {
         key = readAnswer(resizeEnds);
     }
     afterAnswer(key);
+    // The caller draws its screen anew for a resize: a detail shown above
+    // the status line goes, and the next wait draws it again over that.
+    if (key == keys::Resize) restoreDetailRow();
     return answered(std::move(key));
 }
 
