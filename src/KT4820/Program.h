@@ -155,12 +155,14 @@ class Program final : private ImageChanges, private ActionContexts {
     rvx::MenuEngine menuEngine_;
     radio::RadioState radio_;
     TableState tables_;
-    rvx::DriveTable drives_;            // built at start-up and after every shell
-    rvx::EditHistory history_;          // begun at start-up, Load and every receive
-    KeptByKeys keptByKeys_;             // what F5 copied on MEMORY and WX
-    bool guardOpen_ = false;            // the guard box waits: Ctrl+C does nothing more
-    bool shellUnfollowedSaid_ = false;  // that the shell's directory is not followed
-    int damagedLine_ = 0;               // the image came from a damaged file: its first bad line
+    rvx::DriveTable drives_;    // built at start-up and after every shell
+    rvx::EditHistory history_;  // begun at start-up, Load and every receive
+    KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
+    bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
+    int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
+
+    // Whether the status line said that the shell's directory is not followed.
+    bool shellUnfollowedSaid_ = false;
 };
 
 }  // namespace kt
