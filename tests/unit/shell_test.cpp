@@ -28,6 +28,7 @@
 #include "TempDir.h"
 #include "os/CrashCleanup.h"
 #include "os/Process.h"
+#include "os/ShellHook.h"
 
 namespace {
 
@@ -318,6 +319,37 @@ TEST_F(ShellTest, AShellThatCannotStartIsSaidInWords) {
     }
     ::setenv("SHELL", saved.c_str(), 1);
     if (!kept) ::unsetenv("SHELL");
+}
+
+TEST(ShellHook, TheCommandLineTheHookAndTheDirectoryWritten) {
+    const auto isFile = [](const std::string& p) { return p == "/opt/my shells/bash"; };
+    const struct {
+        const char* setting;
+        std::vector<std::string> words;
+    } lines[] = {
+        {nullptr, {"/bin/sh"}},
+        {" \t ", {"/bin/sh"}},
+        {"/bin/sh -x", {"/bin/sh", "-x"}},
+        {"  zsh  -l ", {"zsh", "-l"}},
+        {"/opt/my shells/bash", {"/opt/my shells/bash"}},  // a file whole
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(rvx::shellCommand(l.setting, isFile), l.words)
+            << (l.setting ? l.setting : "unset");
+
+    using rvx::ShellHookKind;
+    for (const char* bash : {"bash", "/bin/bash", "/opt/my shells/bash"})
+        EXPECT_EQ(rvx::shellHookKind(bash), ShellHookKind::Bash) << bash;
+    EXPECT_EQ(rvx::shellHookKind("/usr/bin/zsh"), ShellHookKind::Zsh);
+    for (const char* sh : {"/bin/sh", "dash", "/bin/ash", "posh"})
+        EXPECT_EQ(rvx::shellHookKind(sh), ShellHookKind::PosixEnv) << sh;
+    for (const char* other : {"fish", "/bin/tcsh", "/bin/bash5", "sh.exe"})
+        EXPECT_EQ(rvx::shellHookKind(other), ShellHookKind::None) << other;
+
+    EXPECT_EQ(rvx::shellEndDirectory("/tmp/a b\n"), "/tmp/a b");
+    EXPECT_EQ(rvx::shellEndDirectory("/tmp/two\nlines\n"), "/tmp/two\nlines");
+    EXPECT_EQ(rvx::shellEndDirectory("relative\n"), "");
+    EXPECT_EQ(rvx::shellEndDirectory(""), "");
 }
 
 TEST_F(ShellTest, SigintWhileTheShellRunsReachesOnlyTheShell) {
