@@ -31,8 +31,9 @@ class ActionContexts {
     // While the Port menu is open: the device of its highlighted item on the
     // status line.
     virtual void showPortChoice() = 0;
-    // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] virtual void quitProgram() = 0;
+    // The program's one way out (Program::leave); returns only when the
+    // user chose to stay.
+    virtual void leave(rvx::EndCause cause) = 0;
 
   protected:
     ~ActionContexts() = default;

@@ -62,7 +62,7 @@ bool shell(DispatchState& s) {
 
 bool quit(DispatchState& s) {
     // Unsaved changes the user keeps: the File menu stays open.
-    if (s.changes.changesMayGo()) s.contexts.quitProgram();
+    s.contexts.leave(rvx::EndCause::Asked);
     return true;
 }
 
@@ -85,13 +85,13 @@ bool receive(DispatchState& s) {
 
 bool print(DispatchState& s) {
     PrintActionContext ctx = s.contexts.printContext();
-    if (runPrint(ctx)) s.contexts.quitProgram();
+    runPrint(ctx);
     return true;
 }
 
 bool printCard(DispatchState& s) {
     CardActionContext ctx = s.contexts.cardContext();
-    if (runPrintCard(ctx)) s.contexts.quitProgram();
+    runPrintCard(ctx);
     return true;
 }
 

@@ -42,14 +42,7 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
     ui_.setTitle(radio_.model.title());
     ui_.bind(settings_.currentFileName);
     ui_.tableAlone = [this] { return settings_.menuPath.depth() == 1; };
-    ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] {
-        if (console_.hidden() && imageModified()) return quitUnseen();
-        return changesMayGo();
-    };
-    ui_.terminating = [this] {
-        if (imageModified()) backUpImage("unsaved");
-    };
+    ui_.wayOut = [this](rvx::EndCause cause) { leave(cause); };
     ui_.modified = [this] { return imageModified(); };
     ui_.drawScreen = [this] { drawScreen(); };
     // Load's walk changes the directory names are looked up and saved in:
@@ -154,7 +147,7 @@ CardActionContext Program::cardContext() {
 }
 
 ShellActionContext Program::shellContext() {
-    return {console_, platform_, drives_, settings_.workingDirectory};
+    return {ui_, console_, platform_, drives_, settings_.workingDirectory, shellUnfollowedSaid_};
 }
 
 TableActionContext Program::tableContext() {
@@ -247,10 +240,31 @@ bool Program::loadStartImage() {
 
 void Program::run() {
     startUp();
-    for (;;) dispatchPass();
+    try {
+        for (;;) dispatchPass();
+    } catch (const std::exception&) {
+        // A fault the program did not foresee ends it too, but not before
+        // what the user changed is kept.
+        keepUnsavedWork();
+        throw;
+    }
 }
 
-void Program::quitProgram() {
+void Program::keepUnsavedWork() {
+    if (imageModified()) backUpImage("unsaved");
+}
+
+void Program::leave(rvx::EndCause cause) {
+    if (cause == rvx::EndCause::Asked) {
+        const bool mayGo = console_.hidden() && imageModified() ? quitUnseen() : changesMayGo();
+        if (!mayGo) return;
+    } else {
+        keepUnsavedWork();
+    }
+    endProgram();
+}
+
+void Program::endProgram() {
     std::string dir = settings_.startDirectory;
     if (!dir.empty()) platform_.directories.changeDirectory(dir);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);

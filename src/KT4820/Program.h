@@ -13,8 +13,10 @@
 // redraws what the path names. The rows' functions and the actions
 // (Actions.h) work in narrow contexts built from this state (ActionContexts).
 //
-// The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
-// termination signal) or StartupFailure.
+// The program ends only through leave(), its one way out (Quit, Ctrl+C and
+// a termination signal wherever they come, Ui::leave), which throws
+// rvx::ProgramEnd; by StartupFailure before it has an image of the user's;
+// or by a fault (an exception run() lets pass, after keeping unsaved work).
 #pragma once
 
 #include <functional>
@@ -66,10 +68,16 @@ class Program final : private ImageChanges, private ActionContexts {
     void startUp();
     // One dispatcher pass.
     void dispatchPass();
-    // Start-up, then passes until the program ends.
+    // Start-up, then passes until the program ends. An exception other than
+    // rvx::ProgramEnd passes on, once unsaved changes are in a backup.
     void run();
-    // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] void quitProgram() override;
+    // The one way out. Asked (Ctrl+C, Quit): the unsaved-changes guard asks
+    // first (on a screen too small to show it, quitUnseen), and leave()
+    // returns when the user stays. Terminated (a signal, the terminal gone):
+    // unsaved changes go to an _unsaved_ backup, which the next start names.
+    // Then the start directory is put back, the screen cleared and
+    // rvx::ProgramEnd thrown; main() gives back the terminal.
+    void leave(rvx::EndCause cause) override;
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
@@ -87,6 +95,9 @@ class Program final : private ImageChanges, private ActionContexts {
     bool imageModified() const { return history_.modified(image_); }
 
   private:
+    [[noreturn]] void endProgram();
+    // Unsaved changes into an _unsaved_ backup, for the next start to name.
+    void keepUnsavedWork();
     void redraw(const rvx::MenuPath& previousPath);
     void drawPath(std::size_t start, const rvx::MenuPath* previousPath);
 
@@ -150,6 +161,9 @@ class Program final : private ImageChanges, private ActionContexts {
     KeptByKeys keptByKeys_;     // what F5 copied on MEMORY and WX
     bool guardOpen_ = false;    // the guard box waits: Ctrl+C does nothing more
     int damagedLine_ = 0;       // the image came from a damaged file: its first bad line
+
+    // Whether the status line said that the shell's directory is not followed.
+    bool shellUnfollowedSaid_ = false;
 };
 
 }  // namespace kt

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -82,6 +83,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     shell.endRequested = [] {
         return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp();
     };
+    shell.watchFd = terminal->pollFd();
     rvx::PosixSerialPorts serial;
     kt::configurePorts(serial, config);
     if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR"))
@@ -104,6 +106,12 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     } catch (const kt::StartupFailure& failure) {
         terminal->close();
         std::fprintf(stderr, "%s\n", rvx::shownText(failure.what()).c_str());
+        return 1;
+    } catch (const std::exception& fault) {
+        // Unsaved changes are in a backup already (Program::run).
+        terminal->close();
+        std::fprintf(stderr, "kt4820: ended by a fault: %s\n",
+                     rvx::shownValue(fault.what(), 200).c_str());
         return 1;
     }
     terminal->close();

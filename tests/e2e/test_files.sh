@@ -130,10 +130,6 @@ tmx send-keys -t main "echo IN-\$(pwd)-X" Enter
 expect_screen "IN-$WORK-X"
 tmx send-keys -t main "cd /tmp && echo CD-DONE" Enter
 expect_screen "CD-DONE"
-# The program reads the shell's directory while the shell runs, every 20 ms
-# (once it has ended the directory is gone); a user takes longer than that
-# between the two commands.
-sleep 0.2
 tmx send-keys -t main "exit" Enter
 expect_screen "[ ESC ]..Top Menu"
 check "back on the same screen: the status line" wait_for "after.RVX"

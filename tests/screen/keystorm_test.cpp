@@ -88,7 +88,8 @@ class NullPrinter : public rvx::PrintSpooler {
 
 class NullShell : public rvx::CommandProcessor {
   public:
-    bool run(std::string&, const std::string&) override { return true; }
+    std::string cannotStart() override { return {}; }
+    rvx::ShellRun run(std::string&, const std::string&) override { return {}; }
 };
 
 struct Storm {
