@@ -46,7 +46,7 @@ struct Workspace {
 
 bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::loadCloneFile(ctx, path, w.radio.model.modelCode, w.radio.model.modelSubCode) != 0) {
+    if (rvx::loadCloneFile(ctx, path, w.radio.model->modelCode, w.radio.model->modelSubCode) != 0) {
         err << w.failure(path) << "\n";
         return false;
     }
@@ -112,7 +112,7 @@ radio::SortOrder orderNamed(const std::string& name) {
 
 bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
+    if (rvx::saveCloneFile(ctx, to, w.radio.model->modelCode, w.radio.model->modelSubCode) == 0)
         return true;
     err << w.failure(to) << "\n";
     return false;
@@ -163,7 +163,8 @@ int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::
     const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
     int moved = 0;
     for (std::size_t i = 0; i < places.size(); ++i)
-        if (places[i] != static_cast<int>(i) + 1 && radio::channelInUse(w.image, places[i]))
+        if (places[i] != static_cast<int>(i) + 1 &&
+            radio::channelInUse(*w.radio.model, w.image, places[i]))
             ++moved;
     const std::string to = r.output.empty() ? from : r.output;
     if (!save(w, to, err)) return 1;
