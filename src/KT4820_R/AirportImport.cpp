@@ -11,7 +11,6 @@
 #include "ChannelList.h"
 #include "ChannelOps.h"
 #include "ListText.h"
-#include "RadioMap.h"
 #include "text/Text.h"
 
 namespace radio {

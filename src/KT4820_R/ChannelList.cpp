@@ -11,7 +11,6 @@
 #include "Channel.h"
 #include "ChannelOps.h"
 #include "ListText.h"
-#include "RadioMap.h"
 #include "csv/Csv.h"
 #include "text/Text.h"
 
