@@ -129,8 +129,8 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
 
 rvx::BackupResult Program::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
-    const std::string text =
-        rvx::cloneFileText(image_, imageTables_, radio_.model.modelCode, radio_.model.modelSubCode);
+    const std::string text = rvx::cloneFileText(image_, imageTables_, radio_.model->modelCode,
+                                                radio_.model->modelSubCode);
     const rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
         static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));

@@ -41,7 +41,7 @@ int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFil
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
     const int e =
-        rvx::loadCloneFile(file, path, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode);
+        rvx::loadCloneFile(file, path, ctx.radio.model->modelCode, ctx.radio.model->modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
     if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, report));
@@ -119,7 +119,7 @@ void runSave(FileActionContext& ctx) {
     }
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
-    if (rvx::saveCloneFile(file, name, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode) ==
+    if (rvx::saveCloneFile(file, name, ctx.radio.model->modelCode, ctx.radio.model->modelSubCode) ==
         0) {
         ctx.settings.currentFileName = name;
         radio::validateImage(ctx.radio);

@@ -38,8 +38,8 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
       platform_(plat),
       menuEngine_(ui_, code::kFallback),
-      radio_(radio::modelOr(settings_.model), image_) {
-    ui_.setTitle(radio_.model.title());
+      radio_(*settings_.model, image_) {
+    ui_.setTitle(radio_.model->title());
     ui_.bind(settings_.currentFileName);
     ui_.tableAlone = [this] { return settings_.menuPath.depth() == 1; };
     ui_.wayOut = [this](rvx::EndCause cause) { leave(cause); };
@@ -93,7 +93,7 @@ bool Program::quitUnseen() {
 void Program::printBanner() {
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
-    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
+    console_.writeAt(2, 1, radio_.model->title() + "Ver.1.0");
 }
 
 void Program::readMenus() {
@@ -142,8 +142,8 @@ PrintActionContext Program::printContext() {
 
 CardActionContext Program::cardContext() {
     return {
-        ui_,    console_,     platform_.files, platform_.directories,      errors_,
-        image_, radio_.model, settings_,       settings_.airportDirectory, platform_.cardPrinter};
+        ui_,    console_,      platform_.files, platform_.directories,      errors_,
+        image_, *radio_.model, settings_,       settings_.airportDirectory, platform_.cardPrinter};
 }
 
 ShellActionContext Program::shellContext() {
@@ -171,7 +171,7 @@ void Program::startUp() {
     printBanner();
     console_.present();
     tables_.sheet.assign(255, std::string());
-    imageTables_ = radio_.model.imageTables;
+    imageTables_ = radio_.model->imageTables;
     image_.create(imageTables_.first, imageTables_.last);
     settings_.printableSet = rvx::printableCharacters();
     drives_ = rvx::buildDriveTable(platform_.directories);
@@ -275,7 +275,7 @@ void Program::endProgram() {
 }
 
 void Program::showHelp(int number) {
-    showHelpLines(helpText(number));
+    showHelpLines(helpText(number, *radio_.model));
 }
 
 void Program::showHelpLines(std::vector<std::string> lines) {

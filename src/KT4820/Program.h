@@ -135,7 +135,7 @@ class Program final : private ImageChanges, private ActionContexts {
     bool mayWriteToRadio() override;
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
-    std::string backupModel() const { return radio_.model.backupName(); }
+    std::string backupModel() const { return radio_.model->backupName(); }
     // Ctrl+C while the terminal is too small to show the screen: true when
     // the program may end.
     bool quitUnseen();

@@ -25,14 +25,14 @@ Table* TableState::byCode(int tableCode) {
 
 void Program::readLayouts() {
     const bool colour = console_.colourDisplay();
-    auto read = [colour](Table& t, const LayoutDefinition& d,
-                         const std::vector<std::string_view>& labels) {
-        readLayout(d, colour, t.layout, t.fields);
-        t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
+    auto read = [this, colour](Table& t, int tableCode) {
+        const TableDefinition d = tableDefinition(*radio_.model, tableCode);
+        readLayout(d.layout, colour, t.layout, t.fields);
+        t.rowLabels = readRowLabels(d.rowLabels, t.layout.rowCount, colour);
     };
-    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
-    read(tables_.wx, wxLayout(), wxRowLabels());
-    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
+    read(tables_.memory, radio::table::kMemory);
+    read(tables_.wx, radio::table::kWx);
+    read(tables_.common, radio::table::kCommon);
 }
 
 void Program::buildSheet(int tableCode) {

@@ -36,8 +36,7 @@ const char* environment(const char* name) {
 kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& config,
                            rvx::FileSystem& files) {
     kt::Settings settings;
-    if (const radio::Model* model = cl.model ? cl.model : config.model)
-        settings.model = std::string(model->id);
+    if (const radio::Model* model = cl.model ? cl.model : config.model) settings.model = model;
     settings.expert = cl.expert || config.expert.value_or(false);
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
@@ -131,11 +130,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
     const kt::Configuration config =
-        kt::readConfiguration(files, kt::configurationPath(environment));
+        kt::readConfiguration(files, kt::configurationPath(environment), radio::models());
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};
-    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
+    const kt::CommandLine cl = kt::parseCommandLine(words, paths, radio::models());
     if (!cl.ok) {
         std::fprintf(stderr, "%s\n", kt::kUsageLine);
         return 2;

@@ -36,7 +36,7 @@ mkdir -p "$WORK/sub" "$WORK/ro"
 cp "$BUILD/Air_othr.INI" "$WORK/sub/radio.rvx"
 RO_MOUNTED=0
 cleanup_mount() { if [ "$RO_MOUNTED" = 1 ]; then umount "$WORK/ro" 2>/dev/null; fi; }
-trap 'cleanup_mount; cleanup' EXIT
+at_exit cleanup_mount
 
 # run_in_work W H ENV...: the program in $WORK with the environment given.
 run_in_work() {

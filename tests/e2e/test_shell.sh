@@ -74,7 +74,7 @@ done
 # As an unprivileged user, with a setuid-root copy of id: inside the shell
 # the copy runs with euid 0 (a traced shell ran it without).
 SUID=$(mktemp -d "${TMPDIR:-/tmp}/kt4820-suid.XXXXXX")
-trap 'cleanup; rm -rf "$SUID"' EXIT
+at_exit 'rm -rf "$SUID"'
 chmod 755 "$SUID"
 mkdir "$SUID/home"
 cp "$(command -v id)" "$SUID/id"

@@ -141,7 +141,7 @@ class WayOut : public ::testing::Test {
     }
     // The image as a clone file, as a backup of it reads.
     std::string imageText() const {
-        const auto& model = h->program->radio().model;
+        const radio::Model& model = *h->program->radio().model;
         return rvx::cloneFileText(h->program->image(), h->program->imageTables(), model.modelCode,
                                   model.modelSubCode);
     }
@@ -239,7 +239,7 @@ TEST_F(WayOut, AFaultThatEndsTheProgramKeepsTheEditInABackup) {
     EXPECT_THROW(fresh.program->run(), std::bad_alloc);
     const auto kept = backups();
     ASSERT_EQ(kept.size(), 1u);
-    const auto& model = fresh.program->radio().model;
+    const radio::Model& model = *fresh.program->radio().model;
     EXPECT_EQ(test::readFile(kept[0].string()),
               rvx::cloneFileText(fresh.program->image(), fresh.program->imageTables(),
                                  model.modelCode, model.modelSubCode));

@@ -97,4 +97,16 @@ inline std::string joined(const std::vector<std::string>& words, std::string_vie
     return out;
 }
 
+// The words as a sentence lists them: "ANL, BEEP and KEY LOCK" (with "and"),
+// "V40 or V30" (with "or").
+inline std::string listed(const std::vector<std::string>& words, std::string_view conjunction) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out += (i == 0                  ? ""
+                : i + 1 == words.size() ? " " + std::string(conjunction) + " "
+                                        : ", ") +
+               words[i];
+    return out;
+}
+
 }  // namespace rvx
