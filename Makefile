@@ -22,14 +22,16 @@ run: build
 	./$(BUILD)/kt4820 $(ARGS)
 
 # Every test: unit, screen and end-to-end.
+# The end-to-end scripts' checks are added up at the end, whatever the outcome.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); s=$$?; \
+	    ./tests/e2e/totals.sh $(BUILD); exit $$s
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|screen'
 
 e2e: build
-	cd $(BUILD) && ctest --output-on-failure -L e2e
+	(cd $(BUILD) && ctest --output-on-failure -L e2e); s=$$?; ./tests/e2e/totals.sh $(BUILD); exit $$s
 
 # The program starts in the directory make was called from, with ARGS.
 demo: build

@@ -135,19 +135,28 @@ void runPlanFlight(FileActionContext& ctx);
 // one after a read from the radio) is replaced only when the user says so.
 void runSave(FileActionContext& ctx);
 
-// File > Dos: the user's shell in the last working directory.
+// File > Dos: the user's shell in the last working directory. Where it ended
+// becomes the working directory and the program's current directory, so the
+// next shell and every later file box start there. A shell that cannot
+// start is said on the status line with the reason; that where a shell
+// ended cannot be known (a shell without a hook, os/ShellHook.h) is said
+// once a run.
 struct ShellActionContext {
+    rvx::Ui& ui;
     rvx::Console& console;
     Platform& platform;  // the directories, the shell and the terminal's hand-over
     rvx::DriveTable& drives;
     std::string& workingDirectory;  // where the last shell ended
+    bool& unfollowedSaid;           // the shell's directory was said not to be followed
 };
 void runShell(ShellActionContext& ctx);
 
 // Print > Current: the sheet on the screen, all its rows, to the printer.
 // While the printer is waited for, the status line says so and Esc stops the
-// waiting. True when Ctrl+C asked for the program to end (once the command
-// has gone).
+// waiting. Ctrl+C and a termination take the program's way out as in any key
+// wait: Ctrl+C asks first when the image has unsaved changes, while the
+// printer goes on, and the print goes on when the user stays; when the
+// program ends, the printer command is ended first.
 struct PrintActionContext {
     rvx::Ui& ui;
     rvx::Console& console;
@@ -155,11 +164,21 @@ struct PrintActionContext {
     rvx::ErrorState& errors;
     const TableState& tables;
 };
-bool runPrint(PrintActionContext& ctx);
+void runPrint(PrintActionContext& ctx);
 // While a printer command is waited for: Esc stops the waiting (the command
-// is ended), a resize redraws, and Ctrl+C sets quit, for the program to end
-// once the command has gone.
-void waitWithKeys(rvx::PrintSpooler& printer, rvx::Ui& ui, rvx::Console& console, bool& quit);
+// is ended), a resize redraws, and Ctrl+C and a termination take the way out
+// (Ctrl+C may come back: the user stays, the print goes on). When the
+// program ends meanwhile, the job is stopped rather than waited for.
+class PrintWait {
+  public:
+    PrintWait(rvx::PrintSpooler* printer, rvx::Ui& ui, rvx::Console& console);
+    ~PrintWait();
+    PrintWait(const PrintWait&) = delete;
+    PrintWait& operator=(const PrintWait&) = delete;
+
+  private:
+    rvx::PrintSpooler* printer_;
+};
 // What the printer command said of a job that failed, as plain printable
 // text.
 std::string printerSaid(const rvx::PrintSpooler& printer);

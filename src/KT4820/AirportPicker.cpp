@@ -25,7 +25,6 @@ using picker::identsOf;
 using picker::planSummary;
 using picker::previewLine;
 using picker::rowLine;
-using picker::wordsOf;
 using radio::PlannedRow;
 
 constexpr int kIdentRoom = 200;  // characters the idents' line holds
@@ -202,7 +201,7 @@ class Picker {
         preview_.fit(static_cast<int>(items_.size()));
     }
 
-    bool nothingTyped() const { return wordsOf(idents_).empty(); }
+    bool nothingTyped() const { return rvx::wordsOf(idents_).empty(); }
 
     bool changesSomething() const {
         const bool writes =

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/Cp437.h"
+#include "text/Text.h"
 
 namespace kt::picker {
 namespace {
@@ -24,20 +25,9 @@ std::string rightAligned(const std::string& s, std::size_t w) {
 }
 
 std::vector<std::string> identsOf(std::string_view typed) {
-    std::vector<std::string> idents = wordsOf(typed);
+    std::vector<std::string> idents = rvx::wordsOf(typed);
     for (std::string& ident : idents) ident = rvx::cp437::toUtf8(ident);
     return idents;
-}
-
-std::vector<std::string> wordsOf(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        words.emplace_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
 }
 
 // One row of the preview: "   2  120.500  SFO-TWR  KSFO TWR     SAN FRANCISCO TOWER";

@@ -13,8 +13,6 @@ namespace kt::picker {
 // A text cut or filled with blanks to w characters.
 std::string fitted(std::string s, std::size_t w);
 std::string rightAligned(const std::string& s, std::size_t w);
-// The words of a text, blanks between them.
-std::vector<std::string> wordsOf(std::string_view text);
 // The idents typed (code page 437, as the screen has them) as the list
 // writes them, in UTF-8.
 std::vector<std::string> identsOf(std::string_view typed);

@@ -30,7 +30,7 @@ std::string editCell(radio::RadioState& radio, rvx::Ui& ui, int tableCode, int f
     const radio::CellInputSpec spec = radio::cellInput(radio, tableCode, fieldCode, row);
     if (result && (spec.closed == radio::CellInputSpec::kEdgesUnusable ||
                    (spec.closed == radio::CellInputSpec::kExpertOnly && triesToChange(spec, key))))
-        *result = {false, radio::closedReason(radio.model, spec.closed), {}};
+        *result = {false, radio::closedReason(*radio.model, spec.closed), {}};
     if (spec.closed == radio::CellInputSpec::kEdgesUnusable) {
         key.clear();
         return key;

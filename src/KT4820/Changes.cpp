@@ -120,7 +120,7 @@ bool Changes::mayQuit() {
     return changesMayGo();
 }
 
-void Changes::terminating() {
+void Changes::keepUnsavedWork() {
     if (modified()) backUpImage("unsaved");
 }
 
@@ -172,8 +172,8 @@ std::string unsavedBackupsNotice(const std::vector<std::string>& backups) {
 
 rvx::BackupResult Changes::writeImageBackup(const char* kind) {
     if (settings_.backupDirectory.empty()) return {};
-    const std::string text = rvx::cloneFileText(radio_.image, tables_, radio_.model.modelCode,
-                                                radio_.model.modelSubCode);
+    const std::string text = rvx::cloneFileText(radio_.image, tables_, radio_.model->modelCode,
+                                                radio_.model->modelSubCode);
     rvx::BackupResult r = rvx::writeBackup(
         settings_.backupDirectory, rvx::backupName(std::time(nullptr), kind, backupModel()), text,
         static_cast<std::size_t>(std::max(settings_.backupKeep, 0)));

@@ -54,8 +54,9 @@ class Changes final : public ImageChanges {
     // too small to show it, the first Ctrl+C says why nothing is asked and a
     // second keeps the changes in a backup and ends.
     bool mayQuit();
-    // A termination signal: the unsaved changes, if any, in a backup.
-    void terminating();
+    // Unsaved changes, if any, into an _unsaved_ backup, for the next start
+    // to name (a termination, a fault).
+    void keepUnsavedWork();
     // Whether the image differs from the one last loaded, saved or received.
     bool modified() const { return history_.modified(radio_.image); }
     rvx::EditHistory& history() { return history_; }
@@ -66,7 +67,7 @@ class Changes final : public ImageChanges {
     char askInBox(const std::vector<std::string>& lines);
     rvx::BackupResult writeImageBackup(const char* kind);
     // The model as backup names have it.
-    std::string backupModel() const { return radio_.model.backupName(); }
+    std::string backupModel() const { return radio_.model->backupName(); }
 
     const Settings& settings_;
     RunState& run_;  // the image's file

@@ -84,8 +84,8 @@ int runLink(CloneActionContext& p, rvx::link::Direction direction) {
                              p.ui.remember(std::string(why));  // soon gone: F2 has it
                          }};
     const rvx::CloneResult result =
-        rvx::runCloneTransfer(ctx, direction, p.radio.model.modelCode, p.radio.model.modelSubCode,
-                              p.radio.model.baudRate, p.run.portNumber);
+        rvx::runCloneTransfer(ctx, direction, p.radio.model->modelCode, p.radio.model->modelSubCode,
+                              p.radio.model->baudRate, p.run.portNumber);
     if (result != rvx::CloneResult::Completed) return moved;
     const std::string took = seconds(p.clock.nowMs() - started);
     const std::string trace = ctx.traceRefusal.empty() ? "" : ". " + ctx.traceRefusal;

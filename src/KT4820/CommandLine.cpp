@@ -14,7 +14,22 @@ bool looksLikePath(const std::string& word, const PathTests& paths) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTests& paths) {
+bool isSwitchWord(std::string_view word, std::span<const radio::Model> models) {
+    if (radio::findModel(word, models)) return true;
+    for (const char* known : {"EXPERT", "USA", "OTHER"})
+        if (rvx::equalsIgnoringCase(word, known)) return true;
+    return false;
+}
+
+std::string modelSwitchUsage(std::span<const radio::Model> models, bool withFirst) {
+    std::vector<std::string> switches;
+    for (std::size_t i = withFirst ? 0 : 1; i < models.size(); ++i)
+        switches.push_back("/" + std::string(models[i].id));
+    return "[" + rvx::joined(switches, "|") + "]";
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTests& paths,
+                             std::span<const radio::Model> models) {
     CommandLine cl;
     int counter = 1;
     const std::size_t count = std::min<std::size_t>(words.size(), 9);
@@ -28,7 +43,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
             continue;
         }
         const std::string sw = rvx::toCapitals(word.substr(1));
-        if (const radio::Model* model = radio::findModel(sw)) {
+        if (const radio::Model* model = radio::findModel(sw, models)) {
             cl.model = model;
             --counter;
         } else if (sw == "EXPERT") {

@@ -21,13 +21,21 @@ std::optional<bool> yesNo(const std::string& word) {
     return std::nullopt;
 }
 
+// The models' ids as a message offers them, the last first: "V40 or V30".
+std::string modelWords(std::span<const radio::Model> models) {
+    std::vector<std::string> ids;
+    for (auto m = models.rbegin(); m != models.rend(); ++m) ids.emplace_back(m->id);
+    return rvx::listed(ids, "or");
+}
+
 // Takes one setting (its key in capitals) into config; the problem in
 // words, empty when it was taken.
-std::string takeSetting(Configuration& config, const std::string& key, const std::string& value) {
+std::string takeSetting(Configuration& config, const std::string& key, const std::string& value,
+                        std::span<const radio::Model> models) {
     const std::string word = rvx::toCapitals(value);
     if (key == "MODEL") {
-        config.model = radio::findModel(word);
-        if (!config.model) return quoted(value) + " is not V40 or V30";
+        config.model = radio::findModel(word, models);
+        if (!config.model) return quoted(value) + " is not " + modelWords(models);
     } else if (key == "REGION") {
         if (word != "USA" && word != "OTHER") return quoted(value) + " is not USA or OTHER";
         config.defaultImageName = word == "USA" ? "Air_usa.INI" : "Air_othr.INI";
@@ -64,7 +72,8 @@ std::string configurationPath(const rvx::EnvironmentLookup& getenv) {
     return dir.empty() ? std::string() : dir + "/kt4820/kt4820.conf";
 }
 
-Configuration readConfiguration(rvx::FileSystem& files, const std::string& path) {
+Configuration readConfiguration(rvx::FileSystem& files, const std::string& path,
+                                std::span<const radio::Model> models) {
     Configuration config;
     if (path.empty()) return config;
     rvx::KeyValueFile file;
@@ -84,7 +93,7 @@ Configuration readConfiguration(rvx::FileSystem& files, const std::string& path)
             problem(s.line, "[" + s.section + "] " + s.key + ": the settings take no [section]");
             continue;
         }
-        if (const std::string why = takeSetting(config, key, s.value); !why.empty())
+        if (const std::string why = takeSetting(config, key, s.value, models); !why.empty())
             problem(s.line, s.key + ": " + why);
     }
     for (const rvx::KeyValueFile::BadLine& b : file.badLines)

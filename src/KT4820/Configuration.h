@@ -5,7 +5,7 @@
 // ~/.config/kt4820/kt4820.conf; it need not exist. Its lines are
 // "key = value" (KeyValueFile.h), with these keys:
 //
-//   model = V40 | V30         the model, as /V40 or /V30
+//   model = V40 | V30         the model, as /V40 or /V30 (one of the models given)
 //   region = USA | OTHER      the default image, as /USA or /OTHER
 //   expert = yes | no         as /EXPERT
 //   port1 = DEV, port2 = DEV  the devices of Port #1 and Port #2
@@ -20,6 +20,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ std::string problemSummary(const Configuration& config);
 // Where the configuration file is looked for; empty when no home is known.
 std::string configurationPath(const rvx::EnvironmentLookup& getenv);
 
-// The settings of the file at path; nothing set when it does not exist.
-Configuration readConfiguration(rvx::FileSystem& files, const std::string& path);
+// The settings of the file at path, its model one of models (radio::models()
+// for the program); nothing set when it does not exist.
+Configuration readConfiguration(rvx::FileSystem& files, const std::string& path,
+                                std::span<const radio::Model> models);
 
 // "port1 in /home/me/.config/kt4820/kt4820.conf": where a port's device
 // comes from, for the user.

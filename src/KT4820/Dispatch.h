@@ -31,9 +31,9 @@ struct DispatchState {
     PrintActionContext print;
     CardActionContext card;
     TableActionContext table;
-    // Puts the start directory back, clears the screen and ends the program
-    // (throws rvx::ProgramEnd).
-    std::function<void()> quit;
+    // The program's one way out (Program::leave); returns only when the
+    // user chose to stay.
+    std::function<void(rvx::EndCause)> leave;
 };
 
 // What an action leaves of the menu path.

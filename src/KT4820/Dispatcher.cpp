@@ -65,7 +65,7 @@ bool shell(DispatchState& s) {
 
 bool quit(DispatchState& s) {
     // Unsaved changes the user keeps: the File menu stays open.
-    if (s.changes.changesMayGo()) s.quit();
+    s.leave(rvx::EndCause::Asked);
     return true;
 }
 
@@ -87,12 +87,12 @@ bool receive(DispatchState& s) {
 }
 
 bool print(DispatchState& s) {
-    if (runPrint(s.print)) s.quit();
+    runPrint(s.print);
     return true;
 }
 
 bool printCard(DispatchState& s) {
-    if (runPrintCard(s.card)) s.quit();
+    runPrintCard(s.card);
     return true;
 }
 

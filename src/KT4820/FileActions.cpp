@@ -1,4 +1,6 @@
 // The File and Print actions of the dispatcher: Load, Save, Dos, Print.
+#include <exception>
+
 #include "Actions.h"
 #include "Channel.h"
 #include "ChannelListActions.h"
@@ -38,7 +40,7 @@ int loadImageFile(FileActionContext& ctx, const std::string& path, rvx::CloneFil
     rvx::CloneFileReport read;
     rvx::CloneFileContext file = cloneFileContext(ctx, read);
     const int e =
-        rvx::loadCloneFile(file, path, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode);
+        rvx::loadCloneFile(file, path, ctx.radio.model->modelCode, ctx.radio.model->modelSubCode);
     // A file that ends early or holds stray characters loads, but the user
     // is told.
     if (e == 0) ctx.ui.notifyAlso(rvx::loadNotice(path, read));
@@ -114,7 +116,7 @@ void runSave(FileActionContext& ctx) {
     }
     rvx::CloneFileReport report;
     rvx::CloneFileContext file = cloneFileContext(ctx, report);
-    if (rvx::saveCloneFile(file, name, ctx.radio.model.modelCode, ctx.radio.model.modelSubCode) ==
+    if (rvx::saveCloneFile(file, name, ctx.radio.model->modelCode, ctx.radio.model->modelSubCode) ==
         0) {
         ctx.run.currentFileName = name;
         radio::validateImage(ctx.radio);
@@ -133,31 +135,53 @@ void runSave(FileActionContext& ctx) {
     }
 }
 
+namespace {
+
+void clearForShell(rvx::Console& console, bool cursorShown) {
+    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
+    console.clearScreen();
+    console.moveCursor(1, 1, cursorShown);
+}
+
+// What the status line says after the shell: why it did not start, or, once
+// a run, that where it ended is not known.
+void sayShellOutcome(ShellActionContext& ctx, const rvx::ShellRun& run) {
+    if (!run.failure.empty()) return ctx.ui.warn(run.failure);
+    if (!run.unfollowed || ctx.unfollowedSaid) return;
+    ctx.unfollowedSaid = true;
+    ctx.ui.notify(rvx::nameOf(run.program) + " does not tell kt4820 where it ended: " +
+                  "the next shell starts in " + ctx.workingDirectory + " again");
+}
+
+}  // namespace
+
 void runShell(ShellActionContext& ctx) {
     Platform& platform = ctx.platform;
-    rvx::Console& console = ctx.console;
     if (!platform.shell) return;
+    // A shell that cannot start is said before the screen goes.
+    if (const std::string why = platform.shell->cannotStart(); !why.empty())
+        return ctx.ui.warn(why);
     rvx::Directories& dirs = platform.directories;
     std::string before;
     const bool haveBefore = dirs.currentDirectory(before) == 0;
     std::string working = ctx.workingDirectory;
     if (!working.empty()) dirs.changeDirectory(working);
 
-    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    console.clearScreen();
-    console.moveCursor(1, 1, true);
-    console.present();
+    clearForShell(ctx.console, true);
+    ctx.console.present();
     if (platform.suspendTerminal) platform.suspendTerminal();
-    std::string ended = ctx.workingDirectory;
-    platform.shell->run(ended, "Type exit to come back to kt4820.");
+    std::string ended;
+    const rvx::ShellRun run = platform.shell->run(ended, "Type exit to come back to kt4820.");
     if (platform.resumeTerminal) platform.resumeTerminal();
-    console.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
-    console.clearScreen();
-    console.moveCursor(1, 1, false);
+    clearForShell(ctx.console, false);
 
     ctx.drives = rvx::buildDriveTable(dirs);
-    ctx.workingDirectory = ended;
-    if (haveBefore) dirs.changeDirectory(before);
+    // Where the shell ended, the next shell starts, and the program goes on
+    // there: every later file box lists it and names are looked up in it.
+    if (!ended.empty()) ctx.workingDirectory = ended;
+    if ((ended.empty() || dirs.changeDirectory(ended) != 0) && haveBefore)
+        dirs.changeDirectory(before);
+    sayShellOutcome(ctx, run);
 }
 
 std::string printerSaid(const rvx::PrintSpooler& printer) {
@@ -167,39 +191,41 @@ std::string printerSaid(const rvx::PrintSpooler& printer) {
     return std::string(rvx::trimBlanks(said));
 }
 
-void waitWithKeys(rvx::PrintSpooler& printer, rvx::Ui& ui, rvx::Console& console, bool& quit) {
-    printer.keepWaiting = [&console, &ui, &quit] {
+PrintWait::PrintWait(rvx::PrintSpooler* printer, rvx::Ui& ui, rvx::Console& console)
+    : printer_(printer) {
+    if (!printer_) return;
+    printer_->keepWaiting = [&ui, &console] {
         const std::string k = ui.keyboard().readKey(0);
-        if (k == rvx::keys::Resize) {
-            ui.terminalResized();
-            console.present();
-        }
-        if (k == rvx::keys::CtrlC) quit = true;
-        // A termination request stays with the keyboard: the next key
-        // wait ends the program.
-        return k != rvx::keys::Esc && k != rvx::keys::Terminate && !quit;
+        if (k == rvx::keys::Resize) ui.terminalResized();
+        if (k == rvx::keys::Terminate) ui.leave(rvx::EndCause::Terminated);
+        if (k == rvx::keys::CtrlC) ui.leave(rvx::EndCause::Asked);
+        if (k == rvx::keys::Resize || k == rvx::keys::CtrlC) console.present();
+        return k != rvx::keys::Esc;
     };
 }
 
-bool runPrint(PrintActionContext& ctx) {
-    rvx::PrintSpooler* printer = ctx.printer;
+PrintWait::~PrintWait() {
+    if (!printer_) return;
+    if (std::uncaught_exceptions() > 0) {
+        printer_->keepWaiting = [] { return false; };
+        printer_->end();
+    }
+    printer_->keepWaiting = nullptr;
+}
+
+void runPrint(PrintActionContext& ctx) {
     rvx::Ui& ui = ctx.ui;
-    // While the printer is waited for, Esc stops the waiting (the command is
-    // ended), and Ctrl+C ends the program once the command has gone.
-    bool quit = false;
-    if (printer) waitWithKeys(*printer, ui, ctx.console, quit);
     ui.showStatus("Printing ...");
     ctx.console.present();
-    const int printed = rvx::printSheet(ctx.tables.sheet, printer, ctx.errors);
-    if (printer) {
-        printer->keepWaiting = nullptr;
-        if (ctx.errors.number() != 0) ctx.errors.setDetail(printerSaid(*printer));
+    int printed = 0;
+    {
+        const PrintWait wait(ctx.printer, ctx.ui, ctx.console);
+        printed = rvx::printSheet(ctx.tables.sheet, ctx.printer, ctx.errors);
     }
-    if (quit) return true;
+    if (ctx.printer && ctx.errors.number() != 0) ctx.errors.setDetail(printerSaid(*ctx.printer));
     if (printed == 0)
         // Every row of the sheet and the empty line after them.
         ui.notify("Printed " + std::to_string(ctx.tables.sheet.size()) + " lines");
-    return false;
 }
 
 }  // namespace kt

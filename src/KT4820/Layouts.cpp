@@ -79,7 +79,7 @@ void readLayout(const LayoutDefinition& d, bool colourDisplay, ScreenLayout& lay
     }
 }
 
-std::vector<std::string> readRowLabels(const std::vector<std::string_view>& labels, int rowCount,
+std::vector<std::string> readRowLabels(const std::vector<std::string>& labels, int rowCount,
                                        bool colourDisplay) {
     std::vector<std::string> out;
     for (int n = 0; n < rowCount && n < static_cast<int>(labels.size()); ++n) {

@@ -50,8 +50,8 @@ struct LayoutField {
 struct LayoutDefinition {
     int topLine, leftColumn, screenRow, screenColumn, bodyLines, width, initialRow, initialField;
     int headerLines, fixedColumns;
-    std::array<std::string_view, 5> frameLines;  // UTF-8
-    std::string_view templateLine, codeLine, markerLine;
+    std::array<std::string, 5> frameLines;  // UTF-8
+    std::string templateLine, codeLine, markerLine;
     int rowCount;
 };
 
@@ -62,7 +62,7 @@ void readLayout(const LayoutDefinition& definition, bool colourDisplay, ScreenLa
                 std::vector<LayoutField>& fields);
 
 // The first rowCount labels (UTF-8) in code page 437.
-std::vector<std::string> readRowLabels(const std::vector<std::string_view>& labels, int rowCount,
+std::vector<std::string> readRowLabels(const std::vector<std::string>& labels, int rowCount,
                                        bool colourDisplay);
 
 // The value of a code text: a single capital letter "A" to "Z" is 10 to 35,

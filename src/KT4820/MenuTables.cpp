@@ -1,5 +1,6 @@
 #include "MenuTables.h"
 
+#include "CellStore.h"
 #include "MenuCodes.h"
 
 namespace kt {
@@ -60,7 +61,9 @@ const std::vector<std::string_view>& menuDefinitions() {
     return defs;
 }
 
-std::vector<std::string> helpText(int number) {
+std::vector<std::string> helpText(int number, const radio::Model& model) {
+    const std::string channels = std::to_string(model.map.channelCount);
+    const std::string wx = std::to_string(model.map.wxChannelCount);
     static const std::vector<std::string> topKeys = {
         "Left/Right move along the bar, Down or Enter",
         "opens the pull-down, a hot key opens its menu,",
@@ -85,8 +88,8 @@ std::vector<std::string> helpText(int number) {
                          "list (.CSV), leave for the shell, or quit."},
                         topKeys);
         case 2:
-            return with({"Screen: show the COMMON settings, the 50",
-                         "MEMORY channels or the 10 WX channels."},
+            return with({"Screen: show the COMMON settings, the " + channels,
+                         "MEMORY channels or the " + wx + " WX channels."},
                         topKeys);
         case 3:
             return with({"Clone: write the image to the radio (PC -> TR),",
@@ -119,7 +122,7 @@ std::vector<std::string> helpText(int number) {
                     "Ctrl+U / Ctrl+K  clear to the start / to the end",
                     "Ctrl+W           remove the word before the cursor"};
         case 20:
-            return with({"Common: settings.  Memory ch: channels 1-50.",
+            return with({"Common: settings.  Memory ch: channels 1-" + channels + ".",
                          "WX ch: the lock-outs of the WX channels."},
                         pullKeys);
         case 30:
@@ -136,7 +139,8 @@ std::vector<std::string> helpText(int number) {
     }
 }
 
-std::vector<std::string> tableHelp(int tableCode, const std::vector<std::string>& keyLines) {
+std::vector<std::string> tableHelp(int tableCode, const radio::Model& model,
+                                   const std::vector<std::string>& keyLines) {
     // The keys the table editor itself reads, on every table.
     static const std::vector<std::string> editorKeys = {
         "Arrows (or Ctrl+E X S D) move, PgUp/PgDn a page.",
@@ -146,17 +150,19 @@ std::vector<std::string> tableHelp(int tableCode, const std::vector<std::string>
     std::vector<std::string> lines;
     switch (tableCode) {
         case code::kMemory:
-            lines = {"MEMORY: channels 1-50. Space/Backspace step a cell;",
+            lines = {"MEMORY: channels 1-" + std::to_string(model.map.channelCount) +
+                         ". Space/Backspace step a cell;",
                      "digits, letters, . and - type a frequency or a", "comment (ABC-DEF)."};
             break;
         case code::kWx:
-            lines = {"WX: the 10 weather channels. Space/Backspace",
+            lines = {"WX: the " + std::to_string(model.map.wxChannelCount) +
+                         " weather channels. Space/Backspace",
                      "step a channel's lock-out mark."};
             break;
         case code::kCommon:
             lines = {"COMMON: the settings. Space/Backspace step a",
                      "value, digits type a band edge. Without /EXPERT",
-                     "only ANL, BEEP and KEY LOCK can be changed."};
+                     "only " + radio::rowsOpenWithoutExpert(model) + " can be changed."};
             break;
         default:
             return {};

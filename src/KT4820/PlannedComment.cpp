@@ -24,7 +24,7 @@ struct Trial {
     Trial(const radio::RadioState& radio, const PlannedComment& planned)
         : image(radio.image),
           state(radio.over(image)),
-          row((planned.channel > 0 ? planned.channel : state.model.map.channelCount) - 1) {
+          row((planned.channel > 0 ? planned.channel : state.model->map.channelCount) - 1) {
         radio::storeCellText(state, kMemory, kFrequency, row, planned.frequency);
         radio::storeCellText(state, kMemory, kComment, row,
                              planned.comment.empty() ? "[BLANK]" : planned.comment);

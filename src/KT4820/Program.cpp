@@ -20,15 +20,13 @@ Program::Program(Settings s, rvx::Console& con, rvx::Keyboard& keyboard, Platfor
       console_(con),
       platform_(plat),
       ui_(con, keyboard, errors_, errorTable_, plat.clock),
-      radio_(radio::modelOr(settings_.model), image_),
+      radio_(*settings_.model, image_),
       changes_(settings_, run_, ui_, radio_, imageTables_),
       menuEngine_(ui_, code::kFallback) {
-    ui_.setTitle(radio_.model.title());
+    ui_.setTitle(radio_.model->title());
     ui_.bind(run_.currentFileName);
     ui_.tableAlone = [this] { return run_.menuPath.depth() == 1; };
-    ui_.quit = [this] { quitProgram(); };
-    ui_.confirmQuit = [this] { return changes_.mayQuit(); };
-    ui_.terminating = [this] { changes_.terminating(); };
+    ui_.wayOut = [this](rvx::EndCause cause) { leave(cause); };
     ui_.modified = [this] { return changes_.modified(); };
     ui_.drawScreen = [this] { drawScreen(); };
     // Load's walk changes the directory names are looked up and saved in:
@@ -88,13 +86,13 @@ DispatchState Program::dispatchState() {
         .files = fileContext(),
         .clone = {platform_.serial, platform_.clock, ui_, console_, errors_, image_, imageTables_,
                   run_, radio_, changes_},
-        .shell = {console_, platform_, drives_, run_.workingDirectory},
+        .shell = {ui_, console_, platform_, drives_, run_.workingDirectory, shellUnfollowedSaid_},
         .print = {ui_, console_, platform_.printer, errors_, tables_},
         .card = {ui_, console_, platform_.files, platform_.directories, errors_, image_,
-                 radio_.model, run_, settings_.airportDirectory, platform_.cardPrinter},
+                 *radio_.model, run_, settings_.airportDirectory, platform_.cardPrinter},
         .table = {ui_, tables_, run_.menuPath, radio_, changes_,
                   [keys](int tableCode) { return tableKeys(keys, tableCode); }},
-        .quit = [this] { quitProgram(); },
+        .leave = [this](rvx::EndCause cause) { leave(cause); },
     };
 }
 
@@ -105,7 +103,7 @@ void Program::startUp() {
     printBanner();
     console_.present();
     tables_.sheet.assign(255, std::string());
-    imageTables_ = radio_.model.imageTables;
+    imageTables_ = radio_.model->imageTables;
     image_.create(imageTables_.first, imageTables_.last);
     drives_ = rvx::buildDriveTable(platform_.directories);
     if (platform_.directories.currentDirectory(run_.startDirectory) != 0)
@@ -174,7 +172,7 @@ bool Program::loadStartImage() {
 void Program::printBanner() {
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);
     console_.writeAt(1, 1, "RAVO RVX-3(Ravo Cloning Format-3) cloning software");
-    console_.writeAt(2, 1, radio_.model.title() + "Ver.1.0");
+    console_.writeAt(2, 1, radio_.model->title() + "Ver.1.0");
 }
 
 void Program::readMenus() {
@@ -190,19 +188,35 @@ void Program::readMenus() {
 
 void Program::readLayouts() {
     const bool colour = console_.colourDisplay();
-    auto read = [colour](Table& t, const LayoutDefinition& d,
-                         const std::vector<std::string_view>& labels) {
-        readLayout(d, colour, t.layout, t.fields);
-        t.rowLabels = readRowLabels(labels, t.layout.rowCount, colour);
+    auto read = [this, colour](Table& t, int tableCode) {
+        const TableDefinition d = tableDefinition(*radio_.model, tableCode);
+        readLayout(d.layout, colour, t.layout, t.fields);
+        t.rowLabels = readRowLabels(d.rowLabels, t.layout.rowCount, colour);
     };
-    read(tables_.memory, memoryLayout(radio_.model), memoryRowLabels());
-    read(tables_.wx, wxLayout(), wxRowLabels());
-    read(tables_.common, commonLayout(radio_.model), commonRowLabels());
+    read(tables_.memory, radio::table::kMemory);
+    read(tables_.wx, radio::table::kWx);
+    read(tables_.common, radio::table::kCommon);
 }
 
 void Program::run() {
     startUp();
-    for (;;) dispatchPass();
+    try {
+        for (;;) dispatchPass();
+    } catch (const std::exception&) {
+        // A fault the program did not foresee ends it too, but not before
+        // what the user changed is kept.
+        changes_.keepUnsavedWork();
+        throw;
+    }
+}
+
+void Program::leave(rvx::EndCause cause) {
+    if (cause == rvx::EndCause::Asked) {
+        if (!changes_.mayQuit()) return;
+    } else {
+        changes_.keepUnsavedWork();
+    }
+    endProgram();
 }
 
 void Program::dispatchPass() {
@@ -281,7 +295,7 @@ void Program::showTable(int tableCode) {
 }
 
 void Program::showHelp(int number) {
-    showHelpLines(helpText(number));
+    showHelpLines(helpText(number, *radio_.model));
 }
 
 void Program::showHelpLines(std::vector<std::string> lines) {
@@ -294,7 +308,7 @@ void Program::showHelpLines(std::vector<std::string> lines) {
     ui_.waitKey();
 }
 
-void Program::quitProgram() {
+void Program::endProgram() {
     std::string dir = run_.startDirectory;
     if (!dir.empty()) platform_.directories.changeDirectory(dir);
     console_.setColours(rvx::colour::kWhite, rvx::colour::kBlack);

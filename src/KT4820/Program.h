@@ -15,8 +15,10 @@
 // names. The rows' functions and the actions (Actions.h) work in the narrow
 // contexts of the DispatchState (Dispatch.h), built from this state.
 //
-// The program ends only by throwing rvx::ProgramEnd (Quit, Ctrl+C, a
-// termination signal) or StartupFailure.
+// The program ends only through leave(), its one way out (Quit, Ctrl+C and
+// a termination signal wherever they come, Ui::leave), which throws
+// rvx::ProgramEnd; by StartupFailure before it has an image of the user's;
+// or by a fault (an exception run() lets pass, after keeping unsaved work).
 #pragma once
 
 #include <stdexcept>
@@ -59,8 +61,16 @@ class Program final {
     void startUp();
     // One dispatcher pass.
     void dispatchPass();
-    // Start-up, then passes until the program ends.
+    // Start-up, then passes until the program ends. An exception other than
+    // rvx::ProgramEnd passes on, once unsaved changes are in a backup.
     void run();
+    // The one way out. Asked (Ctrl+C, Quit): the unsaved-changes guard asks
+    // first (on a screen too small to show it, the note of Changes::mayQuit),
+    // and leave() returns when the user stays. Terminated (a signal, the
+    // terminal gone): unsaved changes go to an _unsaved_ backup, which the
+    // next start names. Then the start directory is put back, the screen
+    // cleared and rvx::ProgramEnd thrown; main() gives back the terminal.
+    void leave(rvx::EndCause cause);
     // The table and the open menus the path names, drawn over the screen as
     // it is, the sheet as it stands (after a resize, under what waits).
     void drawScreen();
@@ -101,7 +111,7 @@ class Program final {
     void showHelp(int number);
     void showHelpLines(std::vector<std::string> lines);
     // Puts the start directory back, clears the screen and ends the program.
-    [[noreturn]] void quitProgram();
+    [[noreturn]] void endProgram();
 
     // What start-up was given, the outside world, and the run so far.
     const Settings settings_;
@@ -123,6 +133,8 @@ class Program final {
     TableState tables_;
     rvx::DriveTable drives_;  // built at start-up and after every shell
     KeptByKeys keptByKeys_;   // what F5 copied on MEMORY and WX
+    // Whether the status line said that the shell's directory is not followed.
+    bool shellUnfollowedSaid_ = false;
 };
 
 }  // namespace kt

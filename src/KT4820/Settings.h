@@ -14,7 +14,7 @@ namespace kt {
 inline constexpr int kDefaultBackupKeep = 500;
 
 struct Settings {
-    std::string model = "V30";     // the radio model's id (radio::Model)
+    const radio::Model* model = &radio::defaultModel();  // never null
     bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
     std::string defaultImagePath;

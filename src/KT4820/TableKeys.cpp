@@ -45,7 +45,7 @@ KeyReaction changeAsStep(const TableKeyContext& ctx, int tableCode, int fieldInd
     const radio::ChannelOpResult done = op(ctx.radio, row + 1);
     if (!done.done) return refused(done.reason);
     ctx.changes.recordStep(before, {.table = tableCode, .fieldIndex = fieldIndex, .row = row});
-    KeyReaction r = changedRows(ctx.radio.model, before, ctx.radio.image, tableCode);
+    KeyReaction r = changedRows(*ctx.radio.model, before, ctx.radio.image, tableCode);
     r.cursorRow = done.channel - 1;
     return r;
 }
@@ -153,14 +153,14 @@ void bindMemoryKeys(const TableKeyContext& ctx, std::vector<KeyBinding>& keys, i
                         }});
     };
     for (const ChannelKey& k : ops) bind(k);
-    keys.push_back({.key = F(5),
-                    .help = "copy this channel",
-                    .helpWithNext = true,
-                    .handle = [ctx](int, int row) {
-                        ctx.kept.channel = radio::channelBytes(ctx.radio.image, row + 1);
-                        return saying("Channel " + std::to_string(row + 1) +
-                                      " copied: F6 pastes it");
-                    }});
+    keys.push_back(
+        {.key = F(5),
+         .help = "copy this channel",
+         .helpWithNext = true,
+         .handle = [ctx](int, int row) {
+             ctx.kept.channel = radio::channelBytes(*ctx.radio.model, ctx.radio.image, row + 1);
+             return saying("Channel " + std::to_string(row + 1) + " copied: F6 pastes it");
+         }});
     for (const ChannelKey& k : moves) bind(k);
     keys.push_back({.key = F(9),
                     .help = "sort by frequency; F9 again: by comment",
@@ -209,7 +209,7 @@ KeyReaction travelHistory(const TableKeyContext& ctx, int tableCode, bool forwar
         ctx.menuPath.reset(at.table);
         return {.leave = true};
     }
-    KeyReaction r = changedRows(ctx.radio.model, before, image, tableCode);
+    KeyReaction r = changedRows(*ctx.radio.model, before, image, tableCode);
     r.cursorRow = at.row;
     r.cursorField = at.fieldIndex;
     return r;
@@ -231,7 +231,8 @@ std::vector<KeyBinding> tableKeys(const TableKeyContext& ctx, int tableCode) {
                             return KeyReaction{.wholeTable = true};
                         }});
     // Help on the keys above, the table's own words around them.
-    const std::vector<std::string> help = tableHelp(tableCode, keyHelpLines(keys));
+    const std::vector<std::string> help =
+        tableHelp(tableCode, *ctx.radio.model, keyHelpLines(keys));
 
     keys.push_back({.key = ctrl('Z'), .handle = [ctx, tableCode](int, int) {
                         return travelHistory(ctx, tableCode, false);

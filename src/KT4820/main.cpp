@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -35,8 +36,7 @@ const char* environment(const char* name) {
 kt::Settings startSettings(const kt::CommandLine& cl, const kt::Configuration& config,
                            rvx::FileSystem& files) {
     kt::Settings settings;
-    if (const radio::Model* model = cl.model ? cl.model : config.model)
-        settings.model = std::string(model->id);
+    if (const radio::Model* model = cl.model ? cl.model : config.model) settings.model = model;
     settings.expert = cl.expert || config.expert.value_or(false);
     settings.commandLineFile = cl.file;
     settings.programDirectory = rvx::programDirectory();
@@ -82,6 +82,7 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
     shell.endRequested = [] {
         return rvx::terminationSignal() != 0 || rvx::CursesTerminal::hungUp();
     };
+    shell.watchFd = terminal->pollFd();
     rvx::PosixSerialPorts serial;
     kt::configurePorts(serial, config);
     if (const char* lockDirectory = std::getenv("KT4820_LOCK_DIR"))
@@ -105,6 +106,12 @@ int runFullScreen(kt::Settings settings, const kt::Configuration& config,
         terminal->close();
         std::fprintf(stderr, "%s\n", rvx::shownText(failure.what()).c_str());
         return 1;
+    } catch (const std::exception& fault) {
+        // Unsaved changes are in a backup already (Program::run).
+        terminal->close();
+        std::fprintf(stderr, "kt4820: ended by a fault: %s\n",
+                     rvx::shownValue(fault.what(), 200).c_str());
+        return 1;
     }
     terminal->close();
     // Ended by a signal: the terminal and the start directory are back, and
@@ -123,11 +130,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (kt::cli::wantsMode(words)) return kt::cli::runModeProgram(words);
     const kt::Configuration config =
-        kt::readConfiguration(files, kt::configurationPath(environment));
+        kt::readConfiguration(files, kt::configurationPath(environment), radio::models());
     kt::PathTests paths{
         [&](const std::string& p) { return files.exists(p) && !files.isDirectory(p); },
         [&](const std::string& p) { return files.isDirectory(p); }};
-    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
+    const kt::CommandLine cl = kt::parseCommandLine(words, paths, radio::models());
     if (!cl.ok) {
         std::fprintf(stderr, "%s\n", kt::kUsageLine);
         return 2;

@@ -11,7 +11,6 @@
 #include "ChannelList.h"
 #include "ChannelOps.h"
 #include "ListText.h"
-#include "RadioMap.h"
 #include "text/Text.h"
 
 namespace radio {
@@ -20,7 +19,6 @@ namespace {
 using list::shown;
 using list::trimmed;
 
-constexpr int kProbeRow = map::kChannelCount - 1;
 constexpr std::size_t kServiceStem = 6;  // "SFO-TW": the airport, "-" and the service's first two
 // The rows a plan lists as skipped, each with why; more are only counted,
 // so that a list of a million rows of one airport plans in little room.
@@ -44,6 +42,10 @@ struct Scratch {
     explicit Scratch(const RadioState& radio) : image(radio.image), state(radio.over(image)) {}
     rvx::MemoryImage image;
     RadioState state;
+
+    const Model& model() const { return *state.model; }
+    // The row of the last channel: where a probe is tried.
+    int lastRow() const { return model().map.channelCount - 1; }
 };
 
 // The warnings of a plan, each with the line it is about, put in line order
@@ -80,9 +82,11 @@ class Planner {
   public:
     Planner(const RadioState& radio, const AirportList& list, const AirportChoice& choice)
         : radio_(radio), list_(list), choice_(choice), probe_(radio) {
-        // The probe: channel 50 of a copy, unused, for each row to be tried on.
-        storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency, kProbeRow, "INHIBIT");
-        blankProbe_ = channelBytes(probe_.image, kProbeRow + 1);
+        // The probe: the last channel of a copy, unused, for each row to be
+        // tried on.
+        storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency, probe_.lastRow(),
+                      "INHIBIT");
+        blankProbe_ = channelBytes(probe_.model(), probe_.image, probe_.lastRow() + 1);
     }
 
     AirportPlan run() {
@@ -188,11 +192,13 @@ class Planner {
     Probe probe(std::string_view mhz) {
         constexpr std::size_t kKept = 4096;
         if (const auto it = probed_.find(mhz); it != probed_.end()) return it->second;
-        putChannel(probe_.image, kProbeRow + 1, blankProbe_);
-        const StoreResult s = storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency,
-                                            kProbeRow, list::frequencyText(std::string(mhz)));
+        putChannel(probe_.model(), probe_.image, probe_.lastRow() + 1, blankProbe_);
+        const StoreResult s =
+            storeCellText(probe_.state, table::kMemory, fieldcode::kFrequency, probe_.lastRow(),
+                          list::frequencyText(std::string(mhz)));
         Probe p{s.stored, s.reason, s.note,
-                s.stored ? trimmed(list::shownCell(probe_.state, fieldcode::kFrequency, kProbeRow))
+                s.stored ? trimmed(list::shownCell(probe_.state, fieldcode::kFrequency,
+                                                   probe_.lastRow()))
                          : std::string()};
         if (probed_.size() < kKept) probed_.emplace(std::string(mhz), p);
         return p;
@@ -252,8 +258,8 @@ class Planner {
 
     void readImage() {
         std::map<std::string, int> there;
-        for (int n = 1; n <= radio_.model.map.channelCount; ++n) {
-            if (!channelInUse(radio_.image, n)) {
+        for (int n = 1; n <= radio_.model->map.channelCount; ++n) {
+            if (!channelInUse(*radio_.model, radio_.image, n)) {
                 unused_.push_back(n);
                 continue;
             }
@@ -261,7 +267,7 @@ class Planner {
             Held h{n, trimmed(list::shownCell(radio_, fieldcode::kFrequency, row)),
                    std::string(
                        rvx::trimTrailingBlanks(list::shownCell(radio_, fieldcode::kComment, row))),
-                   channelAirport(radio_.image, n)};
+                   channelAirport(*radio_.model, radio_.image, n)};
             if (!codes_.count(h.airport)) continue;
             ++there[h.airport];
             airportChannels_.push_back(std::move(h));
@@ -274,8 +280,8 @@ class Planner {
     // the import, or from an earlier row) is skipped.
     void skipThoseThere() {
         std::map<std::string, std::string> holder;  // channelKey: "channel N" or "on line N"
-        for (int n = 1; n <= radio_.model.map.channelCount; ++n)
-            if (channelInUse(radio_.image, n))
+        for (int n = 1; n <= radio_.model->map.channelCount; ++n)
+            if (channelInUse(*radio_.model, radio_.image, n))
                 holder.emplace(list::channelKey(radio_, n - 1), "channel " + std::to_string(n));
         for (PlannedRow& p : plan_.rows) {
             if (p.fate == PlannedRow::kSkipped) continue;
@@ -288,12 +294,13 @@ class Planner {
     // The frequency and comment of a row as channelKey reads them once
     // stored: the row tried on the probe.
     std::string keyOf(const PlannedRow& p) {
-        putChannel(probe_.image, kProbeRow + 1, blankProbe_);
+        const int row = probe_.lastRow();
+        putChannel(probe_.model(), probe_.image, row + 1, blankProbe_);
         RadioState& s = probe_.state;
-        storeCellText(s, table::kMemory, fieldcode::kFrequency, kProbeRow, p.frequency);
-        storeCellText(s, table::kMemory, fieldcode::kComment, kProbeRow,
+        storeCellText(s, table::kMemory, fieldcode::kFrequency, row, p.frequency);
+        storeCellText(s, table::kMemory, fieldcode::kComment, row,
                       p.comment.empty() ? "[BLANK]" : p.comment);
-        return list::channelKey(s, kProbeRow);
+        return list::channelKey(s, row);
     }
 
     // Replace: each row takes a channel of its airport where one matches;
@@ -483,7 +490,7 @@ AirportImportResult applyAirportPlan(RadioState& radio, const AirportPlan& plan)
     Scratch work(radio);
     for (const FreedChannel& f : plan.freed) {
         if (f.kept) continue;
-        putChannel(work.image, f.channel, unusedChannel(work.state.edges));
+        putChannel(work.model(), work.image, f.channel, unusedChannel(work.state));
         result.freed.push_back(f.channel);
     }
     for (const PlannedRow& p : plan.rows) {

@@ -121,7 +121,7 @@ struct PlannedRow {
     enum Fate { kNew, kInPlace, kUnchanged, kSkipped };
     std::size_t row = 0;  // its index in AirportList::rows
     Fate fate = kNew;
-    int channel = 0;        // 1 to 50; 0 when skipped, or when no unused channel is left
+    int channel = 0;        // from 1; 0 when skipped, or when no unused channel is left
     std::string frequency;  // as the FREQUENCY cell shows it ("118.850"); empty when refused
     std::string comment;    // "SFO-TWR"
     std::string was;        // in place: the channel before ("120.400 SFO-TWR")

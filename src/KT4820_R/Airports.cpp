@@ -41,7 +41,7 @@ std::string numbered(const std::string& code, int number) {
 }  // namespace
 
 std::string channelComment(std::string_view channel) {
-    if (channel.size() < static_cast<std::size_t>(map::kChannelSize)) return {};
+    if (channel.size() < static_cast<std::size_t>(map::ch::kSize)) return {};
     const auto mode = static_cast<unsigned char>(channel[map::ch::kMode]);
     if (mode & (1u << map::ch::kWxBit)) return {};
     std::array<unsigned char, map::ch::kCommentLength> six{};
@@ -61,8 +61,8 @@ std::string commentAirport(std::string_view comment) {
     return std::string(rvx::trimTrailingBlanks(place));
 }
 
-std::string channelAirport(const rvx::MemoryImage& image, int n) {
-    return commentAirport(channelComment(image.read(map::channel(n), map::kChannelSize)));
+std::string channelAirport(const Model& model, const rvx::MemoryImage& image, int n) {
+    return commentAirport(channelComment(image.read(model.map.channel(n), map::ch::kSize)));
 }
 
 std::string airportCode(std::string_view ident) {

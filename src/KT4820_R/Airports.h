@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "Model.h"
 #include "image/MemoryImage.h"
 
 namespace radio {
@@ -31,8 +32,8 @@ std::string channelComment(std::string_view channel);
 // airport, "TWR" no service) and for none.
 std::string commentAirport(std::string_view comment);
 
-// Both at once, for memory channel n (1 to 50) of the image.
-std::string channelAirport(const rvx::MemoryImage& image, int n);
+// Both at once, for the model's memory channel n (from 1) of the image.
+std::string channelAirport(const Model& model, const rvx::MemoryImage& image, int n);
 
 // The comment table: how a channel's comment is made of an airport's ident
 // and a service's type, as a published list (OurAirports) gives them.

@@ -1,6 +1,7 @@
 #include "CellStore.h"
 
 #include <string_view>
+#include <vector>
 
 #include "Cells.h"
 #include "Channel.h"
@@ -105,8 +106,7 @@ StoreResult storeFrequency(RadioState& radio, rvx::Address a, bool channelOne,
                            const std::string& t) {
     rvx::MemoryImage& image = radio.image;
     const BandEdges& e = radio.edges;
-    int d = map::kDefaultFrequency;
-    if (d < e.rxEdgeLow || d > e.rxEdgeHigh) d = e.rxEdgeLow;
+    const int d = defaultFrequency(radio);
     const rvx::Address flags = a + map::ch::kFlags, mode = a + map::ch::kMode;
     if (t == "INHIBIT" && channelOne) return refused("channel 1 cannot be unused");
     if (t == "INHIBIT" || t == "RX_FRQ.") {
@@ -184,68 +184,67 @@ StoreResult storeDupFrequency(RadioState& radio, rvx::Address a, const std::stri
     return storedFrequency(check);
 }
 
-// The four edge cells: their user-defined bytes, allowed range and what a
-// preset pick or an accepted value does to E360h.
+// An edge cell: its row, its edge (lower or upper), and its presets as the
+// choice list offers them ("[108.000] [118.000] ").
 struct EdgeCell {
-    rvx::Address userBytes;
-    int low, high, fallback;
-    std::string_view presets;
-    int presetIndexBit;  // E360h bit set to the preset's index, or -1
-    bool transmit;
+    const EdgeRow& row;
+    const BandEdge& edge;
+    bool lower;
+    std::string presets() const {
+        std::string text;
+        for (int kHz : edge.presets) text += "[" + formatFrequency(kHz) + "] ";
+        return text;
+    }
 };
 
-EdgeCell edgeCell(int fieldCode, int row) {
+EdgeCell edgeCell(const Model& model, int fieldCode, int row) {
+    const EdgeRow& edges = *model.commonRow(row)->edges;
     const bool lower = fieldCode == fieldcode::kFirstValue;
-    // clang-format off
-    if (row == common::kRxEdge)
-        return lower ? EdgeCell{map::kRxLowEdge, map::kRxUserEdgeMin, map::kUserEdgeMax,
-                                map::kRxUserEdgeMin, "[108.000] [118.000] ", 5, false}
-                     : EdgeCell{map::kRxHighEdge, map::kRxUserEdgeMin, map::kUserEdgeMax,
-                                map::kUserEdgeMax, "[135.975] [136.975] ", 4, false};
-    return lower ? EdgeCell{map::kTxLowEdge, map::kTxUserEdgeMin, map::kUserEdgeMax,
-                            map::kTxUserEdgeMin, "[118.000] ", -1, true}
-                 : EdgeCell{map::kTxHighEdge, map::kTxUserEdgeMin, map::kUserEdgeMax,
-                            map::kUserEdgeMax, "[135.975] [136.975] ", 4, true};
-    // clang-format on
+    return {edges, lower ? edges.lower : edges.upper, lower};
 }
 
-// The choice list of an edge cell: its presets, then the user-defined value.
+// The choice list of an edge cell: its presets, then the user-defined value
+// (the end of the range where the bytes hold none).
 std::string edgeChoices(const RadioState& radio, const EdgeCell& cell) {
-    int cur = decodeBcdValue(radio.image.read(cell.userBytes, 3), cell.low, cell.high, 25);
-    if (cur < 0) cur = cell.fallback;
-    return std::string(cell.presets) + " " + formatFrequency(cur) + "  ";
+    const EdgeRow& r = cell.row;
+    int cur = decodeBcdValue(radio.image.read(cell.edge.address, 3), r.userLow, r.userHigh, 25);
+    if (cur < 0) cur = cell.lower ? r.userLow : r.userHigh;
+    return cell.presets() + " " + formatFrequency(cur) + "  ";
 }
 
 StoreResult storeEdge(RadioState& radio, int fieldCode, int row, const std::string& text) {
     rvx::MemoryImage& image = radio.image;
-    const EdgeCell cell = edgeCell(fieldCode, row);
+    const Model& model = *radio.model;
+    const EdgeCell cell = edgeCell(model, fieldCode, row);
+    const EdgeRow& r = cell.row;
     const std::string choices = edgeChoices(radio, cell);
     const auto found = choices.find(text);
     const std::size_t p = found == std::string::npos ? 0 : found + 1;
     StoreResult result = stored();
-    if (p > 0 && p < cell.presets.size()) {
+    if (p > 0 && p < cell.presets().size()) {
         const int index = static_cast<int>((p - 1) / 10);
-        image.putBit(cell.transmit ? 7 : 6, map::kOptions, 0);
-        if (cell.presetIndexBit >= 0) image.putBit(cell.presetIndexBit, map::kOptions, index);
+        image.putBit(r.userBit, model.options, 0);
+        if (cell.edge.presetBit >= 0) image.putBit(cell.edge.presetBit, model.options, index);
     } else if (const FrequencyCheck check =
-                   storeFrequencyText(image, cell.userBytes, text, cell.low, cell.high);
+                   storeFrequencyText(image, cell.edge.address, text, r.userLow, r.userHigh);
                check.problem == FrequencyCheck::kOk) {
-        image.putBit(6, map::kOptions, 1);
-        if (cell.transmit) image.putBit(7, map::kOptions, 1);
+        // User-defined transmit edges need user-defined receive edges.
+        image.putBit(model.edgeRow(false).userBit, model.options, 1);
+        if (r.transmit) image.putBit(r.userBit, model.options, 1);
         result = storedFrequency(check);
     } else if (check.problem == FrequencyCheck::kOffTheSteps ||
                check.problem == FrequencyCheck::kNotAFrequency) {
-        result = refused(frequencyReason(check, cell.low, cell.high, ""));
+        result = refused(frequencyReason(check, r.userLow, r.userHigh, ""));
     } else {
-        result = refused("a user-defined edge lies from " + formatFrequency(cell.low) + " to " +
-                         formatFrequency(cell.high));
+        result = refused("a user-defined edge lies from " + formatFrequency(r.userLow) + " to " +
+                         formatFrequency(r.userHigh));
     }
     deriveBandEdges(radio);
     return result;
 }
 
-bool isEdgeCell(int tableCode, int row) {
-    return tableCode == table::kCommon && (row == common::kRxEdge || row == common::kTxEdge);
+bool isEdgeCell(const Model& model, int tableCode, int row) {
+    return tableCode == table::kCommon && model.commonRow(row) && model.commonRow(row)->edges;
 }
 
 // What the COMMENT cell of the row shows after a store of t, when it reads
@@ -263,10 +262,17 @@ std::string reshapedComment(RadioState& radio, int row, std::string t) {
 
 }  // namespace
 
+std::string rowsOpenWithoutExpert(const Model& model) {
+    std::vector<std::string> open;
+    for (const CommonRow& r : model.commonRows)
+        if (r.withoutExpert) open.emplace_back(r.name);
+    return rvx::listed(open, "and");
+}
+
 bool commonCellOpen(const RadioState& radio, int fieldCode, int row) {
     if (radio.expert) return true;
-    return fieldCode == fieldcode::kFirstValue &&
-           (row == common::kAnl || row == common::kBeep || row == common::kKeyLock);
+    const CommonRow* r = radio.model->commonRow(row);
+    return fieldCode == fieldcode::kFirstValue && r && r->withoutExpert;
 }
 
 std::string closedReason(const Model& model, CellInputSpec::Closed closed) {
@@ -278,7 +284,7 @@ std::string closedReason(const Model& model, CellInputSpec::Closed closed) {
         case CellInputSpec::kNotOnThisModel:
             return "the " + std::string(model.name) + " has no DUP FREQ. column";
         case CellInputSpec::kExpertOnly:
-            return "only ANL, BEEP and KEY LOCK can be changed without /EXPERT";
+            return "only " + rowsOpenWithoutExpert(model) + " can be changed without /EXPERT";
         case CellInputSpec::kEdgesUnusable:
             return "the receive band edges are unusable: fix them in COMMON first";
     }
@@ -288,7 +294,7 @@ std::string closedReason(const Model& model, CellInputSpec::Closed closed) {
 CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row) {
     CellInputSpec spec;
     if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency &&
-        !radio.model.hasColumn(fieldCode)) {
+        !radio.model->hasColumn(fieldCode)) {
         spec.closed = CellInputSpec::kNotOnThisModel;
         return spec;
     }
@@ -318,12 +324,12 @@ CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row
         spec.extra = kCommentCharacters;
     } else if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency) {
         spec.choices = "DUPLEX SIMPLEX";
-    } else if (isEdgeCell(tableCode, row)) {
-        spec.choices = edgeChoices(radio, edgeCell(fieldCode, row));
+    } else if (isEdgeCell(*radio.model, tableCode, row)) {
+        spec.choices = edgeChoices(radio, edgeCell(*radio.model, fieldCode, row));
         spec.width = kCommonWidth;
         spec.typedValueStores = true;
     } else {
-        spec.choices = choiceString(radio.model, tableCode, fieldCode, row);
+        spec.choices = choiceString(*radio.model, tableCode, fieldCode, row);
         spec.extra = rvx::printableCharacters();
         spec.width = choiceWidth(tableCode);
         spec.strict = true;
@@ -335,10 +341,11 @@ CellInputSpec cellInput(RadioState& radio, int tableCode, int fieldCode, int row
 StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int row,
                           std::string_view text) {
     const CellInputSpec spec = cellInput(radio, tableCode, fieldCode, row);
-    if (spec.closed != CellInputSpec::kOpen) return refused(closedReason(radio.model, spec.closed));
+    if (spec.closed != CellInputSpec::kOpen)
+        return refused(closedReason(*radio.model, spec.closed));
     if (spec.choices.empty()) return refused("this cell cannot be changed");
     const bool frequencyCell =
-        isEdgeCell(tableCode, row) ||
+        isEdgeCell(*radio.model, tableCode, row) ||
         (tableCode == table::kMemory &&
          (fieldCode == fieldcode::kFrequency || fieldCode == fieldcode::kDupFrequency));
     if (text.size() > static_cast<std::size_t>(spec.width)) {
@@ -361,9 +368,10 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
     }
     if (tableCode == table::kMemory && fieldCode == fieldcode::kDupFrequency)
         return storeDupFrequency(radio, at.address, t);
-    if (isEdgeCell(tableCode, row)) return storeEdge(radio, fieldCode, row, t);
+    if (isEdgeCell(*radio.model, tableCode, row)) return storeEdge(radio, fieldCode, row, t);
     StoreResult result = storeTwoState(radio, at, spec.choices, spec.width, t);
-    if (result.stored && tableCode == table::kCommon && row == common::kDuplexFunction)
+    if (result.stored && tableCode == table::kCommon && at.address == radio.model->options &&
+        at.bit == radio.model->duplexOffBit)
         readDuplexFunction(radio);
     return result;
 }

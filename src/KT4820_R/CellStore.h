@@ -57,6 +57,9 @@ StoreResult storeCellText(RadioState& radio, int tableCode, int fieldCode, int r
 
 // Whether a COMMON cell can be changed with the expert flag as it is.
 bool commonCellOpen(const RadioState& radio, int fieldCode, int row);
+// The COMMON rows that can be changed without /EXPERT: "ANL, BEEP and KEY
+// LOCK".
+std::string rowsOpenWithoutExpert(const Model& model);
 
 // The reason a closed cell of the model gives, in words.
 std::string closedReason(const Model& model, CellInputSpec::Closed closed);

@@ -41,8 +41,8 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
     CellLocation at;
     switch (tableCode) {
         case table::kMemory: {
-            if (!memoryRow(radio.model, row)) break;
-            at.address = radio.model.map.channel(row + 1);
+            if (!memoryRow(*radio.model, row)) break;
+            at.address = radio.model->map.channel(row + 1);
             if (fieldCode == fieldcode::kDisplaySelect) at.bit = map::ch::kDisplaySelectBit;
             if (fieldCode == fieldcode::kLockOut) at.bit = map::ch::kLockOutBit;
             if (fieldCode == fieldcode::kTxInhibit) at.bit = map::ch::kTxInhibitBit;
@@ -57,24 +57,24 @@ CellLocation locateCell(RadioState& radio, int tableCode, int fieldCode, int row
             return at;
         }
         case table::kWx:
-            if (row < 0 || row >= radio.model.map.wxChannelCount) break;
-            at.address = radio.model.map.wxChannel(row + 1);
+            if (row < 0 || row >= radio.model->map.wxChannelCount) break;
+            at.address = radio.model->map.wxChannel(row + 1);
             at.bit = map::ch::kLockOutBit;
             return at;
-        case table::kCommon:
-            if (row < 0 || row >= radio.model.commonRowCount()) break;
+        case table::kCommon: {
+            const CommonRow* r = radio.model->commonRow(row);
+            if (!r) break;
             if (fieldCode == fieldcode::kFirstValue) {
-                const CommonRow& r = radio.model.commonRows[static_cast<std::size_t>(row)];
-                at.address = r.address;
-                at.bit = r.bit;
+                at.address = r->valueAddress(0);
+                at.bit = r->bit;
                 return at;
             }
-            if (fieldCode == fieldcode::kSecondValue &&
-                radio.model.commonRows[static_cast<std::size_t>(row)].twoValues()) {
-                at.address = radio.model.commonRows[static_cast<std::size_t>(row)].secondAddress;
+            if (fieldCode == fieldcode::kSecondValue && r->twoValues()) {
+                at.address = r->valueAddress(1);
                 return at;
             }
             break;
+        }
         default:
             break;
     }
@@ -89,9 +89,9 @@ std::string_view choiceString(const Model& model, int tableCode, int fieldCode, 
         if (fieldCode == fieldcode::kTxInhibit) return " I";
     } else if (tableCode == table::kWx) {
         if (fieldCode == fieldcode::kLockOut) return " L";
-    } else if (tableCode == table::kCommon && fieldCode == fieldcode::kFirstValue && row >= 0 &&
-               row < model.commonRowCount()) {
-        return model.commonRows[static_cast<std::size_t>(row)].choices;
+    } else if (tableCode == table::kCommon && fieldCode == fieldcode::kFirstValue &&
+               model.commonRow(row)) {
+        return model.commonRow(row)->choices;
     }
     return {};
 }
@@ -115,13 +115,12 @@ std::string formatCell(RadioState& radio, int tableCode, int fieldCode, int row,
     if (tableCode == table::kCommon) {
         width = 10;
         const bool first = fieldCode == fieldcode::kFirstValue;
-        if (row == common::kRxEdge)
-            return edgeCell(first ? e.rxEdgeLow : e.rxEdgeHigh, e.rxEdgesPreset, e.rxEdgeLow,
-                            e.rxEdgeHigh);
-        if (row == common::kTxEdge)
-            return edgeCell(first ? e.txEdgeLow : e.txEdgeHigh, e.txEdgesPreset, e.txEdgeLow,
-                            e.txEdgeHigh);
-        return choiceItem(choiceString(radio.model, tableCode, fieldCode, row), width, bit);
+        if (const EdgeRow* edges = radio.model->commonRow(row)->edges) {
+            const bool tx = edges->transmit;
+            const int low = tx ? e.txEdgeLow : e.rxEdgeLow, high = tx ? e.txEdgeHigh : e.rxEdgeHigh;
+            return edgeCell(first ? low : high, tx ? e.txEdgesPreset : e.rxEdgesPreset, low, high);
+        }
+        return choiceItem(choiceString(*radio.model, tableCode, fieldCode, row), width, bit);
     }
     if (tableCode == table::kWx) return choiceItem(" L", 1, bit);
 

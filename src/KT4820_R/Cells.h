@@ -28,12 +28,6 @@ inline constexpr int kFrequency = 90, kComment = 91, kDupFrequency = 92;
 inline constexpr int kFirstValue = 100, kSecondValue = 110;
 }  // namespace fieldcode
 
-// The COMMON rows.
-namespace common {
-inline constexpr int kRxEdge = 0, kTxEdge = 1, kAnl = 2, kBeep = 3, kKeyLock = 4, kUsable = 5,
-                     kWxCh = 6, kDialAction = 7, kDuplexFunction = 8, kAbssFunction = 9;
-}  // namespace common
-
 struct CellLocation {
     bool disabled = false;  // no value: the cell shows dashes and cannot be edited
     rvx::Address address = 0;

@@ -51,7 +51,7 @@ bool repairDuplexFrequency(RadioState& radio, rvx::Address a) {
 
 unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
     unsigned faults = 0;
-    const bool usesDup = radio.model.hasColumn(fieldcode::kDupFrequency);
+    const bool usesDup = radio.model->hasColumn(fieldcode::kDupFrequency);
     if (!r.inhibit && (r.wx ? r.wxNumber < 0 : r.rxFrequency < 0)) faults |= kRxFault;
     if (r.dupFrequency == field::kEdgeUnusable) {
         if (usesDup) faults |= kDupFault;
@@ -64,38 +64,39 @@ unsigned channelFaults(const RadioState& radio, const ChannelRecord& r) {
 
 bool prepareForValidation(RadioState& radio) {
     rvx::MemoryImage& image = radio.image;
+    const Model& model = *radio.model;
     readDuplexFunction(radio);
-    image.write(map::kFixedBytes, std::string("\x01\x01\x20", 3));
-    image.putBit(map::ch::kInhibitBit, radio.model.map.channel(1) + map::ch::kFlags, 0);
+    image.write(model.fixedBytes.address, model.fixedBytes.bytes);
+    image.putBit(map::ch::kInhibitBit, model.map.channel(1) + map::ch::kFlags, 0);
     return deriveBandEdges(radio);
 }
 
 int validateImage(RadioState& radio, Repairs* repairs) {
     rvx::MemoryImage& image = radio.image;
-    const rvx::Address first = radio.model.map.channel(1) + map::ch::kFlags;
+    const Model& model = *radio.model;
+    const MemoryMap& m = model.map;
+    const rvx::Address first = m.channel(1) + map::ch::kFlags;
     const bool firstUnused = image.getBit(map::ch::kInhibitBit, first) != 0;
     bool ok = prepareForValidation(radio);
     Repairs made;
     made.firstChannelTaken = firstUnused;
-    for (int n = 1; n <= radio.model.map.channelCount; ++n)
-        if (repairDuplexFrequency(radio, radio.model.map.channel(n)))
-            made.duplexFrequencies.push_back(n);
+    for (int n = 1; n <= m.channelCount; ++n)
+        if (repairDuplexFrequency(radio, m.channel(n))) made.duplexFrequencies.push_back(n);
     made.duplexFrequency = radio.edges.txEdgeLow;
-    if (!radio.model.hasColumn(fieldcode::kDupFrequency)) made.unusedBy = radio.model.name;
+    if (!model.hasColumn(fieldcode::kDupFrequency)) made.unusedBy = model.name;
     if (repairs) *repairs = made;
-    for (int n = 1; ok && n <= radio.model.map.channelCount; ++n) {
+    for (int n = 1; ok && n <= m.channelCount; ++n) {
         ChannelRecord record;
-        ok = decodeChannel(radio, radio.model.map.channel(n), record);
+        ok = decodeChannel(radio, m.channel(n), record);
     }
     if (!ok) return rvx::err::kIllegalData;
 
     const BandEdges& e = radio.edges;
-    int rx = map::kDefaultFrequency;
-    if (rx < e.rxEdgeLow || rx > e.rxEdgeHigh) rx = e.rxEdgeLow;
-    image.write(radio.model.map.channel0, std::string(2, '\0'));
-    image.write(radio.model.map.channel0 + map::ch::kComment, std::string(8, '\0'));
-    image.write(radio.model.map.channel0 + map::ch::kRxFrequency, frequencyBytes(rx));
-    image.write(radio.model.map.channel0 + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
+    const int rx = defaultFrequency(radio);
+    image.write(m.channel0, std::string(2, '\0'));
+    image.write(m.channel0 + map::ch::kComment, std::string(8, '\0'));
+    image.write(m.channel0 + map::ch::kRxFrequency, frequencyBytes(rx));
+    image.write(m.channel0 + map::ch::kDupFrequency, frequencyBytes(e.txEdgeLow));
     return 0;
 }
 
@@ -111,11 +112,7 @@ std::string Repairs::text() const {
     if (!duplexFrequencies.empty()) {
         if (firstChannelTaken) said += ";";
         // Runs of channels as ranges: "channels 3, 7 and 10-50".
-        const std::vector<std::string> runs = rvx::numberRanges(duplexFrequencies);
-        std::string list = runs.back();
-        if (runs.size() > 1)
-            list = rvx::joined(std::vector<std::string>(runs.begin(), runs.end() - 1), ", ") +
-                   " and " + list;
+        const std::string list = rvx::listed(rvx::numberRanges(duplexFrequencies), "and");
         said += std::string(" the DUP FREQ. of ") +
                 (duplexFrequencies.size() == 1 ? "channel " : "channels ") + list +
                 (unusedBy.empty() ? "" : " (not used by the " + std::string(unusedBy) + ")") +

@@ -44,9 +44,10 @@ bool decodeChannel(RadioState& radio, rvx::Address address, ChannelRecord& recor
 inline constexpr unsigned kRxFault = 1, kDupFault = 2;
 unsigned channelFaults(const RadioState& radio, const ChannelRecord& record);
 
-// The first steps of validation: fixes E330h to E332h, keeps channel 1 from
-// being inhibited, reads the DUPLEX switch and derives the band edges; true
-// when both pairs of edges are usable.
+// The first steps of validation: sets the model's fixed bytes (E330h to
+// E332h on the VR-40), keeps channel 1 from being inhibited, reads the
+// DUPLEX switch and derives the band edges; true when both pairs of edges
+// are usable.
 bool prepareForValidation(RadioState& radio);
 
 // The repairs validation made to the channels, for the user.
@@ -60,9 +61,9 @@ struct Repairs {
     std::string text() const;
 };
 
-// Fixes E330h to E332h, keeps channel 1 from being inhibited, derives the
-// band edges and the DUPLEX switch, repairs the duplex frequencies of
-// channels 1 to 50, decodes them (stopping at the first invalid one) and,
+// Sets the fixed bytes, keeps channel 1 from being inhibited, derives the
+// band edges and the DUPLEX switch, repairs the duplex frequencies of the
+// model's channels (1 to 50 on the VR-40), decodes them (stopping at the first invalid one) and,
 // when all is well, rewrites channel 0. Gives 0, or 79 ("Illegal data EDGE
 // or FRQ.") when an edge or a channel is illegal; repairs, when given, says
 // what was repaired.

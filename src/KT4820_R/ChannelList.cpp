@@ -13,7 +13,6 @@
 #include "Channel.h"
 #include "ChannelOps.h"
 #include "ListText.h"
-#include "RadioMap.h"
 #include "csv/Csv.h"
 #include "text/Text.h"
 
@@ -62,8 +61,6 @@ constexpr Column kExportOrder[] = {kChannel, kFrequency, kDisplay, kComment, kLo
 // The flag words a spreadsheet may hold, and the cell item each stands for.
 constexpr std::string_view kFlagOn[] = {"yes", "y", "1", "x", "true", "on"};
 constexpr std::string_view kFlagOff[] = {"", "no", "n", "0", "false", "off"};
-
-constexpr int kUnusedProbeRow = map::kChannelCount - 1;
 
 // The room the names of ignored columns may take in their warning.
 constexpr std::size_t kIgnoredNamesShown = 120;
@@ -127,9 +124,9 @@ class Import {
           probeImage_(radio.image),
           probe_(radio.over(probeImage_)),
           report_(report) {
-        for (int row = 0; row < state_.model.map.channelCount; ++row) {
+        for (int row = 0; row < model().map.channelCount; ++row) {
             ChannelRecord r;
-            decodeChannel(state_, state_.model.map.channel(row + 1), r);
+            decodeChannel(state_, model().map.channel(row + 1), r);
             if (r.inhibit)
                 unused_.push_back(row);
             else
@@ -140,7 +137,7 @@ class Import {
     void error(std::string text) { report_.errors.push_back(std::move(text)); }
     std::size_t errorCount() const { return report_.errors.size(); }
     void warning(std::string text) { report_.warnings.push_back(std::move(text)); }
-    const Model& model() const { return state_.model; }
+    const Model& model() const { return *state_.model; }
 
     // The next unused channel's row, or -1 when none is left (the line is then
     // tried on a probe channel so that its own errors are found too).
@@ -154,7 +151,9 @@ class Import {
         if (needed_ < static_cast<int>(unused_.size())) --next_;
     }
     // The bytes of the channel of a row, to put back when its line is skipped.
-    rvx::Bytes channelBytes(int row) const { return radio::channelBytes(working_, row + 1); }
+    rvx::Bytes channelBytes(int row) const {
+        return radio::channelBytes(model(), working_, row + 1);
+    }
     // A line that filled the unused channel of row (in the working image, or
     // in the probe: probe true) with the frequency and comment of a channel
     // already there, or of an earlier line, is skipped: true then, with a
@@ -163,7 +162,7 @@ class Import {
     bool skippedAsThere(RadioState& s, int row, bool probe, const rvx::Bytes& before, int line,
                         const std::string& head) {
         ChannelRecord r;
-        decodeChannel(s, map::channel(row + 1), r);
+        decodeChannel(s, model().map.channel(row + 1), r);
         if (r.inhibit) return false;
         const std::string key = channelKey(s, row);
         const auto [it, added] = holder_.emplace(key, Holder{probe ? 0 : row + 1, line});
@@ -173,17 +172,18 @@ class Import {
                 (h.channel ? "channel " + std::to_string(h.channel)
                            : "on line " + std::to_string(h.line)) +
                 ", skipped");
-        if (!probe) putChannel(s.image, row + 1, before);
+        if (!probe) putChannel(model(), s.image, row + 1, before);
         giveBack();
         if (!probe) report_.channels.pop_back();
         return true;
     }
-    // The state a line stores into: the working image, or for row -1 a probe.
+    // The state a line stores into: the working image, or for row -1 a probe
+    // (the last channel, unused).
     RadioState& target(int& row) {
         if (row >= 0) return state_;
         probeImage_ = working_;
-        storeCellText(probe_, table::kMemory, fieldcode::kFrequency, kUnusedProbeRow, "INHIBIT");
-        row = kUnusedProbeRow;
+        row = model().map.channelCount - 1;
+        storeCellText(probe_, table::kMemory, fieldcode::kFrequency, row, "INHIBIT");
         return probe_;
     }
 
@@ -278,14 +278,16 @@ void storeLine(Import& import, RadioState& s, int row, const Values& v, int line
     }
 }
 
-// The channel number of a line: 1 to 50, or 0 after an error.
+// The channel number of a line: 1 to the model's last, or 0 after an error.
 int channelNumber(Import& import, const std::string& value, int line) {
     int n = 0;
+    const int last = import.model().map.channelCount;
     const bool digits = !value.empty() && value.size() <= 3 &&
                         value.find_first_not_of("0123456789") == std::string::npos;
     if (digits) n = std::stoi(value);
-    if (!digits || n < 1 || n > map::kChannelCount) {
-        import.error(at(line, "channel", value) + "not a channel number 1 to 50");
+    if (!digits || n < 1 || n > last) {
+        import.error(at(line, "channel", value) + "not a channel number 1 to " +
+                     std::to_string(last));
         return 0;
     }
     return n;
@@ -406,15 +408,15 @@ ChannelListReport importAirportRows(RadioState& radio, const AirportList& list,
 std::string exportChannelList(RadioState& radio) {
     std::vector<std::string> header;
     for (Column c : kExportOrder)
-        if (c == kChannel || radio.model.hasColumn(kColumnInfo[c].fieldCode))
+        if (c == kChannel || radio.model->hasColumn(kColumnInfo[c].fieldCode))
             header.emplace_back(kColumnInfo[c].name());
     std::string out = rvx::csvLine(header);
-    for (int row = 0; row < radio.model.map.channelCount; ++row) {
+    for (int row = 0; row < radio.model->map.channelCount; ++row) {
         std::vector<std::string> fields;
         for (Column c : kExportOrder) {
             if (c == kChannel)
                 fields.push_back(std::to_string(row + 1));
-            else if (radio.model.hasColumn(kColumnInfo[c].fieldCode))
+            else if (radio.model->hasColumn(kColumnInfo[c].fieldCode))
                 fields.push_back(exportedCell(radio, kColumnInfo[c].fieldCode, row));
         }
         out += rvx::csvLine(fields);
@@ -453,7 +455,7 @@ ChannelListReport importChannelList(RadioState& radio, std::string_view text,
 
     Import import(radio, report);
     const std::vector<std::optional<Column>> columns =
-        headerColumns(import, header.fields, head, radio.model);
+        headerColumns(import, header.fields, head, *radio.model);
     if (report.errors.empty()) importChannelRows(import, csv, columns);
     import.finish(radio);
     return report;

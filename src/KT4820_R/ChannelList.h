@@ -1,10 +1,11 @@
 // The channel list: the MEMORY table as CSV text and back.
 //
-// Export writes a header line, then channels 1 to 50, one a line, in the
-// columns channel,frequency,display,comment,lockout,tx_inhibit and, for the
-// VR-40, duplex_frequency. Each value is the text the table shows in that
-// cell with its blanks trimmed ("121.500", "WX 7", "INHIBIT", "TWR-ONE",
-// "L"); a cell that shows dashes, and a channel without comment, is empty.
+// Export writes a header line, then the model's channels (1 to 50 on the
+// VR-40), one a line, in the columns channel,frequency,display,comment,
+// lockout,tx_inhibit and, for the VR-40, duplex_frequency. Each value is
+// the text the table shows in that cell with its blanks trimmed ("121.500",
+// "WX 7", "INHIBIT", "TWR-ONE", "L"); a cell that shows dashes, and a
+// channel without comment, is empty.
 //
 // Import reads such a file (the reader of csv/Csv.h: comma, semicolon or
 // tab, quotes, UTF-8 or UTF-16; header names in any case, the table's

@@ -20,20 +20,15 @@ bool inUse(const rvx::Bytes& channel) {
     return (rvx::byteAt(channel, map::ch::kFlags) & kInhibit) == 0;
 }
 
-int defaultFrequency(const BandEdges& e) {
-    const int d = map::kDefaultFrequency;
-    return d < e.rxEdgeLow || d > e.rxEdgeHigh ? e.rxEdgeLow : d;
-}
-
 // Channel 1 in use again, as choosing RX_FRQ. makes it: the default
 // frequency, no WX, not inhibited; its other bytes stay.
 void keepChannelOneInUse(RadioState& radio) {
-    rvx::Bytes one = channelBytes(radio.image, 1);
+    rvx::Bytes one = channelBytes(*radio.model, radio.image, 1);
     if (inUse(one)) return;
-    one.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(radio.edges)));
+    one.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(radio)));
     one[map::ch::kMode] = static_cast<char>(rvx::byteAt(one, map::ch::kMode) & ~kWx);
     one[map::ch::kFlags] = static_cast<char>(rvx::byteAt(one, map::ch::kFlags) & ~kInhibit);
-    putChannel(radio.image, 1, one);
+    putChannel(*radio.model, radio.image, 1, one);
 }
 
 ChannelOpResult refused(std::string reason) {
@@ -45,7 +40,7 @@ ChannelOpResult doneAt(int channel) {
 }
 
 bool validChannel(const RadioState& radio, int n) {
-    return n >= 1 && n <= radio.model.map.channelCount;
+    return n >= 1 && n <= radio.model->map.channelCount;
 }
 
 // Where a channel goes in a sort: its class first, then a number (the
@@ -94,42 +89,45 @@ SortKey sortKey(const rvx::Bytes& c, const BandEdges& e, SortOrder order, Airpor
 
 }  // namespace
 
-rvx::Bytes channelBytes(const rvx::MemoryImage& image, int n) {
-    return image.read(map::channel(n), map::kChannelSize);
+rvx::Bytes channelBytes(const Model& model, const rvx::MemoryImage& image, int n) {
+    return image.read(model.map.channel(n), model.map.channelSize);
 }
 
-void putChannel(rvx::MemoryImage& image, int n, const rvx::Bytes& bytes) {
-    image.write(map::channel(n), std::string_view(bytes).substr(0, map::kChannelSize));
+void putChannel(const Model& model, rvx::MemoryImage& image, int n, const rvx::Bytes& bytes) {
+    image.write(model.map.channel(n),
+                std::string_view(bytes).substr(0, static_cast<std::size_t>(model.map.channelSize)));
 }
 
-bool channelInUse(const rvx::MemoryImage& image, int n) {
-    return inUse(channelBytes(image, n));
+bool channelInUse(const Model& model, const rvx::MemoryImage& image, int n) {
+    return inUse(channelBytes(model, image, n));
 }
 
-rvx::Bytes unusedChannel(const BandEdges& edges) {
-    rvx::Bytes c(map::kChannelSize, '\0');
+rvx::Bytes unusedChannel(const RadioState& radio) {
+    rvx::Bytes c(static_cast<std::size_t>(radio.model->map.channelSize), '\0');
     c[map::ch::kFlags] = static_cast<char>(kInhibit);
-    c.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(edges)));
-    c.replace(map::ch::kDupFrequency, 3, frequencyBytes(std::max(edges.txEdgeLow, 0)));
+    c.replace(map::ch::kRxFrequency, 3, frequencyBytes(defaultFrequency(radio)));
+    c.replace(map::ch::kDupFrequency, 3, frequencyBytes(std::max(radio.edges.txEdgeLow, 0)));
     return c;
 }
 
 ChannelOpResult insertChannel(RadioState& radio, int n) {
     if (!validChannel(radio, n)) return refused("no such channel");
-    const int last = radio.model.map.channelCount;
-    if (channelInUse(radio.image, last))
+    const int last = radio.model->map.channelCount;
+    if (channelInUse(*radio.model, radio.image, last))
         return refused("channel " + std::to_string(last) + " is in use: delete a channel first");
-    for (int k = last; k > n; --k) putChannel(radio.image, k, channelBytes(radio.image, k - 1));
-    putChannel(radio.image, n, unusedChannel(radio.edges));
+    for (int k = last; k > n; --k)
+        putChannel(*radio.model, radio.image, k, channelBytes(*radio.model, radio.image, k - 1));
+    putChannel(*radio.model, radio.image, n, unusedChannel(radio));
     keepChannelOneInUse(radio);
     return doneAt(n);
 }
 
 ChannelOpResult deleteChannel(RadioState& radio, int n) {
     if (!validChannel(radio, n)) return refused("no such channel");
-    const int last = radio.model.map.channelCount;
-    for (int k = n; k < last; ++k) putChannel(radio.image, k, channelBytes(radio.image, k + 1));
-    putChannel(radio.image, last, unusedChannel(radio.edges));
+    const int last = radio.model->map.channelCount;
+    for (int k = n; k < last; ++k)
+        putChannel(*radio.model, radio.image, k, channelBytes(*radio.model, radio.image, k + 1));
+    putChannel(*radio.model, radio.image, last, unusedChannel(radio));
     keepChannelOneInUse(radio);
     return doneAt(n);
 }
@@ -138,19 +136,20 @@ ChannelOpResult moveChannel(RadioState& radio, int n, int by) {
     const int other = n + by;
     if (!validChannel(radio, n) || !validChannel(radio, other))
         return refused("no channel to swap with");
-    const rvx::Bytes a = channelBytes(radio.image, n), b = channelBytes(radio.image, other);
+    const rvx::Bytes a = channelBytes(*radio.model, radio.image, n),
+                     b = channelBytes(*radio.model, radio.image, other);
     if ((n == 1 && !inUse(b)) || (other == 1 && !inUse(a))) return refused(kChannelOneUnused);
-    putChannel(radio.image, n, b);
-    putChannel(radio.image, other, a);
+    putChannel(*radio.model, radio.image, n, b);
+    putChannel(*radio.model, radio.image, other, a);
     return doneAt(other);
 }
 
 ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes) {
     if (!validChannel(radio, n)) return refused("no such channel");
-    if (bytes.size() != static_cast<std::size_t>(radio.model.map.channelSize))
+    if (bytes.size() != static_cast<std::size_t>(radio.model->map.channelSize))
         return refused("nothing copied yet: F5 copies a channel");
     if (n == 1 && !inUse(bytes)) return refused(kChannelOneUnused);
-    putChannel(radio.image, n, bytes);
+    putChannel(*radio.model, radio.image, n, bytes);
     return doneAt(n);
 }
 
@@ -162,9 +161,9 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
     };
     std::vector<Entry> entries;
     AirportOrder airports;
-    const int count = radio.model.map.channelCount;
+    const int count = radio.model->map.channelCount;
     for (int k = 1; k <= count; ++k) {
-        rvx::Bytes c = channelBytes(radio.image, k);
+        rvx::Bytes c = channelBytes(*radio.model, radio.image, k);
         entries.push_back({sortKey(c, radio.edges, order, airports), k, std::move(c)});
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -174,7 +173,7 @@ ChannelOpResult sortChannels(RadioState& radio, int current, SortOrder order) {
                            .places = std::vector<int>(static_cast<std::size_t>(count), 0)};
     for (int k = 1; k <= count; ++k) {
         const Entry& e = entries[static_cast<std::size_t>(k - 1)];
-        putChannel(radio.image, k, e.bytes);
+        putChannel(*radio.model, radio.image, k, e.bytes);
         result.places[static_cast<std::size_t>(e.from - 1)] = k;
         if (e.from == current) result.channel = k;
     }
@@ -203,11 +202,11 @@ ChangedChannels changedChannels(const Model& model, const rvx::MemoryImage& a,
 }
 
 int wxLockOut(const RadioState& radio, int n) {
-    return radio.image.getBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n));
+    return radio.image.getBit(map::ch::kLockOutBit, radio.model->map.wxChannel(n));
 }
 
 void putWxLockOut(RadioState& radio, int n, int bit) {
-    radio.image.putBit(map::ch::kLockOutBit, radio.model.map.wxChannel(n), bit);
+    radio.image.putBit(map::ch::kLockOutBit, radio.model->map.wxChannel(n), bit);
 }
 
 const char* sortOrderName(SortOrder order) {

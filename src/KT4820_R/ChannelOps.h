@@ -1,5 +1,5 @@
 // Channel operations on the image: insert, delete, move, copy and paste, and
-// sort the memory channels 1 to 50.
+// sort the memory channels 1 to the model's last (50 on the VR-40).
 //
 // A channel always moves as its whole 16 bytes, including the bits no cell
 // shows; the work record (channel 0), the WX table and COMMON are never
@@ -8,7 +8,7 @@
 // refused. A refused operation leaves the image as it was and says why.
 //
 // Order of calls: the band edges of the state are current (validateImage or
-// a store did it); then any operation, with channel numbers 1 to 50.
+// a store did it); then any operation, with channel numbers from 1.
 #pragma once
 
 #include <string>
@@ -27,21 +27,21 @@ struct ChannelOpResult {
     std::vector<int> places = {};  // after a sort: where channel n went, at index n - 1
 };
 
-// The 16 bytes of channel n, and writing them back.
-rvx::Bytes channelBytes(const rvx::MemoryImage& image, int n);
-void putChannel(rvx::MemoryImage& image, int n, const rvx::Bytes& bytes);
+// The 16 bytes of the model's channel n, and writing them back.
+rvx::Bytes channelBytes(const Model& model, const rvx::MemoryImage& image, int n);
+void putChannel(const Model& model, rvx::MemoryImage& image, int n, const rvx::Bytes& bytes);
 // False for an unused channel (INHIBIT).
-bool channelInUse(const rvx::MemoryImage& image, int n);
+bool channelInUse(const Model& model, const rvx::MemoryImage& image, int n);
 // The bytes of a new, unused channel: INHIBIT, the default frequency, the
 // transmit lower edge as its duplex frequency, no comment.
-rvx::Bytes unusedChannel(const BandEdges& edges);
+rvx::Bytes unusedChannel(const RadioState& radio);
 
 // A new unused channel at n; n and every channel below move down one.
-// Refused when channel 50 is in use. At channel 1 the new channel gets the
-// default frequency.
+// Refused when the last channel is in use. At channel 1 the new channel gets
+// the default frequency.
 ChannelOpResult insertChannel(RadioState& radio, int n);
-// Removes channel n; the channels below move up one and channel 50 becomes
-// unused.
+// Removes channel n; the channels below move up one and the last channel
+// becomes unused.
 ChannelOpResult deleteChannel(RadioState& radio, int n);
 // Swaps channel n with its neighbour (by -1: up, +1: down).
 ChannelOpResult moveChannel(RadioState& radio, int n, int by);
@@ -59,7 +59,7 @@ ChannelOpResult pasteChannel(RadioState& radio, int n, const rvx::Bytes& bytes);
 // keep their order.
 enum class SortOrder { Frequency, Comment };
 
-// Sorts channels 1 to 50. current is the channel the highlight is on; the
+// Sorts the memory channels. current is the channel the highlight is on; the
 // result tells where it went.
 ChannelOpResult sortChannels(RadioState& radio, int current,
                              SortOrder order = SortOrder::Frequency);

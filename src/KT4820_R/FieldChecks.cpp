@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "RadioMap.h"
 #include "text/Text.h"
 
 namespace radio {
@@ -108,37 +107,49 @@ FrequencyCheck storeFrequencyText(rvx::MemoryImage& image, rvx::Address address,
     return check;
 }
 
-bool deriveBandEdges(RadioState& radio) {
+namespace {
+
+// One pair of edges from the options byte: the presets it picks, or the
+// user-defined edges read within the row's range.
+void deriveEdgePair(const RadioState& radio, const EdgeRow& row, bool userDefined, int& low,
+                    int& high) {
     const rvx::MemoryImage& image = radio.image;
-    const unsigned char select = image.byte(map::kOptions);
-    BandEdges& e = radio.edges;
-    auto userEdge = [&](rvx::Address at, int low) {
-        return decodeBcdValue(image.read(at, 3), low, map::kUserEdgeMax, 25);
+    const rvx::Address options = radio.model->options;
+    auto edge = [&](const BandEdge& e) {
+        if (userDefined)
+            return decodeBcdValue(image.read(e.address, 3), row.userLow, row.userHigh, 25);
+        const int index = e.presetBit < 0 ? 0 : image.getBit(e.presetBit, options);
+        return e.presets[static_cast<std::size_t>(index)];
     };
-    const int presetHigh = (select & 0x10) ? 136975 : 135975;
-    if (!(select & 0x40)) {
-        e.rxEdgesPreset = true;
-        e.rxEdgeLow = (select & 0x20) ? 118000 : 108000;
-        e.rxEdgeHigh = presetHigh;
-    } else {
-        e.rxEdgesPreset = false;
-        e.rxEdgeLow = userEdge(map::kRxLowEdge, map::kRxUserEdgeMin);
-        e.rxEdgeHigh = userEdge(map::kRxHighEdge, map::kRxUserEdgeMin);
-    }
-    if ((select & 0xC0) == 0xC0) {
-        e.txEdgesPreset = false;
-        e.txEdgeLow = userEdge(map::kTxLowEdge, map::kTxUserEdgeMin);
-        e.txEdgeHigh = userEdge(map::kTxHighEdge, map::kTxUserEdgeMin);
-    } else {
-        e.txEdgesPreset = true;
-        e.txEdgeLow = 118000;
-        e.txEdgeHigh = presetHigh;
-    }
+    low = edge(row.lower);
+    high = edge(row.upper);
+}
+
+}  // namespace
+
+bool deriveBandEdges(RadioState& radio) {
+    const Model& model = *radio.model;
+    const EdgeRow& rx = model.edgeRow(false);
+    const EdgeRow& tx = model.edgeRow(true);
+    BandEdges& e = radio.edges;
+    const bool rxUser = radio.image.getBit(rx.userBit, model.options) != 0;
+    const bool txUser = rxUser && radio.image.getBit(tx.userBit, model.options) != 0;
+    e.rxEdgesPreset = !rxUser;
+    e.txEdgesPreset = !txUser;
+    deriveEdgePair(radio, rx, rxUser, e.rxEdgeLow, e.rxEdgeHigh);
+    deriveEdgePair(radio, tx, txUser, e.txEdgeLow, e.txEdgeHigh);
     return edgesUsable(e.rxEdgeLow, e.rxEdgeHigh) && edgesUsable(e.txEdgeLow, e.txEdgeHigh);
 }
 
 void readDuplexFunction(RadioState& radio) {
-    radio.edges.duplexFunctionOff = radio.image.getBit(0, map::kOptions);
+    radio.edges.duplexFunctionOff =
+        radio.image.getBit(radio.model->duplexOffBit, radio.model->options);
+}
+
+int defaultFrequency(const RadioState& radio) {
+    const BandEdges& e = radio.edges;
+    const int d = radio.model->defaultFrequency;
+    return d < e.rxEdgeLow || d > e.rxEdgeHigh ? e.rxEdgeLow : d;
 }
 
 }  // namespace radio

@@ -70,11 +70,16 @@ inline bool edgesUsable(int low, int high) {
     return low >= 0 && high >= 0 && low <= high;
 }
 
-// Sets the four edges and the two preset flags from E360h and the
-// user-defined edge bytes; true when both pairs are usable.
+// Sets the four edges and the two preset flags from the model's options byte
+// and edge rows: the presets it picks, or the user-defined edge bytes; true
+// when both pairs are usable.
 bool deriveBandEdges(RadioState& radio);
 
-// Sets duplexFunctionOff from bit 0 of E360h.
+// Sets duplexFunctionOff from the model's duplexOffBit of its options byte.
 void readDuplexFunction(RadioState& radio);
+
+// The frequency of channel 0 and of a new channel: the model's default, or
+// the receive lower edge when the default lies outside the receive edges.
+int defaultFrequency(const RadioState& radio);
 
 }  // namespace radio

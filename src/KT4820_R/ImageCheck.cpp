@@ -38,13 +38,13 @@ std::string frequencyProblem(int code, const char* band, int low, int high,
     }
 }
 
-std::string edgeProblem(const char* name, int low, int high) {
+std::string edgeProblem(std::string_view name, int low, int high) {
     std::string detail;
     if (low < 0 || high < 0)
         detail = "L " + mhz(low) + ", U " + mhz(high);
     else
         detail = "L " + mhz(low) + " above U " + mhz(high);
-    return std::string("COMMON ") + name + ": user-defined edges unusable: " + detail;
+    return "COMMON " + std::string(name) + ": user-defined edges unusable: " + detail;
 }
 
 }  // namespace
@@ -63,13 +63,17 @@ std::vector<std::string> checkImage(const rvx::MemoryImage& image, const Model& 
     const bool rxUsable = edgesUsable(e.rxEdgeLow, e.rxEdgeHigh);
     const bool txUsable = edgesUsable(e.txEdgeLow, e.txEdgeHigh);
 
-    // E360h is the highest byte the edges and the DUPLEX switch come from.
-    const bool edgesRead = map::kOptions < unreadFrom;
+    // The options byte is the highest byte the edges and the DUPLEX switch
+    // come from.
+    const bool edgesRead = model.options < unreadFrom;
     std::vector<std::string> problems;
-    if (!rxUsable && edgesRead)
-        problems.push_back(edgeProblem("RxEDGE", e.rxEdgeLow, e.rxEdgeHigh));
-    if (!txUsable && edgesRead)
-        problems.push_back(edgeProblem("TxEDGE", e.txEdgeLow, e.txEdgeHigh));
+    for (const CommonRow& row : model.commonRows) {
+        if (!row.edges || !edgesRead) continue;
+        const bool tx = row.edges->transmit;
+        if (!(tx ? txUsable : rxUsable))
+            problems.push_back(edgeProblem(row.name, tx ? e.txEdgeLow : e.rxEdgeLow,
+                                           tx ? e.txEdgeHigh : e.rxEdgeHigh));
+    }
 
     const MemoryMap& m = model.map;
     for (int n = 1; n <= m.channelCount; ++n) {

@@ -1,7 +1,7 @@
 #include "ImageDiff.h"
 
-#include <array>
 #include <cstdio>
+#include <vector>
 
 #include "Airports.h"
 #include "CellNames.h"
@@ -13,8 +13,6 @@
 
 namespace radio {
 namespace {
-
-constexpr int kCount = map::kChannelCount;
 
 // Every cell's text as the tables show the image.
 std::vector<std::string> cellTexts(const rvx::MemoryImage& image, const Model& model,
@@ -69,10 +67,16 @@ bool blankChannel(const rvx::Bytes& c) {
 }
 
 // Which channel of A each channel of B is (0: none, a new one), and where
-// each channel of A went (0: nowhere).
+// each channel of A went (0: nowhere), for channels 1 to count.
 struct ChannelMatch {
-    std::array<int, kCount + 1> from{}, to{};
-    std::array<bool, kCount + 1> moved{};  // from[j] stands at another number
+    explicit ChannelMatch(int count)
+        : count(count),
+          from(static_cast<std::size_t>(count) + 1),
+          to(static_cast<std::size_t>(count) + 1),
+          moved(static_cast<std::size_t>(count) + 1) {}
+    int count;
+    std::vector<int> from, to;
+    std::vector<bool> moved;  // from[j] stands at another number
     void pair(int i, int j) {
         from[static_cast<std::size_t>(j)] = i;
         to[static_cast<std::size_t>(i)] = j;
@@ -86,6 +90,7 @@ struct Channels {
     std::vector<rvx::Bytes> a, b;  // index n - 1
     const rvx::Bytes& inA(int n) const { return a[static_cast<std::size_t>(n - 1)]; }
     const rvx::Bytes& inB(int n) const { return b[static_cast<std::size_t>(n - 1)]; }
+    int count() const { return static_cast<int>(a.size()); }
 };
 
 // Same frequency or the same comment, as the tables show them: one channel
@@ -102,22 +107,23 @@ bool alike(const Channels& ch, const std::vector<NamedCell>& cells,
 ChannelMatch matchChannels(const Channels& ch, const std::vector<NamedCell>& cells,
                            const std::vector<std::string>& textsA,
                            const std::vector<std::string>& textsB) {
-    ChannelMatch m;
-    for (int n = 1; n <= kCount; ++n)
+    const int count = ch.count();
+    ChannelMatch m(count);
+    for (int n = 1; n <= count; ++n)
         if (ch.inA(n) == ch.inB(n)) m.pair(n, n);
     // Moved whole: of equal channels, the first still unmatched.
-    for (int j = 1; j <= kCount; ++j) {
-        for (int i = 1; i <= kCount && m.toFree(j); ++i)
+    for (int j = 1; j <= count; ++j) {
+        for (int i = 1; i <= count && m.toFree(j); ++i)
             if (m.fromFree(i) && ch.inA(i) == ch.inB(j)) m.pair(i, j);
     }
     // Changed where it stands.
-    for (int n = 1; n <= kCount; ++n)
+    for (int n = 1; n <= count; ++n)
         if (m.fromFree(n) && m.toFree(n)) m.pair(n, n);
     // Moved and changed: A's place now holds a moved channel, B's held one
     // that moved away.
-    for (int i = 1; i <= kCount; ++i) {
+    for (int i = 1; i <= count; ++i) {
         if (!m.fromFree(i) || blankChannel(ch.inA(i))) continue;
-        for (int j = 1; j <= kCount; ++j)
+        for (int j = 1; j <= count; ++j)
             if (m.toFree(j) && !blankChannel(ch.inB(j)) && alike(ch, cells, textsA, textsB, i, j)) {
                 m.pair(i, j);
                 break;
@@ -139,7 +145,7 @@ std::vector<std::string> channelLines(const Channels& ch, const ChannelMatch& m,
                                       const std::vector<NamedCell>& cells,
                                       const std::vector<std::string>& textsA) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= kCount; ++i) {
+    for (int i = 1; i <= m.count; ++i) {
         const int j = m.to[static_cast<std::size_t>(i)];
         if (blankChannel(ch.inA(i)) || j == i) continue;
         const std::string name = "channel " + std::to_string(i);
@@ -158,17 +164,20 @@ rvx::MemoryImage arranged(const rvx::MemoryImage& a, const Channels& ch, const C
     rvx::MemoryImage out = a;
     RadioState radio(model, out);
     deriveBandEdges(radio);
-    const rvx::Bytes unused = unusedChannel(radio.edges);
-    for (int j = 1; j <= kCount; ++j) {
+    const rvx::Bytes unused = unusedChannel(radio);
+    for (int j = 1; j <= m.count; ++j) {
         const int i = m.from[static_cast<std::size_t>(j)];
-        putChannel(out, j, i != 0 ? ch.inA(i) : blankChannel(ch.inB(j)) ? ch.inB(j) : unused);
+        putChannel(model, out, j,
+                   i != 0                    ? ch.inA(i)
+                   : blankChannel(ch.inB(j)) ? ch.inB(j)
+                                             : unused);
     }
     return out;
 }
 
-std::vector<rvx::Bytes> allChannels(const rvx::MemoryImage& image) {
+std::vector<rvx::Bytes> allChannels(const Model& model, const rvx::MemoryImage& image) {
     std::vector<rvx::Bytes> all;
-    for (int n = 1; n <= kCount; ++n) all.push_back(channelBytes(image, n));
+    for (int n = 1; n <= model.map.channelCount; ++n) all.push_back(channelBytes(model, image, n));
     return all;
 }
 
@@ -182,7 +191,7 @@ std::vector<std::string> diffImages(const rvx::MemoryImage& a, const rvx::Memory
     rvx::MemoryImage before = a;
     if (a.firstAddress() == b.firstAddress() && a.size() == b.size()) {
         const std::vector<std::string> textsA = cellTexts(a, model, cells);
-        const Channels ch{allChannels(a), allChannels(b)};
+        const Channels ch{allChannels(model, a), allChannels(model, b)};
         const ChannelMatch m = matchChannels(ch, cells, textsA, textsB);
         lines = channelLines(ch, m, cells, textsA);
         before = arranged(a, ch, m, model);

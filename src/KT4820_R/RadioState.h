@@ -16,12 +16,14 @@ struct BandEdges {
     int txEdgeHigh = 0;
     bool rxEdgesPreset = false;
     bool txEdgesPreset = false;
-    int duplexFunctionOff = 0;  // bit 0 of E360h: 1 = the DUPLEX function is disabled
+    int duplexFunctionOff = 0;  // the model's duplexOffBit: 1 = the DUPLEX function is disabled
 };
 
+// The model is held by pointer (never null), so that a state can change its
+// model by assignment as a program started with another switch would have it.
 struct RadioState {
-    RadioState(const Model& m, rvx::MemoryImage& img) : model(m), image(img) {}
-    const Model& model;
+    RadioState(const Model& m, rvx::MemoryImage& img) : model(&m), image(img) {}
+    const Model* model;
     rvx::MemoryImage& image;
     bool expert = false;  // /EXPERT
     BandEdges edges;
@@ -29,7 +31,7 @@ struct RadioState {
     // The same model, expert flag and band edges over another image (a
     // working copy).
     RadioState over(rvx::MemoryImage& other) const {
-        RadioState s(model, other);
+        RadioState s(*model, other);
         s.expert = expert;
         s.edges = edges;
         return s;

@@ -134,4 +134,4 @@ mixed_image() { # mixed_image FIRST K REST OUT
 # Points a link at the device of a running radio.
 relink() { ln -sfn "$(readlink "$WORK/$2")" "$WORK/$1"; }
 
-trap 'stop_all_radios; [ -n "${KEEP_WORK:-}" ] && { echo "work kept in $WORK"; exit; }; cleanup' EXIT
+at_exit stop_all_radios

@@ -9,7 +9,17 @@
 #                                   # each once the key before it showed
 #   step KEY [TEXT]                 # KEY, then until the pane shows TEXT
 #   pane                            # the pane's text
+#   check "what" COMMAND...         # one check: ok or FAIL, counted
+#   at_exit COMMAND                 # a clean-up of the script's own, run at its end
+#   finish                          # the last line of a script
+#
+# The checks are counted: a script ends with the line "N passed, N failed"
+# and fails when a check failed, when it made no check, or when it ended
+# before it reached finish (an exit, or an error that ends the shell: POSIX
+# mode makes a failed expansion in a helper, such as $((0.2 * 20)), end it
+# rather than silently skip the rest of a loop of checks).
 set -u
+set -o posix
 
 BUILD=$(cd "${1:?usage: test.sh BUILD_DIR}" && pwd)
 BIN="$BUILD/kt4820"
@@ -18,8 +28,11 @@ SOCKET="kt4820-e2e-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 TERM_TYPE=${E2E_TERM:-tmux-256color}
 infocmp "$TERM_TYPE" >/dev/null 2>&1 || TERM_TYPE=screen-256color
+PASSED=0
 FAILED=0
-CHECKS=0
+FINISHED=0
+LAST_CHECK="(none)"
+AT_EXIT=()
 # Backups of the program under test go to the test's own directory, never
 # into the real home.
 BACKUPS="$WORK/backups"
@@ -40,9 +53,28 @@ tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
     tmx kill-server >/dev/null 2>&1
-    rm -rf "$WORK"
+    if [ -n "${KEEP_WORK:-}" ]; then echo "work kept in $WORK"; else rm -rf "$WORK"; fi
 }
-trap cleanup EXIT
+
+# at_exit COMMAND: run at the end of the script, before the work directory
+# goes (the last added first).
+at_exit() { AT_EXIT=("$1" "${AT_EXIT[@]}"); }
+
+# The end of the script, however it ends: the script's own clean-ups, then
+# the counts; a script that did not reach finish has failed.
+on_exit() {
+    local status=$? c
+    trap - EXIT
+    for c in "${AT_EXIT[@]}"; do eval "$c"; done
+    cleanup
+    if [ "$FINISHED" -ne 1 ]; then
+        echo "FAIL: the script ended (status $status) before its end; the last check: '$LAST_CHECK'"
+        FAILED=$((FAILED + 1))
+        echo "$PASSED passed, $FAILED failed"
+        exit 1
+    fi
+}
+trap on_exit EXIT
 
 # start_session W H COMMAND: a fresh pane running COMMAND through bash.
 start_session() {
@@ -216,14 +248,21 @@ fail() {
     echo "----- pane -----"
     pane
     echo "----------------"
-    FAILED=1
+    FAILED=$((FAILED + 1))
+    LAST_CHECK=$*
+}
+
+# pass DESCRIPTION: a check that passed, where the script decided it itself.
+pass() {
+    echo "ok: $*"
+    PASSED=$((PASSED + 1))
+    LAST_CHECK=$*
 }
 
 check() { # check DESCRIPTION COMMAND...
     local what=$1
     shift
-    CHECKS=$((CHECKS + 1))
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
+    if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
 expect_screen() { # expect_screen TEXT [SECONDS]
@@ -232,15 +271,21 @@ expect_screen() { # expect_screen TEXT [SECONDS]
 
 terminal_restored() { cmp -s "$WORK/stty.before" "$WORK/stty.after"; }
 
+# skip REASON: the script cannot run here (exit status 77, which ctest
+# takes as skipped).
+skip() {
+    echo "skipped: $*"
+    FINISHED=1
+    exit 77
+}
+
 finish() {
-    if [ "$CHECKS" -eq 0 ]; then
-        echo "no checks were made"
-        exit 1
+    FINISHED=1
+    if [ $((PASSED + FAILED)) -eq 0 ]; then
+        echo "FAIL: the script made no check"
+        FAILED=1
     fi
-    if [ "$FAILED" -ne 0 ]; then
-        echo "some checks failed"
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
+    echo "$PASSED passed, $FAILED failed"
+    [ "$FAILED" -eq 0 ] && exit 0
+    exit 1
 }

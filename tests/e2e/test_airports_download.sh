@@ -18,7 +18,7 @@ PUBLISHED=$(date -d "3 days ago" +%F)
 
 python3 "$HERE/airport_server.py" "$SERVED" &
 SERVER=$!
-trap 'kill "$SERVER" 2>/dev/null; wait "$SERVER" 2>/dev/null; cleanup' EXIT
+at_exit 'kill "$SERVER" 2>/dev/null; wait "$SERVER" 2>/dev/null'
 eventually test -s "$SERVED/port" || { echo "FAIL: the test's server did not start"; exit 1; }
 PORT=$(cat "$SERVED/port")
 URL="http://127.0.0.1:$PORT/"

@@ -37,9 +37,9 @@ check "... no temporary file left" no_temporary_files
 rm -f "$WORK/stored.RVX"
 limited 1 --write "$IMAGE_A" --quiet
 check "--write past the size limit: exit 0" rc_is 0
-# (the radio writes its file once it has echoed the end of data: waited for)
-stored_as_sent() { wait_stored line "$WORK/stored.RVX" && cmp -s "$IMAGE_A" "$WORK/stored.RVX"; }
-check "... the radio holds the file" stored_as_sent
+# The radio writes its file once it has echoed the end of data.
+radio_holds() { wait_stored line "$WORK/stored.RVX" && cmp -s "$1" "$WORK/stored.RVX"; }
+check "... the radio holds the file" radio_holds "$IMAGE_A"
 check "... says the backup was not kept" err_has "warning: backup not saved:"
 check "... and why" err_has "File too large"
 check "... no temporary file left" no_temporary_files

@@ -36,7 +36,7 @@ mkdir -p "$WORK/sub" "$WORK/ro"
 cp "$BUILD/Air_othr.INI" "$WORK/sub/radio.rvx"
 RO_MOUNTED=0
 cleanup_mount() { if [ "$RO_MOUNTED" = 1 ]; then umount "$WORK/ro" 2>/dev/null; fi; }
-trap 'cleanup_mount; cleanup' EXIT
+at_exit cleanup_mount
 
 # run_in_work W H ENV...: the program in $WORK with the environment given.
 run_in_work() {
@@ -130,10 +130,6 @@ tmx send-keys -t main "echo IN-\$(pwd)-X" Enter
 expect_screen "IN-$WORK-X"
 tmx send-keys -t main "cd /tmp && echo CD-DONE" Enter
 expect_screen "CD-DONE"
-# The program reads the shell's directory while the shell runs, every 20 ms
-# (once it has ended the directory is gone); a user takes longer than that
-# between the two commands.
-sleep 0.2
 tmx send-keys -t main "exit" Enter
 expect_screen "[ ESC ]..Top Menu"
 check "back on the same screen: the status line" wait_for "after.RVX"

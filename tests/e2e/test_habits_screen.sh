@@ -6,11 +6,6 @@
 # again, and the airport picker leaves nothing of the menus above its box.
 source "$(dirname "$0")/lib.sh"
 
-CHECKS=0
-counted() { # counted DESCRIPTION COMMAND...: a check, counted
-    CHECKS=$((CHECKS + 1))
-    check "$@"
-}
 status_has() { pane_row 24 | grep -qF -- "$1"; }
 row_is_blank() { [ -z "$(pane_row "$1" | tr -d ' ')" ]; }
 pane_lacks() { ! pane | grep -qF -- "$1"; }
@@ -25,78 +20,77 @@ wait_for "NONAME.RVX" || fail "the program did not start"
 
 # Save offers NONAME.RVX, highlighted; typed one key at a time, a new name.
 steps Escape f s
-counted "Save offers NONAME.RVX, highlighted" eventually offered NONAME.RVX
+check "Save offers NONAME.RVX, highlighted" eventually offered NONAME.RVX
 press_text plan
-counted "... the first key replaced it" wait_for "FILE: plan "
+check "... the first key replaced it" wait_for "FILE: plan "
 press Enter
-counted "saved as plan.RVX" wait_for "Saved plan.RVX"
-counted "... in the start directory" test -f "$WORK/plan.RVX"
+check "saved as plan.RVX" wait_for "Saved plan.RVX"
+check "... in the start directory" test -f "$WORK/plan.RVX"
 
 # The next Save offers the current name; a burst replaces it as a whole.
 steps Escape f s
-counted "Save offers the current name, highlighted" eventually offered plan.RVX
+check "Save offers the current name, highlighted" eventually offered plan.RVX
 type_text "tower"
 press Enter
-counted "the burst replaced it: saved as tower.RVX" wait_for "Saved tower.RVX"
-counted "... and no plan.RVXtower" test ! -e "$WORK/plan.RVXtower"
+check "the burst replaced it: saved as tower.RVX" wait_for "Saved tower.RVX"
+check "... and no plan.RVXtower" test ! -e "$WORK/plan.RVXtower"
 
 # Home keeps the offer and edits it.
 steps Escape f s
 press Home
 type_text "x-"
 press Enter
-counted "Home kept the name offered: x-tower.RVX" wait_for "Saved x-tower.RVX"
+check "Home kept the name offered: x-tower.RVX" wait_for "Saved x-tower.RVX"
 
 # Load offers *.RVX; a burst with Enter replaces it and loads.
 steps Escape f l
-counted "Load offers *.RVX, highlighted" eventually offered '*.RVX'
+check "Load offers *.RVX, highlighted" eventually offered '*.RVX'
 type_text $'plan\r'
-counted "plan loaded" eventually status_has "plan.RVX"
-counted "... and the box closed" wait_gone "FILE:"
+check "plan loaded" eventually status_has "plan.RVX"
+check "... and the box closed" wait_gone "FILE:"
 
 # The list: a long name cut in its column, whole on the status line.
 steps Escape f l Enter
-counted "the list shows the long name cut" wait_for "airport-freq~"
-counted "... and the status line shows it whole" eventually status_has "$LONG"
+check "the list shows the long name cut" wait_for "airport-freq~"
+check "... and the status line shows it whole" eventually status_has "$LONG"
 press Down
-counted "Down: the next entry named" eventually status_has "plan.RVX"
+check "Down: the next entry named" eventually status_has "plan.RVX"
 
 # Esc back to the name: the pattern in the directory reached, its name part
 # highlighted; typing replaces that part alone. (The test's directory has a
 # point in its name, which keeps .RVX from being added: typed whole.)
 press Escape
-counted "Esc: the pattern in the directory" wait_for "FILE: $WORK/*.RVX"
-counted "... its name part offered" eventually offered '*.RVX'
+check "Esc: the pattern in the directory" wait_for "FILE: $WORK/*.RVX"
+check "... its name part offered" eventually offered '*.RVX'
 press_text tower.RVX
 press Enter
-counted "the directory stayed: tower.RVX loaded from it" eventually status_has "$WORK/tower.RVX"
+check "the directory stayed: tower.RVX loaded from it" eventually status_has "$WORK/tower.RVX"
 
 # F2: the last messages, the newest first; the next key closes the box.
 press F2
-counted "F2 shows the last messages" wait_for "THE LAST MESSAGES, NEWEST FIRST"
-counted "... the saves among them" sh -c "tmux -L $SOCKET capture-pane -p -t main | grep -q 'Saved x-tower.RVX'"
+check "F2 shows the last messages" wait_for "THE LAST MESSAGES, NEWEST FIRST"
+check "... the saves among them" sh -c "tmux -L $SOCKET capture-pane -p -t main | grep -q 'Saved x-tower.RVX'"
 press x
-counted "... and the next key closes it" wait_gone "THE LAST MESSAGES"
+check "... and the next key closes it" wait_gone "THE LAST MESSAGES"
 steps Escape
 press F2
-counted "F2 in the TOP MENU too" wait_for "THE LAST MESSAGES, NEWEST FIRST"
+check "F2 in the TOP MENU too" wait_for "THE LAST MESSAGES, NEWEST FIRST"
 press x
-counted "... closed, the menu still open" wait_for "TOP MENU"
+check "... closed, the menu still open" wait_for "TOP MENU"
 
 # The airport picker, opened from the File menu: nothing above its box.
 steps f l
 type_text "airport-frequencies.csv"
 press Enter
-counted "the picker opens" wait_for "AIRPORTS FROM airport-frequencies.csv"
-counted "... with nothing of the menus above it" row_is_blank 1
+check "the picker opens" wait_for "AIRPORTS FROM airport-frequencies.csv"
+check "... with nothing of the menus above it" row_is_blank 1
 press Escape
-counted "Esc leaves it" wait_for "Nothing imported from airport-frequencies.csv"
+check "Esc leaves it" wait_for "Nothing imported from airport-frequencies.csv"
 
 steps Escape f q
-counted "Quit ends the program" wait_for "EXIT=0"
-counted "terminal modes as before" terminal_restored
-counted "no file but those saved" test "$(cd "$WORK" && ls -- *.RVX | tr '\n' ' ')" = \
+check "Quit ends the program" wait_for "EXIT=0"
+check "terminal modes as before" terminal_restored
+check "no file but those saved" test "$(cd "$WORK" && ls -- *.RVX | tr '\n' ' ')" = \
     "$LONG plan.RVX tower.RVX x-tower.RVX "
 
-[ "$CHECKS" -gt 0 ] || fail "no checks were made"
 finish

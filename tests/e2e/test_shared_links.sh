@@ -166,7 +166,7 @@ start_radio r0b --image "$IMAGE_A"
 SYSCTL=/proc/sys/fs/protected_symlinks
 before=$(cat "$SYSCTL" 2>/dev/null)
 restore() { [ -n "$before" ] && echo "$before" >"$SYSCTL" 2>/dev/null; }
-trap 'restore; stop_all_radios; cleanup' EXIT
+at_exit restore
 for setting in 0 1; do
     if [ "$(cat "$SYSCTL" 2>/dev/null)" != "$setting" ] && ! echo "$setting" >"$SYSCTL" 2>/dev/null; then
         echo "SKIP: fs.protected_symlinks cannot be set to $setting here: those cases not run"

@@ -16,7 +16,7 @@ stop_demo() {
     [ -s "$WORK/demo.pid" ] && tmux -L "kt4820-demo-$(cat "$WORK/demo.pid")" kill-server 2>/dev/null
     return 0
 }
-trap 'stop_demo; stop_all_radios; cleanup' EXIT
+at_exit stop_demo
 
 bar_is_27() { # bar_is_27 WORD: the status line shows WORD and a bar of 27 places
     [[ "$(status_row)" =~ ^$1\ (o*)(\.*)\ +KT-4820 ]] &&

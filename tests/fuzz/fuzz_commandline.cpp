@@ -58,7 +58,7 @@ void checkScreenLine(const std::vector<std::string>& words) {
     const kt::PathTests paths{
         [](const std::string& p) { return p.size() > 4 && p.substr(p.size() - 4) == ".RVX"; },
         [](const std::string& p) { return p == "/tmp"; }};
-    const kt::CommandLine cl = kt::parseCommandLine(words, paths);
+    const kt::CommandLine cl = kt::parseCommandLine(words, paths, radio::models());
     if (!oneOf(cl.defaultImageName, {"Air_usa.INI", "Air_othr.INI"})) std::abort();
     if (!cl.regionGiven && cl.defaultImageName != "Air_usa.INI") std::abort();
     if (!cl.file.empty() && kt::splitPath(cl.file).name.find('.') == std::string::npos)
@@ -67,7 +67,7 @@ void checkScreenLine(const std::vector<std::string>& words) {
     const std::vector<std::string> nine(
         words.begin(),
         words.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(words.size(), 9)));
-    const kt::CommandLine first = kt::parseCommandLine(nine, paths);
+    const kt::CommandLine first = kt::parseCommandLine(nine, paths, radio::models());
     if (first.ok != cl.ok || first.file != cl.file || first.expert != cl.expert ||
         first.defaultImageName != cl.defaultImageName)
         std::abort();

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (size < 1) return 0;
     // The first byte picks the model, expert mode and screen size.
-    auto settings = test::defaultSettings(radio::models()[data[0] & 1].id, (data[0] & 2) != 0);
+    auto settings = test::defaultSettings(radio::models()[data[0] & 1], (data[0] & 2) != 0);
     test::Harness h(settings, 80 + (data[0] >> 4), (data[0] & 4) ? 24 : 25, (data[0] & 8) != 0);
     if (!h.start()) std::abort();
     const auto& alphabet = keyAlphabet();

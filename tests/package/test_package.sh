@@ -9,8 +9,7 @@ source "$(dirname "$0")/../e2e/clone_lib.sh"
 
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 if ! command -v dpkg-buildpackage >/dev/null 2>&1; then
-    echo "skipped: no dpkg-buildpackage (not a Debian system)"
-    exit 77
+    skip "no dpkg-buildpackage (not a Debian system)"
 fi
 
 # What lies beside the checkout before, to see that the build adds nothing.
@@ -23,7 +22,7 @@ DEB="$WORK/out/kt4820_${version}_${arch}.deb"
 check "the CMake project has a version" test -n "$version"
 
 if JOBS=${PACKAGE_JOBS:-4} "$SOURCE_DIR/scripts/package.sh" --nocheck "$WORK/out" >"$WORK/build.log" 2>&1; then
-    echo "ok: the package is built"
+    pass "the package is built"
 else
     tail -40 "$WORK/build.log"
     fail "the package is built"

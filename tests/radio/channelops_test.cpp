@@ -53,7 +53,7 @@ class ChannelOps : public ::testing::Test {
     // The model's channels written into the image.
     void store() {
         for (int n = 1; n <= 50; ++n)
-            radio::putChannel(image, n, model[static_cast<std::size_t>(n - 1)]);
+            radio::putChannel(*radio.model, image, n, model[static_cast<std::size_t>(n - 1)]);
         expected = image.bytes();
     }
     // Every byte: the model's channels at E010h to E33Fh, the rest as it was.
@@ -79,7 +79,7 @@ class ChannelOps : public ::testing::Test {
 };
 
 TEST_F(ChannelOps, ANewChannelIsUnusedAtTheDefaultFrequency) {
-    EXPECT_EQ(radio::unusedChannel(radio.edges),
+    EXPECT_EQ(radio::unusedChannel(radio),
               b({0x40, 0x00, 0x11, 0x80, 0x00, 0x11, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ChannelOps, InsertShiftsEveryChannelBelowDownOne) {
         const auto r = radio::insertChannel(radio, n);
         ASSERT_TRUE(r.done);
         EXPECT_EQ(r.channel, n);
-        model.insert(model.begin() + n - 1, radio::unusedChannel(radio.edges));
+        model.insert(model.begin() + n - 1, radio::unusedChannel(radio));
         model.pop_back();
         expectImageMatchesModel();
         model.erase(model.begin() + n - 1);  // back to 49 used and one unused
@@ -107,7 +107,7 @@ TEST_F(ChannelOps, InsertIsRefusedWhenChannel50IsInUse) {
 TEST_F(ChannelOps, InsertAtChannel1GivesTheNewChannelTheDefaultFrequency) {
     const auto r = radio::insertChannel(radio, 1);
     ASSERT_TRUE(r.done);
-    Bytes one = radio::unusedChannel(radio.edges);
+    Bytes one = radio::unusedChannel(radio);
     one[0] = 0x00;  // in use: 118.000 MHz
     model.insert(model.begin(), one);
     model.pop_back();
@@ -121,7 +121,7 @@ TEST_F(ChannelOps, DeleteShiftsEveryChannelBelowUpOne) {
         ASSERT_TRUE(radio::deleteChannel(radio, n).done);
         const Bytes gone = model[static_cast<std::size_t>(n - 1)];
         model.erase(model.begin() + n - 1);
-        model.push_back(radio::unusedChannel(radio.edges));
+        model.push_back(radio::unusedChannel(radio));
         expectImageMatchesModel();
         model.pop_back();
         model.insert(model.begin() + n - 1, gone);
@@ -138,7 +138,7 @@ TEST_F(ChannelOps, DeletingChannel1BeforeAnUnusedOneLeavesItAtTheDefaultFrequenc
     one.replace(2, 3, b({0x11, 0x80, 0x00}));
     model.erase(model.begin());
     model[0] = one;
-    model.push_back(radio::unusedChannel(radio.edges));
+    model.push_back(radio::unusedChannel(radio));
     expectImageMatchesModel();
 }
 
@@ -171,7 +171,7 @@ TEST_F(ChannelOps, MovesAndPastesThatWouldLeaveChannel1UnusedAreRefused) {
 }
 
 TEST_F(ChannelOps, PasteWritesAll16BytesOverTheChannel) {
-    const Bytes copied = radio::channelBytes(image, 4);
+    const Bytes copied = radio::channelBytes(*radio.model, image, 4);
     ASSERT_TRUE(radio::pasteChannel(radio, 30, copied).done);
     model[29] = model[3];
     expectImageMatchesModel();
@@ -248,7 +248,9 @@ TEST_F(ChannelOps, SortByCommentGroupsAirportsInRouteOrderThenOthersThenWxThenIn
     const char* byFrequency[] = {"SFO-TWR", "OAK-GND", "",        "SFO-TWR",
                                  "SFO-GND", "AAA-TW2", "SFO ATI", "NOR CAL"};
     for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(radio::channelComment(radio::channelBytes(image, n)), byFrequency[n - 1]) << n;
+        EXPECT_EQ(radio::channelComment(radio::channelBytes(*radio.model, image, n)),
+                  byFrequency[n - 1])
+            << n;
 }
 
 TEST(Airports, AChannelIsAnAirportsWhenItsCommentHasTheShapeOfTheCommentTable) {
@@ -286,8 +288,8 @@ TEST(Airports, AChannelIsAnAirportsWhenItsCommentHasTheShapeOfTheCommentTable) {
     rvx::MemoryImage image;
     const auto tables = radio::defaultModel().imageTables;
     image.create(tables.first, tables.last);
-    radio::putChannel(image, 7, named(7, f, "KOAGND"));
-    EXPECT_EQ(radio::channelAirport(image, 7), "KOA");
+    radio::putChannel(radio::defaultModel(), image, 7, named(7, f, "KOAGND"));
+    EXPECT_EQ(radio::channelAirport(radio::defaultModel(), image, 7), "KOA");
 }
 
 TEST(SortOrders, NamedInAnyCase) {

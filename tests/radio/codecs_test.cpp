@@ -77,7 +77,7 @@ TEST_F(CodecTest, FrequencyCellTexts) {
 TEST_F(CodecTest, WxChannelDisablesItsOtherCells) {
     channel(3, b({0x00, 0x10, 0x07}));
     comment(3, b({'A', 'B', 'C', 'D', 'E', 'F'}));
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     EXPECT_EQ(cell(kMemory, 0, 2), "-");
     EXPECT_EQ(cell(kMemory, 2, 2), "-");
     EXPECT_EQ(cell(kMemory, 91, 2), "-------");
@@ -132,7 +132,7 @@ TEST_F(CodecTest, TwoStateMemoryAndWxCells) {
 }
 
 TEST_F(CodecTest, DupFrequencyTexts) {
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     const struct {
         Bytes mode;  // byte +1
         Bytes dup;   // bytes +5 to +7
@@ -165,18 +165,18 @@ TEST_F(CodecTest, DupFrequencyTexts) {
 TEST_F(CodecTest, DuplexRepairOnTheVr30AgainstIllegalDataOnTheVr40) {
     image.write(0xE041, b({0x01}));  // channel 4 duplex
     image.write(0xE045, b({0x99, 0x99, 0x99}));
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);
     EXPECT_EQ(image.read(0xE045, 3), b({0x99, 0x99, 0x99}));
 
-    test::switchModel(radio, "V30");
+    radio.model = &test::model("V30");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 
     // The VR-40 with the DUPLEX function disabled repairs it too.
     image.write(0xE045, b({0x99, 0x99, 0x99}));
     image.setByte(0xE360, 0x01);
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     EXPECT_EQ(radio::validateImage(radio), 0);
     EXPECT_EQ(image.read(0xE045, 3), b({0x11, 0x80, 0x00}));
 }
@@ -185,12 +185,12 @@ TEST_F(CodecTest, UnusableTransmitEdgesAreIllegalOnlyOnTheVr40) {
     image.setByte(0xE360, 0xC0);
     image.write(0xE340, b({0x10, 0x80, 0x00, 0x13, 0x59, 0x75}));
     image.write(0xE348, b({0x13, 0x00, 0x00, 0x12, 0x00, 0x00}));  // upside down
-    test::switchModel(radio, "V30");
+    radio.model = &test::model("V30");
     EXPECT_EQ(radio::validateImage(radio), rvx::err::kIllegalData);  // the edges themselves
     radio::ChannelRecord r;
     EXPECT_TRUE(radio::decodeChannel(radio, 0xE010, r));
     EXPECT_EQ(r.dupFrequency, -4);
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     EXPECT_FALSE(radio::decodeChannel(radio, 0xE010, r));
 }
 
@@ -231,7 +231,7 @@ TEST_F(CodecTest, BadUserEdgesMakeEveryFrequencyAnEdgeError) {
 // Validation repairs every channel, also past the first bad one, and says
 // which; its answer still comes from the first bad channel.
 TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
-    test::switchModel(radio, "V30");
+    radio.model = &test::model("V30");
     channel(5, b({0x00, 0x00, 0x11, 0x80, 0x10}));  // invalid
     image.write(0xE065, b({0x99, 0x99, 0x99}));     // channel 6: a bad duplex frequency
     image.write(0xE0A5, b({0x99, 0x99, 0x99}));     // channel 10 too
@@ -257,7 +257,7 @@ TEST_F(CodecTest, ValidationRepairsEveryChannelAndSaysWhich) {
 
 // Runs of channels are said as ranges.
 TEST_F(CodecTest, RepairsSayRunsOfChannelsAsRanges) {
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     for (int n : {3, 10, 11, 12}) image.write(0xE005 + 0x10 * n, b({0x99, 0x99, 0x99}));
     for (int n = 20; n <= 50; ++n) image.write(0xE005 + 0x10 * n, b({0x99, 0x99, 0x99}));
     radio::Repairs repairs;
@@ -268,7 +268,7 @@ TEST_F(CodecTest, RepairsSayRunsOfChannelsAsRanges) {
 }
 
 TEST_F(CodecTest, CommonCells) {
-    test::switchModel(radio, "V40");
+    radio.model = &test::model("V40");
     EXPECT_EQ(cell(kCommon, 100, 0), "[108.000] ");
     EXPECT_EQ(cell(kCommon, 110, 0), "[135.975] ");
     EXPECT_EQ(cell(kCommon, 100, 1), "[118.000] ");
@@ -294,7 +294,7 @@ TEST_F(CodecTest, CommonCells) {
         EXPECT_EQ(at.address, r.address);
         EXPECT_EQ(at.bit, r.bit);
     }
-    test::switchModel(radio, "V30");
+    radio.model = &test::model("V30");
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 8).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 9).disabled);
     EXPECT_TRUE(radio::locateCell(radio, kCommon, 100, 10).disabled);

@@ -172,14 +172,14 @@ rvx::MemoryImage plan() {
     radio::RadioState radio(test::model("V30"), image);
     radio::deriveBandEdges(radio);
     for (int n = 1; n <= 50; ++n) {
-        Bytes c = radio::unusedChannel(radio.edges);
+        Bytes c = radio::unusedChannel(radio);
         if (n <= 30) {
             c[0] = 0x00;
             c[1] = 0x08;
             c.replace(2, 3, radio::frequencyBytes(118000 + 100 * n));
             c.replace(8, 6, "C" + std::to_string(n / 10) + std::to_string(n % 10) + "TWR");
         }
-        radio::putChannel(image, n, c);
+        radio::putChannel(*radio.model, image, n, c);
     }
     return image;
 }
@@ -213,9 +213,9 @@ TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCel
         {"the channels reversed: every channel moved, no cell",
          [](RadioState& r) {
              for (int n = 1; n < 15; ++n) {
-                 const Bytes low = radio::channelBytes(r.image, n);
-                 radio::putChannel(r.image, n, radio::channelBytes(r.image, 31 - n));
-                 radio::putChannel(r.image, 31 - n, low);
+                 const Bytes low = radio::channelBytes(*r.model, r.image, n);
+                 radio::putChannel(*r.model, r.image, n, radio::channelBytes(*r.model, r.image, 31 - n));
+                 radio::putChannel(*r.model, r.image, 31 - n, low);
              }
          },
          [] {
@@ -230,7 +230,7 @@ TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCel
         {"an unused channel inserted and filled in",
          [](RadioState& r) {
              radio::insertChannel(r, 3);
-             radio::putChannel(r.image, 3, radio::channelBytes(r.image, 4));
+             radio::putChannel(*r.model, r.image, 3, radio::channelBytes(*r.model, r.image, 4));
              r.image.write(0xE032, radio::frequencyBytes(125000));
          },
          movesBy(3, 30, 1) + Lines{"channel 3 FREQUENCY: INHIBIT -> 125.000",
@@ -243,7 +243,7 @@ TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCel
          },
          {moved(2, 3), moved(3, 2), "channel 3 FREQUENCY: 118.200 -> 122.800"}},
         {"a copy pasted over another channel: the cells of that channel, no move",
-         [](RadioState& r) { radio::pasteChannel(r, 9, radio::channelBytes(r.image, 3)); },
+         [](RadioState& r) { radio::pasteChannel(r, 9, radio::channelBytes(*r.model, r.image, 3)); },
          {"channel 9 FREQUENCY: 118.900 -> 118.300", "channel 9 COMMENT: C09-TWR -> C03-TWR"}},
     };
     // clang-format on
@@ -259,9 +259,10 @@ TEST(ImageDiff, ChannelsThatMovedWholeAreOneLineAndOnlyChangedContentListsItsCel
 }
 
 TEST(ImageDiff, EqualChannelsPairInOrderAndUnusedOnesNeverShowAsMoves) {
+    const radio::Model& v30 = test::model("V30");
     rvx::MemoryImage a = plan();
-    radio::putChannel(a, 7, radio::channelBytes(a, 3));    // channels 3 and 7 alike
-    radio::putChannel(a, 20, radio::channelBytes(a, 40));  // an unused channel among them
+    radio::putChannel(v30, a, 7, radio::channelBytes(v30, a, 3));    // channels 3 and 7 alike
+    radio::putChannel(v30, a, 20, radio::channelBytes(v30, a, 40));  // an unused channel among them
     rvx::MemoryImage b2 = a;
     radio::RadioState radio(test::model("V30"), b2);
     radio::deriveBandEdges(radio);

@@ -59,7 +59,7 @@ class Picker : public ::testing::Test {
     std::string status() const { return test::rtrim(h.text(h.console.height(), 1, 60)); }
     const rvx::MemoryImage& image() const { return h.program->image(); }
     std::string comment(int channel) const {
-        return radio::channelComment(radio::channelBytes(image(), channel));
+        return radio::channelComment(radio::channelBytes(radio::defaultModel(), image(), channel));
     }
 
     test::Harness h;
@@ -199,7 +199,7 @@ TEST_F(Picker, EnterImportsThePreviewAsOneUndoStep) {
     const char* comments[] = {"SFO-TWR", "SFO-GND", "SFO-ATI", "SJC-TW1", "SJC-TW2", "SJC-GND",
                               "SJC-ATI", "PAO-TWR", "PAO-GND", "PAO-ATI", "SQL-TWR", "SQL-GND"};
     for (int n = 2; n <= 13; ++n) EXPECT_EQ(comment(n), comments[n - 2]) << n;
-    EXPECT_FALSE(radio::channelInUse(image(), 14));
+    EXPECT_FALSE(radio::channelInUse(radio::defaultModel(), image(), 14));
     EXPECT_NE(h.row(13).find("  6 ║ 124.000 │  >  │ SJC-TW2 │"), std::string::npos);
     EXPECT_EQ(h.program->history().undoable(), 1u);
     const auto after = image().bytes();

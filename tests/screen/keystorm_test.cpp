@@ -88,7 +88,8 @@ class NullPrinter : public rvx::PrintSpooler {
 
 class NullShell : public rvx::CommandProcessor {
   public:
-    bool run(std::string&, const std::string&) override { return true; }
+    std::string cannotStart() override { return {}; }
+    rvx::ShellRun run(std::string&, const std::string&) override { return {}; }
 };
 
 struct Storm {
@@ -101,7 +102,8 @@ void PrintTo(const Storm& s, std::ostream* os) {
     *os << s.model << (s.expert ? " /EXPERT" : "") << ", seed " << s.seed;
 }
 
-// Every model, with and without /EXPERT.
+// Every model, with and without /EXPERT: the program's models with seeds 1
+// to 4, the test models with their own from 11.
 std::vector<Storm> everyModel() {
     std::vector<Storm> storms;
     const auto& models = radio::models();
@@ -109,6 +111,10 @@ std::vector<Storm> everyModel() {
         for (std::size_t m = 0; m < models.size(); ++m)
             storms.push_back({models[m].id, expert,
                               static_cast<unsigned>(1 + m + (expert ? models.size() : 0))});
+    unsigned seed = 11;
+    for (const radio::Model* m : test::everyModel())
+        if (!radio::findModel(m->id, models))
+            for (bool expert : {false, true}) storms.push_back({m->id, expert, seed++});
     return storms;
 }
 

@@ -82,7 +82,8 @@ class PlanFlight : public ::testing::Test {
     std::string comments() const {
         std::string out;
         for (int n = 1; n <= 50; ++n) {
-            const std::string c = radio::channelComment(radio::channelBytes(h.program->image(), n));
+            const std::string c = radio::channelComment(
+                radio::channelBytes(*h.program->radio().model, h.program->image(), n));
             if (!c.empty()) out += c + " ";
         }
         return out;

@@ -26,16 +26,19 @@ class FakeShell : public rvx::CommandProcessor {
   public:
     std::vector<std::string> startedIn;
     std::string endIn, greeting;
+    std::string refused;  // why it cannot start
+    rvx::ShellRun outcome;
     test::FakeDirectories* dirs = nullptr;
     std::vector<std::string>* events = nullptr;
     test::ManualClock* clock = nullptr;  // the user stays in the shell a while
-    bool run(std::string& ended, const std::string& greet) override {
+    std::string cannotStart() override { return refused; }
+    rvx::ShellRun run(std::string& ended, const std::string& greet) override {
         startedIn.push_back(dirs->cwd);
         greeting = greet;
         if (events) events->push_back("shell");
         if (!endIn.empty()) ended = endIn;
         if (clock) clock->now += 5000;
-        return true;
+        return outcome;
     }
 };
 
@@ -78,13 +81,27 @@ TEST(PrintRow, APrinterThatFailsShowsItsError) {
     EXPECT_EQ(h.program->runState().menuPath, "630040");
 }
 
-TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
+// The screen's text with every run of blanks and line ends as one blank: a
+// message broken over the rows above the status line reads as one line.
+std::string flowed(const test::Harness& h) {
+    std::string out;
+    for (char c : h.screen()) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!out.empty() && out.back() != ' ')) out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// Where the shell ended is where the next shell starts and where the
+// program goes on: the status line names files there and every later file
+// box lists it.
+TEST(DosRow, TheShellStartsWhereTheLastOneEndedAndTheBoxesListIt) {
     test::Harness h;
     std::vector<std::string> events;
     FakeShell shell;
     shell.dirs = &h.dirs;
     shell.events = &events;
-    shell.endIn = "/tmp";
+    shell.endIn = "/home/pilot/radio/logs";
     h.platform.shell = &shell;
     h.platform.suspendTerminal = [&] { events.push_back("suspend"); };
     h.platform.resumeTerminal = [&] {
@@ -99,20 +116,68 @@ TEST(DosRow, TheShellStartsWhereTheLastOneEnded) {
     EXPECT_EQ(events, (std::vector<std::string>{"suspend", "shell", "resume"}));
     EXPECT_EQ(shell.greeting, "Type exit to come back to kt4820.");
     EXPECT_EQ(shell.startedIn, std::vector<std::string>{"/home/pilot/radio"});
-    EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");
-    EXPECT_EQ(h.program->runState().workingDirectory, "/tmp");
+    EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/logs");
+    EXPECT_EQ(h.program->runState().workingDirectory, "/home/pilot/radio/logs");
     EXPECT_EQ(h.program->runState().menuPath, "63");
     // The whole screen again, at the new size.
-    EXPECT_EQ(h.text(30, 1, 16), "files/NONAME.RVX");  // names go there now
+    EXPECT_EQ(h.text(30, 1, 15), "logs/NONAME.RVX");  // names go there now
     EXPECT_EQ(h.text(30, 90 - 18, 18), "KT-4820(FOR VR-30)");
     EXPECT_EQ(h.text(1, 2, 17), "[ ESC ]..Top Menu");
     EXPECT_EQ(test::rtrim(h.row(25)), "");
+    h.run({Esc, "F", "L", Enter});
+    EXPECT_NE(h.screen().find("[/home/pilot/radio/logs/*.RVX]"), std::string::npos) << h.screen();
+    h.run({Esc, Esc, Esc});
 
-    shell.endIn.clear();  // the shell's last directory unknown: kept
+    // A shell that does not say where it ended: the directories stay, and
+    // the status line says so, once a run.
+    shell.endIn.clear();
+    shell.outcome.unfollowed = true;
+    shell.outcome.program = "/usr/bin/fish";
+    h.dirs.cwd = "/home/pilot/radio/files";
+    // The terminal, taken back, says it changed size (the user was away a
+    // while): the table is drawn anew, and what the status line has to say
+    // is there all the same.
+    shell.clock = &h.clock;
+    h.keys.add({Esc, "F"});
+    h.keys.addTogether({"D", Resize});
+    h.runScript();
+    EXPECT_EQ(shell.startedIn.back(), "/home/pilot/radio/logs");
+    EXPECT_EQ(h.program->runState().workingDirectory, "/home/pilot/radio/logs");
+    EXPECT_EQ(h.dirs.cwd, "/home/pilot/radio/files");
+    const std::string said =
+        "fish does not tell kt4820 where it ended: the next shell starts in "
+        "/home/pilot/radio/logs again";
+    EXPECT_NE(flowed(h).find(said), std::string::npos) << h.screen();
     h.run({Esc, "F", "D"});
-    EXPECT_EQ(shell.startedIn.back(), "/tmp");
-    EXPECT_EQ(h.program->runState().workingDirectory, "/tmp");
+    EXPECT_EQ(shell.startedIn.size(), 3u);
+    EXPECT_EQ(flowed(h).find(said), std::string::npos) << "said once";
     EXPECT_EQ(h.program->image().bytes().size(), 880u);
+}
+
+// A shell that cannot start is said with its reason; the screen stays.
+TEST(DosRow, AShellThatCannotStartIsSaid) {
+    test::Harness h;
+    std::vector<std::string> events;
+    FakeShell shell;
+    shell.dirs = &h.dirs;
+    shell.events = &events;
+    shell.refused = "cannot start the shell /nonexistent: No such file or directory";
+    h.platform.shell = &shell;
+    h.platform.suspendTerminal = [&] { events.push_back("suspend"); };
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.run({Esc, "F", "D"});
+    EXPECT_TRUE(events.empty()) << "the terminal was not handed over";
+    EXPECT_NE(flowed(h).find(shell.refused), std::string::npos) << h.screen();
+    EXPECT_EQ(h.cell(24, 2).bg, rvx::colour::kBrightWhite) << "in an error's colours";
+    h.run({Right});
+    EXPECT_EQ(flowed(h).find(shell.refused), std::string::npos) << "until the next key";
+
+    // One that fails only once started (its exec): said the same way.
+    shell.refused.clear();
+    shell.outcome.failure = "cannot start the shell /bin/broken: Exec format error";
+    h.run({Esc, "F", "D"});
+    EXPECT_EQ(events, (std::vector<std::string>{"suspend", "shell"}));
+    EXPECT_NE(flowed(h).find(shell.outcome.failure), std::string::npos) << h.screen();
 }
 
 // Keys waiting when the program is back from the shell were typed while it

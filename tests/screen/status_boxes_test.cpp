@@ -178,8 +178,8 @@ TEST_F(UiTest, InvertCellsAndLengthZeroRepeats) {
 // after work that took longer than a moment.
 TEST_F(UiTest, KeysThatArriveTogetherAreAllTakenInOrderCtrlCEnds) {
     bool quit = false;
-    ui.quit = [&] {
-        quit = true;
+    ui.wayOut = [&](rvx::EndCause cause) {
+        quit = cause == rvx::EndCause::Asked;
         throw rvx::ProgramEnd{0};
     };
     keys.addTogether({"a", "b", "c", rvx::keys::CtrlC});

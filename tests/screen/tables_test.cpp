@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "LayoutTables.h"
 #include "Model.h"
 #include "TempDir.h"
 #include "clonefile/CloneFile.h"
@@ -384,5 +385,50 @@ TEST(Tables, F1ListsTheBoundKeysWithTheirDescriptions) {
         EXPECT_EQ(shown, c.lines) << h.screen();
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Every model's tables on the screen, the test models' too: the title on the
+// status line, the COMMON rows, the MEMORY frame of the model's columns down
+// to its last channel, the WX channels, and the F1 help's channel count.
+class EveryModelsTables : public ::testing::TestWithParam<const radio::Model*> {};
+
+TEST_P(EveryModelsTables, DrawnFromTheModelsRow) {
+    using namespace rvx::keys;
+    const radio::Model& model = *GetParam();
+    test::Harness h(test::defaultSettings(model, true), 80, 24);
+    ASSERT_TRUE(h.start()) << h.failure;
+    h.run();
+    EXPECT_EQ(test::rtrim(h.row(24)), "NONAME.RVX" + std::string(61 - 10, ' ') + model.title());
+    const std::vector<std::string> common = kt::commonRowLabels(model);
+    for (std::size_t i = 0; i < common.size(); ++i)
+        EXPECT_EQ(h.text(7 + static_cast<int>(i), 2, 18), common[i].substr(0, 20)) << i;
+    EXPECT_EQ(h.text(7 + static_cast<int>(common.size()), 2, 1), "╚");
+
+    h.run({Esc, "s", "m"});
+    const kt::LayoutDefinition memory = kt::memoryLayout(model);
+    for (int line = 0; line < 4; ++line)
+        EXPECT_EQ(test::rtrim(h.row(4 + line)), " " + memory.frameLines[line]) << line;
+    const int last = model.map.channelCount;
+    for (int page = 0; page < last / 16 + 1; ++page) h.run({PgDn});
+    // The last channel on the last body row, the frame's foot under it; a
+    // frequency typed there is stored.
+    EXPECT_EQ(h.text(22, 2, 6), kt::memoryRowLabels(model).back()) << h.screen();
+    h.run({"1", "2", "1", ".", "5", Enter});
+    EXPECT_EQ(h.text(22, 8, 9), " 121.500 ") << h.screen();
+
+    h.run({Esc, "s", "w"});
+    EXPECT_EQ(h.text(7 + model.map.wxChannelCount, 2, 6), kt::wxRowLabels(model).back());
+    h.run({F(1)});
+    EXPECT_NE(h.screen().find("WX: the " + std::to_string(model.map.wxChannelCount) +
+                              " weather channels."),
+              std::string::npos)
+        << h.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModelsTables, ::testing::ValuesIn(test::everyModel()),
+                         [](const auto& info) { return test::modelName(info.param); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "FakeDirectories.h"
 #include "FaultyFiles.h"
 #include "ManualClock.h"
+#include "Models.h"
 #include "Program.h"
 #include "ScriptedKeyboard.h"
 #include "TestData.h"
@@ -25,12 +26,17 @@
 
 namespace test {
 
-inline kt::Settings defaultSettings(std::string_view model = "V30", bool expert = false) {
+inline kt::Settings defaultSettings(const radio::Model& model, bool expert = false) {
     kt::Settings s;
-    s.model = std::string(model);
+    s.model = &model;
     s.expert = expert;
     s.defaultImagePath = dataFile("Air_usa.INI");
     return s;
+}
+
+// The settings of the model of an id (Models.h: the program's or a test model).
+inline kt::Settings defaultSettings(std::string_view model = "V30", bool expert = false) {
+    return defaultSettings(test::model(model), expert);
 }
 
 struct Harness {

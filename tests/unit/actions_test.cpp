@@ -86,7 +86,7 @@ class FileActions : public ::testing::Test, protected test::UiRig {
     }
     kt::FileActionContext context(rvx::FileSystem& fs) {
         return {ui,      fs,          dirs,
-                drives,  radio.image, radio.radio.model.imageTables,
+                drives,  radio.image, radio.radio.model->imageTables,
                 errors,  radio.radio, run,
                 changes, "",          [this](int table) { shown.push_back(table); }};
     }
@@ -114,8 +114,8 @@ TEST_F(FileActions, LoadReplacesTheImageOnlyWithAFileThatLoads) {
         test::MemoryFileSystem fs;
         fs.files["v.RVX"] = variantText;
         rvx::ErrorState e;
-        rvx::CloneFileContext ctx{fs, r.image, r.radio.model.imageTables, e, nullptr};
-        rvx::loadCloneFile(ctx, "v.RVX", r.radio.model.modelCode, r.radio.model.modelSubCode);
+        rvx::CloneFileContext ctx{fs, r.image, r.radio.model->imageTables, e, nullptr};
+        rvx::loadCloneFile(ctx, "v.RVX", r.radio.model->modelCode, r.radio.model->modelSubCode);
         return r.image.bytes();
     }();
     const std::vector<std::uint8_t> before = radio.image.bytes();

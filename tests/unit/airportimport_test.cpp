@@ -186,7 +186,7 @@ TEST(AirportPlan, TheRowsOfTheAirportsAndServicesChosenAndTheirChannels) {
     const radio::AirportImportResult done = radio::applyAirportPlan(r.radio, plan);
     ASSERT_TRUE(done.ok());
     EXPECT_EQ(done.written, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(radio::channelComment(radio::channelBytes(r.image, 6)), "SJC-TW2");
+    EXPECT_EQ(radio::channelComment(radio::channelBytes(*r.radio.model, r.image, 6)), "SJC-TW2");
     const radio::AirportPlan again = planAirportImport(r.radio, list, choose({"KSJC"}, {{"TWR"}}));
     EXPECT_EQ(rowsOf(again, list),
               (std::vector<std::string>{
@@ -298,8 +298,8 @@ TEST(AirportReplace, AnAirportsChannelsUpdatedInPlaceAndNothingElse) {
     rvx::MemoryImage expected = before;
     radio::RadioState model = r.radio.over(expected);
     ASSERT_TRUE(radio::storeCellText(model, 61, kFrequency, 5, "124.100").stored);
-    radio::putChannel(expected, 7, radio::unusedChannel(model.edges));
-    radio::putChannel(expected, 8, radio::unusedChannel(model.edges));
+    radio::putChannel(*model.model, expected, 7, radio::unusedChannel(model));
+    radio::putChannel(*model.model, expected, 8, radio::unusedChannel(model));
     ASSERT_TRUE(radio::storeCellText(model, 61, kFrequency, 6, "127.000").stored);
     ASSERT_TRUE(radio::storeCellText(model, 61, kComment, 6, "SJC-TW3").stored);
     const auto& got = r.image.bytes();
@@ -336,8 +336,9 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     r.set(6, kComment, "SFO-TWR");  // another airport
     r.set(7, kFrequency, "122.800");
     r.set(7, kComment, "SJC OPS");  // not the comment table's shape: no airport's
-    const rvx::Bytes one = radio::channelBytes(r.image, 1), six = radio::channelBytes(r.image, 6),
-                     seven = radio::channelBytes(r.image, 7);
+    const rvx::Bytes one = radio::channelBytes(*r.radio.model, r.image, 1),
+                     six = radio::channelBytes(*r.radio.model, r.image, 6),
+                     seven = radio::channelBytes(*r.radio.model, r.image, 7);
     const radio::AirportList list = radio::readAirportList(fixtureText());
     const radio::AirportPlan plan =
         planAirportImport(r.radio, list, choose({"KSJC"}, {{"TWR", "GND", "ATIS"}}, true));
@@ -352,10 +353,10 @@ TEST(AirportReplace, EachRowTakesTheChannelThatMatchesItBest) {
     EXPECT_EQ(plan.warnings.back(),
               "channel 1 (118.000 SJC-CLD): channel 1 cannot be unused, kept as it is");
     ASSERT_TRUE(radio::applyAirportPlan(r.radio, plan).ok());
-    EXPECT_EQ(radio::channelBytes(r.image, 1), one);
-    EXPECT_EQ(radio::channelBytes(r.image, 6), six);
-    EXPECT_EQ(radio::channelBytes(r.image, 7), seven);
-    EXPECT_EQ(radio::channelComment(radio::channelBytes(r.image, 5)), "SJC-ATI");
+    EXPECT_EQ(radio::channelBytes(*r.radio.model, r.image, 1), one);
+    EXPECT_EQ(radio::channelBytes(*r.radio.model, r.image, 6), six);
+    EXPECT_EQ(radio::channelBytes(*r.radio.model, r.image, 7), seven);
+    EXPECT_EQ(radio::channelComment(radio::channelBytes(*r.radio.model, r.image, 5)), "SJC-ATI");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The cell round trip of every model on the shipped images and the variant
-// fixture, loaded as the program loads them.
+// The cell round trip of every model (the test models' too) on the shipped
+// images and the variant fixture, loaded as the program loads them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,11 +66,7 @@ TEST_P(CellRoundTrip, EveryCellStoresWhatItShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModel, CellRoundTrip, ::testing::ValuesIn([] {
-                             std::vector<const radio::Model*> all;
-                             for (const radio::Model& m : radio::models()) all.push_back(&m);
-                             return all;
-                         }()),
+INSTANTIATE_TEST_SUITE_P(EveryModel, CellRoundTrip, ::testing::ValuesIn(test::everyModel()),
                          [](const ::testing::TestParamInfo<const radio::Model*>& info) {
                              return std::string(info.param->id);
                          });

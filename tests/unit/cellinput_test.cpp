@@ -169,7 +169,7 @@ class EditCellTest : public ::testing::Test, protected test::UiRig {
   protected:
     EditCellTest() {
         test::cellTestImage(image);
-        test::switchModel(radio, "V40");
+        radio.model = &test::model("V40");
         radio.expert = true;
         radio::validateImage(radio);
     }

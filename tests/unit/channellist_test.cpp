@@ -104,19 +104,20 @@ void randomChannel(Radio& r, int channel, std::mt19937& rng) {
         radio::storeCellText(r.radio, kMemory, kDisplay, channel - 1, pick({"<", ">"}));
     radio::storeCellText(r.radio, kMemory, kLock, channel - 1, pick({"L", " "}));
     radio::storeCellText(r.radio, kMemory, kTx, channel - 1, pick({"I", " "}));
-    if (r.radio.model.hasColumn(kDup) && pick({"d", "s"}) == "d")
+    if (r.radio.model->hasColumn(kDup) && pick({"d", "s"}) == "d")
         radio::storeCellText(r.radio, kMemory, kDup, channel - 1,
                              pick({"118.000", "125.500", "136.975"}));
 }
 
 TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
     std::mt19937 rng(4820);
-    const auto models = radio::models();
+    const auto models = test::everyModel();
     for (int round = 0; round < 40; ++round) {
-        // Each model in turn.
-        const radio::Model& model = models[static_cast<std::size_t>(round) % models.size()];
+        // Each model in turn, the test models too.
+        const radio::Model& model = *models[static_cast<std::size_t>(round) % models.size()];
+        const int count = model.map.channelCount;
         Radio original(model);
-        for (int ch = 1; ch <= 50; ++ch) randomChannel(original, ch, rng);
+        for (int ch = 1; ch <= count; ++ch) randomChannel(original, ch, rng);
         const std::string csv = radio::exportChannelList(original.radio);
         Radio fresh(model);
         const auto report = radio::importChannelList(fresh.radio, csv);
@@ -129,7 +130,7 @@ TEST(ChannelListRoundTrip, ExportThenImportGivesTheSameBytes) {
         ASSERT_EQ(at, got.size()) << "round " << round << ": first difference at " << std::hex
                                   << 0xE000 + at << "\n"
                                   << csv;
-        EXPECT_EQ(report.channels.size(), 50u);
+        EXPECT_EQ(report.channels.size(), static_cast<std::size_t>(count));
     }
 }
 

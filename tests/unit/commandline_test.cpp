@@ -51,10 +51,10 @@ TEST(CommandLine, Cases) {
     for (const auto& c : cases) {
         std::string name;
         for (const auto& w : c.words) name += w + " ";
-        const kt::CommandLine cl = kt::parseCommandLine(c.words, paths);
+        const kt::CommandLine cl = kt::parseCommandLine(c.words, paths, radio::models());
         EXPECT_EQ(cl.ok, c.ok) << name;
         if (!c.ok || !cl.ok) continue;
-        EXPECT_EQ(cl.model == &radio::modelOr("V40"), c.vr40) << name;
+        EXPECT_EQ(cl.model == radio::findModel("V40", radio::models()), c.vr40) << name;
         EXPECT_EQ(cl.expert, c.expert) << name;
         EXPECT_EQ(cl.defaultImageName, c.image) << name;
         EXPECT_EQ(cl.file, c.file) << name;

@@ -31,7 +31,8 @@ TEST(Configuration, LookedForUnderXdgConfigHomeElseTheHomeDirectory) {
 TEST(Configuration, NoFileNothingSet) {
     test::TempDir dir;
     rvx::PosixFileSystem files;
-    const kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"));
+    const kt::Configuration c =
+        kt::readConfiguration(files, dir.file("kt4820.conf"), radio::models());
     EXPECT_EQ(c.path, "");
     EXPECT_FALSE(c.model || c.defaultImageName || c.expert);
     EXPECT_EQ(c.port1 + c.port2, "");
@@ -52,7 +53,7 @@ TEST(Configuration, EveryKeyWithCommentsBlankLinesAndAnyCase) {
                                        "port2 = /dev/ttyS1\n"
                                        "backup_keep = 0\n"
                                        "airports_url = HTTPS://club.example/ourairports/\n");
-    const kt::Configuration c = kt::readConfiguration(files, path);
+    const kt::Configuration c = kt::readConfiguration(files, path, radio::models());
     EXPECT_TRUE(c.problems.empty()) << kt::problemSummary(c);
     EXPECT_EQ(c.path, path);
     EXPECT_EQ(c.model, &test::model("V40"));
@@ -71,7 +72,7 @@ TEST(Configuration, TheAirportDataComesOnlyFromAnHttpOrHttpsAddress) {
     const std::string path = dir.write("kt4820.conf",
                                        "airports_url = file:///etc/\n"
                                        "airports_url = club.example/data\n");
-    const kt::Configuration c = kt::readConfiguration(files, path);
+    const kt::Configuration c = kt::readConfiguration(files, path, radio::models());
     EXPECT_EQ(c.airportsUrl, "");
     EXPECT_EQ(kt::problemLines(c),
               (std::vector<std::string>{
@@ -97,7 +98,7 @@ TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
                                        "this is no setting\n"      // 9
                                        "[radio]\n"                 // 10
                                        "expert = yes\n");          // 11
-    const kt::Configuration c = kt::readConfiguration(files, path);
+    const kt::Configuration c = kt::readConfiguration(files, path, radio::models());
     const std::string left = "; the line is left out";
     const std::vector<std::string> expected = {
         path + " line 1: model: 'V50' is not V40 or V30" + left,
@@ -128,14 +129,14 @@ TEST(Configuration, AFileThatCannotBeReadIsAProblemNotAnEnd) {
     test::TempDir dir;
     rvx::PosixFileSystem files;
     std::filesystem::create_directories(dir.file("kt4820.conf"));
-    kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"));
+    kt::Configuration c = kt::readConfiguration(files, dir.file("kt4820.conf"), radio::models());
     ASSERT_EQ(c.problems.size(), 1u);
     EXPECT_EQ(kt::problemLines(c)[0],
               dir.file("kt4820.conf") + ": Path/File access error; its settings are left out");
 
     const std::string path = dir.write(
         "long.conf", "model = V40\nport2 = /dev/" + std::string(300, 'x') + "\nexpert = yes\n");
-    c = kt::readConfiguration(files, path);
+    c = kt::readConfiguration(files, path, radio::models());
     EXPECT_EQ(c.model, &test::model("V40"));
     EXPECT_FALSE(c.expert);
     ASSERT_EQ(c.problems.size(), 1u);
@@ -150,14 +151,14 @@ TEST(Configuration, TheSummaryNamesTheFileOnceAndEveryLine) {
     test::TempDir dir;
     rvx::PosixFileSystem files;
     const std::string path = dir.write("kt4820.conf", "colour = red\nexpert = maybe\n");
-    kt::Configuration c = kt::readConfiguration(files, path);
+    kt::Configuration c = kt::readConfiguration(files, path, radio::models());
     EXPECT_EQ(
         kt::problemSummary(c),
         path +
             ": line 1: colour: no such setting (model, region, expert, port1, port2, "
             "backup_keep, airports_url); line 2: expert: 'maybe' is not yes or no (the lines named "
             "are left out)");
-    c = kt::readConfiguration(files, dir.write("one.conf", "model = v50\n"));
+    c = kt::readConfiguration(files, dir.write("one.conf", "model = v50\n"), radio::models());
     EXPECT_EQ(
         kt::problemSummary(c),
         dir.file("one.conf") + ": line 1: model: 'v50' is not V40 or V30 (the line is left out)");

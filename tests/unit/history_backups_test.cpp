@@ -54,7 +54,7 @@ bool randomChange(radio::RadioState& radio, std::mt19937& random, rvx::Bytes& co
         case 5:
             return radio::moveChannel(radio, n, random() % 2 ? 1 : -1).done;
         case 6:
-            copied = radio::channelBytes(radio.image, n);
+            copied = radio::channelBytes(*radio.model, radio.image, n);
             return false;
         case 7:
             return radio::pasteChannel(radio, n, copied).done;

@@ -17,10 +17,11 @@ namespace {
 class SheetTest : public ::testing::Test, protected test::UiRig {
   protected:
     SheetTest() { ui.setTitle("KT-4820(FOR VR-40)"); }
-    void read(kt::Table& t, const kt::LayoutDefinition& d,
-              const std::vector<std::string_view>& labels) {
-        kt::readLayout(d, true, t.layout, t.fields);
-        t.rowLabels = kt::readRowLabels(labels, t.layout.rowCount, true);
+    // The table of the model (61 MEMORY ch, 62 WX ch, 63 COMMON).
+    void read(kt::Table& t, const radio::Model& model, int tableCode) {
+        const kt::TableDefinition d = kt::tableDefinition(model, tableCode);
+        kt::readLayout(d.layout, true, t.layout, t.fields);
+        t.rowLabels = kt::readRowLabels(d.rowLabels, t.layout.rowCount, true);
     }
     // Every cell shows its code and row ("90:0"), cut or filled to its width.
     kt::CellFormatter codes = [this](int code, int row, int& width) {
@@ -37,7 +38,7 @@ class SheetTest : public ::testing::Test, protected test::UiRig {
 };
 
 TEST_F(SheetTest, MemorySheetHas56Lines) {
-    read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
+    read(t, test::model("V40"), 61);
     kt::buildSheet(ui, sheet, t, codes);
     ASSERT_EQ(sheet.size(), 56u);
     EXPECT_EQ(formatted, 300);
@@ -50,7 +51,7 @@ TEST_F(SheetTest, MemorySheetHas56Lines) {
 }
 
 TEST_F(SheetTest, CommonSheetOfTheVr40Has15LinesAndRowOneTakesTheFourthFrameLine) {
-    read(t, kt::commonLayout(test::model("V40")), kt::commonRowLabels());
+    read(t, test::model("V40"), 63);
     kt::buildSheet(ui, sheet, t, codes);
     ASSERT_EQ(sheet.size(), 15u);
     EXPECT_EQ(line(3), "╠═════════════════╪════════════╤════════════╣");
@@ -60,7 +61,7 @@ TEST_F(SheetTest, CommonSheetOfTheVr40Has15LinesAndRowOneTakesTheFourthFrameLine
 }
 
 TEST_F(SheetTest, ShortTextsReplaceOnlyTheirCharactersAndWidthsComeBack) {
-    read(t, kt::commonLayout(test::model("V30")), kt::commonRowLabels());
+    read(t, test::model("V30"), 63);
     t.fields[1].width = 4;  // the formatter gives the width back as 10
     kt::buildSheet(ui, sheet, t, [](int code, int row, int& width) {
         width = 10;
@@ -74,7 +75,7 @@ TEST_F(SheetTest, ShortTextsReplaceOnlyTheirCharactersAndWidthsComeBack) {
 }
 
 TEST_F(SheetTest, BuildShowsItsProgressAndKeepsTheCursorAndScrollOrigins) {
-    read(t, kt::memoryLayout(test::model("V30")), kt::memoryRowLabels());
+    read(t, test::model("V30"), 61);
     t.layout.cursorLine = 30;
     t.layout.cursorField = 3;
     t.layout.topLine = 14;
@@ -93,7 +94,7 @@ TEST_F(SheetTest, BuildShowsItsProgressAndKeepsTheCursorAndScrollOrigins) {
 }
 
 TEST_F(SheetTest, DrawingFillsToTheRightEdgeAndClearsBelowTheTable) {
-    read(t, kt::wxLayout(), kt::wxRowLabels());
+    read(t, test::model("V40"), 62);
     for (int r = 1; r <= 25; ++r) console.writeAt(r, 1, std::string(80, '#'));
     kt::buildSheet(ui, sheet, t, codes);
     EXPECT_EQ(console.rowUtf8(4), "#[WX ch]════╗" + std::string(67, ' '));
@@ -109,7 +110,7 @@ TEST_F(SheetTest, MemoryBodyStopsAboveTheStatusLine) {
     for (int height : {25, 24}) {
         rvx::Console small(80, height, true);
         rvx::Ui smallUi(small, keys, errors, table, clock);
-        read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
+        read(t, test::model("V40"), 61);
         small.writeAt(height, 1, "status");
         kt::buildSheet(smallUi, sheet, t, codes);
         // Rows 8 to height - 1 show channels 1 to height - 8.
@@ -121,7 +122,7 @@ TEST_F(SheetTest, MemoryBodyStopsAboveTheStatusLine) {
 }
 
 TEST_F(SheetTest, VerticalScrollKeepsTheCurrentRowInTheBodyArea) {
-    read(t, kt::memoryLayout(test::model("V40")), kt::memoryRowLabels());
+    read(t, test::model("V40"), 61);
     kt::ScreenLayout& l = t.layout;
     const struct {
         int height, cursorLine, topLine, change;
@@ -143,13 +144,14 @@ TEST_F(SheetTest, VerticalScrollKeepsTheCurrentRowInTheBodyArea) {
 }
 
 TEST_F(SheetTest, BuiltInLayoutsNeverScrollSideways) {
-    for (const kt::LayoutDefinition& d :
-         {kt::memoryLayout(test::model("V40")), kt::memoryLayout(test::model("V30")),
-          kt::wxLayout(), kt::commonLayout(test::model("V40"))}) {
-        kt::readLayout(d, true, t.layout, t.fields);
-        for (int f = 1; f <= t.layout.fieldCount; ++f) {
-            t.layout.cursorField = f;
-            EXPECT_EQ(kt::horizontalScroll(t.layout, t.fields, 80), 0) << f;
+    for (const radio::Model* m : test::everyModel()) {
+        for (int table : {61, 62, 63}) {
+            read(t, *m, table);
+            for (int f = 1; f <= t.layout.fieldCount; ++f) {
+                t.layout.cursorField = f;
+                EXPECT_EQ(kt::horizontalScroll(t.layout, t.fields, 80), 0)
+                    << m->id << " " << table << " " << f;
+            }
         }
     }
 }

@@ -34,11 +34,11 @@ CardChannel channelOnCard(radio::RadioState& radio, int n) {
     CardChannel c;
     c.number = n;
     c.frequency = singleBlanks(cell(radio, radio::table::kMemory, fc::kFrequency, row));
-    c.comment = std::string(
-        rvx::trimTrailingBlanks(radio::channelComment(radio::channelBytes(radio.image, n))));
+    c.comment = std::string(rvx::trimTrailingBlanks(
+        radio::channelComment(radio::channelBytes(*radio.model, radio.image, n))));
     c.lockOut = cell(radio, radio::table::kMemory, fc::kLockOut, row) == "L";
     c.txInhibit = cell(radio, radio::table::kMemory, fc::kTxInhibit, row) == "I";
-    if (radio.model.hasColumn(fc::kDupFrequency)) {
+    if (radio.model->hasColumn(fc::kDupFrequency)) {
         const std::string dup = cell(radio, radio::table::kMemory, fc::kDupFrequency, row);
         if (dup != "SIMPLEX" && !onlyDashes(dup)) c.duplex = std::string(rvx::trimBlanks(dup));
     }
@@ -76,7 +76,7 @@ CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model
     CardContent card;
     std::vector<CardGroup> airports, others, wx;
     for (int n = 1; n <= model.map.channelCount; ++n) {
-        if (!radio::channelInUse(copy, n)) continue;
+        if (!radio::channelInUse(model, copy, n)) continue;
         CardChannel c = channelOnCard(radio, n);
         if (c.frequency.rfind("WX", 0) == 0)
             groupFor(wx, GroupKind::Wx, "").channels.push_back(std::move(c));
@@ -85,8 +85,10 @@ CardContent cardContent(const rvx::MemoryImage& image, const radio::Model& model
         else
             groupFor(others, GroupKind::Other, "").channels.push_back(std::move(c));
     }
-    card.wxEnabled = rvx::trimBlanks(cell(radio, radio::table::kCommon, fc::kFirstValue,
-                                          radio::common::kWxCh)) == "ENABLE";
+    // A model without the WX ch row shows no WX channels.
+    const int wxRow = model.commonRowNamed("WX ch");
+    card.wxEnabled = wxRow >= 0 && rvx::trimBlanks(cell(radio, radio::table::kCommon,
+                                                        fc::kFirstValue, wxRow)) == "ENABLE";
     for (int w = 1; w <= model.map.wxChannelCount; ++w)
         if (cell(radio, radio::table::kWx, fc::kLockOut, w - 1) == "L")
             card.wxLockedOut.push_back(w);

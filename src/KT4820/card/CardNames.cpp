@@ -51,7 +51,7 @@ const Spelling* spellingOf(std::string_view type) {
 }
 
 bool isWordOf(const Spelling& s, std::string_view word) {
-    const std::vector<std::string> words = wordsOf(s.words);
+    const std::vector<std::string> words = capitalWords(s.words);
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
@@ -135,7 +135,7 @@ void nameGroup(CardGroup& g, const std::string& ident, const AirportFacts& facts
     const std::string name = facts.nameOf(ident);
     g.ident = ident;
     g.airportName = headingName(name);
-    std::vector<std::string> place = wordsOf(name);
+    std::vector<std::string> place = capitalWords(name);
     place.push_back(ident);
     place.push_back(g.name);
     for (CardChannel& c : g.channels) {
@@ -148,7 +148,7 @@ void nameGroup(CardGroup& g, const std::string& ident, const AirportFacts& facts
 
 }  // namespace
 
-std::vector<std::string> wordsOf(std::string_view text) {
+std::vector<std::string> capitalWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
     for (char c : rvx::toCapitals(text)) {
@@ -167,7 +167,7 @@ std::string spelledService(std::string_view type, std::string_view description,
                            const std::vector<std::string>& placeWords) {
     std::string kind = rvx::toCapitals(rvx::trimBlanks(type));
     std::vector<std::string> words;
-    for (std::string& w : wordsOf(description))
+    for (std::string& w : capitalWords(description))
         if (!contains(placeWords, w)) words.push_back(std::move(w));
     if (const Spelling* s = spellingOf(kind)) return spelledKnown(*s, words);
     if (!words.empty() && words.size() <= 2) return rvx::joined(words, " ");

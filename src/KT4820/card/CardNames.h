@@ -38,7 +38,7 @@ bool nameAirports(CardContent& card, const AirportFacts& facts);
 
 // The words of a text in capitals (letters, digits, "/", "-" and "'"
 // belong to a word; anything else parts them).
-std::vector<std::string> wordsOf(std::string_view text);
+std::vector<std::string> capitalWords(std::string_view text);
 
 // The service of a row of type and description in words; placeWords are
 // the words that name the airport (its ident, code and name).

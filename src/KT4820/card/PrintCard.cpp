@@ -30,10 +30,9 @@ std::string shownName(CardActionContext& ctx, const std::string& path) {
 }
 
 // The PDF to the printer command; false with the error set.
-bool sendToPrinter(CardActionContext& ctx, const std::string& pdf, const std::string& name,
-                   bool& quit) {
+bool sendToPrinter(CardActionContext& ctx, const std::string& pdf, const std::string& name) {
     rvx::PrintSpooler& printer = *ctx.printer;
-    waitWithKeys(printer, ctx.ui, ctx.console, quit);
+    const PrintWait wait(&printer, ctx.ui, ctx.console);
     ctx.ui.showStatus("Printing " + name + " ...");
     ctx.console.present();
     ctx.errors.clear();
@@ -44,7 +43,6 @@ bool sendToPrinter(CardActionContext& ctx, const std::string& pdf, const std::st
         const int ended = printer.end();
         ctx.errors.trap(ended);
     }
-    printer.keepWaiting = nullptr;
     if (ctx.errors.number() == 0) return true;
     // The card is there all the same: said with what the printer said.
     const std::string said = printerSaid(printer);
@@ -54,7 +52,7 @@ bool sendToPrinter(CardActionContext& ctx, const std::string& pdf, const std::st
 
 }  // namespace
 
-bool runPrintCard(CardActionContext& ctx) {
+void runPrintCard(CardActionContext& ctx) {
     const std::string path = cardFile(ctx), name = shownName(ctx, path);
     const card::CardRequest request{ctx.image,
                                     ctx.model,
@@ -68,21 +66,19 @@ bool runPrintCard(CardActionContext& ctx) {
     if (!made.ok) {
         ctx.errors.set(rvx::err::kDeviceIo);
         ctx.errors.setDetail(made.reason);
-        return false;
+        return;
     }
     if (const int e = rvx::writeWholeFile(ctx.files, path, made.pdf); e != 0) {
         ctx.errors.set(e);
         ctx.errors.setDetail(name);
-        return false;
+        return;
     }
-    bool quit = false;
-    if (ctx.printer && !sendToPrinter(ctx, made.pdf, name, quit)) return quit;
+    if (ctx.printer && !sendToPrinter(ctx, made.pdf, name)) return;
     std::string said = "Card " + name + ": " + card::cardBrief(made);
     if (ctx.printer) said += ", printed";
     if (made.namesWanted) said += "; names need kt4820 --airports update";
     ctx.ui.notify(said);
     if (!made.problems.empty()) ctx.ui.warn(made.problems.front());
-    return quit;
 }
 
 }  // namespace kt

@@ -36,7 +36,6 @@ struct CardActionContext {
     rvx::PrintSpooler* printer;    // the printer command configured; null: none
 };
 
-// True when Ctrl+C asked for the program to end while the printer ran.
-bool runPrintCard(CardActionContext& ctx);
+void runPrintCard(CardActionContext& ctx);
 
 }  // namespace kt

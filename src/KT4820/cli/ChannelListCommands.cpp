@@ -50,7 +50,7 @@ struct Workspace {
 
 bool loadImage(Workspace& w, const std::string& path, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::loadCloneFile(ctx, path, w.radio.model.modelCode, w.radio.model.modelSubCode) != 0) {
+    if (rvx::loadCloneFile(ctx, path, w.radio.model->modelCode, w.radio.model->modelSubCode) != 0) {
         err << w.failure(path) << "\n";
         return false;
     }
@@ -111,7 +111,7 @@ radio::SortOrder orderNamed(const std::string& name) {
 
 bool save(Workspace& w, const std::string& to, std::ostream& err) {
     rvx::CloneFileContext ctx = w.context();
-    if (rvx::saveCloneFile(ctx, to, w.radio.model.modelCode, w.radio.model.modelSubCode) == 0)
+    if (rvx::saveCloneFile(ctx, to, w.radio.model->modelCode, w.radio.model->modelSubCode) == 0)
         return true;
     err << w.saveFailure(to) << "\n";
     return false;
@@ -123,7 +123,7 @@ bool loadTarget(Workspace& w, const ChannelListRequest& r, const std::string& in
                 std::ostream& err) {
     if (r.newFrom.empty() || w.files.exists(into)) return loadImage(w, into, err);
     if (!loadImage(w, r.newFrom, err)) return false;
-    err << into << ": a new plan from the default image of the " << w.radio.model.name << "\n";
+    err << into << ": a new plan from the default image of the " << w.radio.model->name << "\n";
     return true;
 }
 
@@ -184,7 +184,8 @@ int sortFile(Workspace& w, const ChannelListRequest& r, std::ostream& out, std::
     const std::vector<int> places = radio::sortChannels(w.radio, 1, order).places;
     int moved = 0;
     for (std::size_t i = 0; i < places.size(); ++i)
-        if (places[i] != static_cast<int>(i) + 1 && radio::channelInUse(w.image, places[i]))
+        if (places[i] != static_cast<int>(i) + 1 &&
+            radio::channelInUse(*w.radio.model, w.image, places[i]))
             ++moved;
     const std::string to = r.output.empty() ? from : r.output;
     if (!save(w, to, err)) return 1;

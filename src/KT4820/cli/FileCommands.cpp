@@ -90,20 +90,12 @@ int runShow(CliContext& ctx, const Invocation& inv) {
     radio::deriveBandEdges(radio);
 
     Table table;
-    int tableCode = radio::table::kMemory;
-    LayoutDefinition layout = memoryLayout(*inv.model);
-    const std::vector<std::string_view>* labels = &memoryRowLabels();
-    if (inv.table == "wx") {
-        tableCode = radio::table::kWx;
-        layout = wxLayout();
-        labels = &wxRowLabels();
-    } else if (inv.table == "common") {
-        tableCode = radio::table::kCommon;
-        layout = commonLayout(*inv.model);
-        labels = &commonRowLabels();
-    }
-    readLayout(layout, false, table.layout, table.fields);
-    table.rowLabels = readRowLabels(*labels, table.layout.rowCount, false);
+    const int tableCode = inv.table == "wx"       ? radio::table::kWx
+                          : inv.table == "common" ? radio::table::kCommon
+                                                  : radio::table::kMemory;
+    const TableDefinition d = tableDefinition(*inv.model, tableCode);
+    readLayout(d.layout, false, table.layout, table.fields);
+    table.rowLabels = readRowLabels(d.rowLabels, table.layout.rowCount, false);
 
     // The sheet is built as the table screen builds it, on a console that is
     // never shown.

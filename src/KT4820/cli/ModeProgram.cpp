@@ -63,7 +63,8 @@ int runModeProgram(const std::vector<std::string>& words) {
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
     // The configuration file's settings, after what was wrong in it.
-    const Configuration config = readConfiguration(files, configurationPath(environment));
+    const Configuration config =
+        readConfiguration(files, configurationPath(environment), radio::models());
     for (const std::string& problem : problemLines(config))
         std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(problem).c_str());
     CliContext ctx{files,

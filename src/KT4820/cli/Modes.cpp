@@ -28,17 +28,17 @@
 namespace kt::cli {
 namespace {
 
-constexpr const char* kFullScreenUsage = "kt4820 [/V30|/V40] [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]";
+// The full screen's usage line, with the models' switches.
+std::string fullScreenUsage(std::span<const radio::Model> models) {
+    return "kt4820 " + modelSwitchUsage(models, true) + " [/EXPERT] [/USA|/OTHER] [FILE[.RVX]]";
+}
 
 // One of the full screen's switches (/V40, or -v40 written with one "-"):
 // those are read wherever they stand, so they never reach CLI11, which would
 // take one after --airport KSFO as another airport.
-bool isScreenSwitch(const std::string& word) {
+bool isScreenSwitch(const std::string& word, std::span<const radio::Model> models) {
     if (word.size() < 2 || (word[0] != '/' && word[0] != '-') || word[1] == '-') return false;
-    const std::string sw = rvx::toCapitals(word.substr(1));
-    for (const char* known : {"V30", "V40", "EXPERT", "USA", "OTHER"})
-        if (sw == known) return true;
-    return false;
+    return isSwitchWord(word.substr(1), models);
 }
 
 // The modes a word names ("--read", "--read=X").
@@ -117,46 +117,46 @@ const std::vector<Mode>& modes() {
     static const std::vector<Mode> table = {
         {.name = "read", .fileCount = 1, .files = "OUT.RVX|DIR",
          .options = "--port --force --quiet --report",
-         .usage = "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .usage = "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv]",
          .summary = "read the radio into OUT.RVX (several radios at once into DIR)",
          .run = runReadMode},
         {.name = "write", .fileCount = 1, .files = "IN.RVX",
          .options = "--port --verify --quiet --report",
-         .usage = "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv] [/V40]",
+         .usage = "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv]",
          .summary = "check IN.RVX and write it to the radio (to several radios at once)",
          .run = runWriteMode},
         {.name = "show", .fileCount = 1, .files = "FILE.RVX", .options = "--table",
-         .usage = "[--table memory|wx|common] [/V40]",
+         .usage = "[--table memory|wx|common]",
          .summary = "print a table of FILE.RVX on standard output", .run = runShow},
         {.name = "check", .fileCount = 1, .files = "FILE.RVX", .options = "",
-         .usage = "[/V40]",
+         .usage = "",
          .summary = "list every problem of FILE.RVX", .run = runCheck},
         {.name = "diff", .fileCount = 2, .files = "A.RVX B.RVX", .options = "",
-         .usage = "[/V40]",
+         .usage = "",
          .summary = "list the differences from A.RVX to B.RVX", .run = runDiff},
         {.name = "export", .fileCount = 1, .files = "FILE.RVX", .options = "--output",
-         .usage = "[--output OUT.csv] [/V40]",
+         .usage = "[--output OUT.csv]",
          .summary = "the MEMORY channels of FILE.RVX as a CSV list", .run = runExportMode},
         {.name = "import", .fileCount = 1, .files = "LIST.csv",
          .options = "--into --output --airport --service --replace --sort",
          .usage = "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-                  "        [--service TYPE,...] [--replace] [--sort frequency|comment] [/V40]",
+                  "        [--service TYPE,...] [--replace] [--sort frequency|comment]",
          .summary = "import a channel list into FILE.RVX (and sort its channels)",
          .run = runImportMode},
         {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .options = "--output",
-         .usage = "[--output OUT.RVX] [/V40]",
+         .usage = "[--output OUT.RVX]",
          .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
          .run = runSortMode},
         {.name = "card", .fileCount = 1, .files = "FILE.RVX",
          .options = "--output --paper --title --list",
          .usage = "[--output CARD.pdf|-] [--paper a5|a4|letter|kneeboard]\n"
-                  "        [--title TEXT] [--list FREQUENCIES.csv] [/V40]",
+                  "        [--title TEXT] [--list FREQUENCIES.csv]",
          .summary = "a kneeboard card of the channels as a PDF (FILE.pdf unless told)",
          .run = runCard},
         {.name = "plan", .fileCount = 1, .files = "IDENT...",
          .options = "--into --service --replace --corridor",
          .usage = "--into FILE.RVX [--service TYPE,...] [--replace]\n"
-                  "        [--corridor NM] [/V40]",
+                  "        [--corridor NM]",
          .summary = "the channels of the airports of a route, from the kept airport data",
          .run = runPlan, .moreFiles = -1},
         {.name = "airports", .fileCount = 0, .files = "[update]", .options = "--quiet",
@@ -189,19 +189,20 @@ bool wantsMode(const std::vector<std::string>& words) {
     });
 }
 
-std::string usageText(const std::vector<const Mode*>& of) {
+std::string usageText(const std::vector<const Mode*>& of, std::span<const radio::Model> models) {
     // Each mode's line, and what it does on the line below: the text stays
-    // within 80 columns.
+    // within 80 columns. A mode with files takes the model's switch.
     std::string text = "usage:\n";
     for (const Mode& m : modes()) {
         if (!of.empty() && std::find(of.begin(), of.end(), &m) == of.end()) continue;
         std::string line = std::string("  kt4820 --") + m.name;
         if (*m.files) line += std::string(" ") + m.files;
         if (*m.usage) line += std::string(" ") + m.usage;
+        if (m.fileCount > 0) line += " " + modelSwitchUsage(models, false);
         text += line + "\n      " + m.summary + "\n";
     }
     if (of.empty()) {
-        text += std::string("  ") + kFullScreenUsage + "\n      the full screen\n";
+        text += "  " + fullScreenUsage(models) + "\n      the full screen\n";
         text +=
             "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1);\n"
             "      usb: every usable USB serial adapter; more than one: those radios at once\n"
@@ -241,8 +242,8 @@ std::vector<const Mode*> modesNamedIn(const std::vector<std::string>& words) {
 
 // Reads the words with CLI11 into `read` and `inv`; false with the parse
 // error in `error`.
-bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation& inv,
-               std::string& error) {
+bool readWords(const std::vector<std::string>& words, std::span<const radio::Model> models,
+               ReadLine& read, Invocation& inv, std::string& error) {
     CLI::App app{"kt4820"};
     app.set_help_flag();
     app.allow_extras(false);
@@ -290,7 +291,7 @@ bool readWords(const std::vector<std::string>& words, ReadLine& read, Invocation
 
     std::vector<std::string> args, switches;
     for (auto it = words.rbegin(); it != words.rend(); ++it)
-        (isScreenSwitch(*it) ? switches : args).push_back(*it);
+        (isScreenSwitch(*it, models) ? switches : args).push_back(*it);
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
@@ -459,11 +460,11 @@ bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::
 }
 
 // The rest are the full screen's switches; a file among them is one too many.
-bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
-                         std::string& error) {
+bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const radio::Model> models,
+                         Invocation& inv, std::string& error) {
     const PathTests noPaths;
     for (const std::string& w : rest) {
-        const CommandLine one = parseCommandLine({w}, noPaths);
+        const CommandLine one = parseCommandLine({w}, noPaths, models);
         if (!one.ok) {
             error = "unknown switch " + w;
             return false;
@@ -473,7 +474,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
             return false;
         }
     }
-    const CommandLine switches = parseCommandLine(rest, noPaths);
+    const CommandLine switches = parseCommandLine(rest, noPaths, models);
     if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.model != nullptr;
     return true;
@@ -481,7 +482,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
 
 }  // namespace
 
-Parsed parseModeLine(const std::vector<std::string>& words) {
+Parsed parseModeLine(const std::vector<std::string>& words, std::span<const radio::Model> models) {
     Parsed p;
     p.usageOf = modesNamedIn(words);
 
@@ -496,7 +497,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
 
     ReadLine read;
     Invocation& inv = p.invocation;
-    if (!readWords(words, read, inv, p.error)) return p;
+    if (!readWords(words, models, read, inv, p.error)) return p;
     const Mode* mode = onlyMode(read, p);
     if (!mode) return p;
     p.usageOf = {mode};
@@ -507,7 +508,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     if (inv.ports.size() == 1) inv.port = inv.ports.front();
     inv.replace = read.replace > 0;
     if (!checkOptions(*mode, read, inv, p.error)) return p;
-    if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
+    if (!checkScreenSwitches(read.rest, models, inv, p.error)) return p;
     p.mode = mode;
     return p;
 }
@@ -538,16 +539,16 @@ void sayLines(CliContext& ctx, std::string_view text) {
 }
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
-    Parsed p = parseModeLine(words);
+    Parsed p = parseModeLine(words, ctx.models);
     if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
         say(ctx, p.error);
-        std::fputs(usageText(p.usageOf).c_str(), ctx.err);
+        std::fputs(usageText(p.usageOf, ctx.models).c_str(), ctx.err);
         return kUsageStatus;
     }
     int status = 0;
     if (std::string(p.mode->name) == "help")
-        std::fputs(usageText(p.usageOf).c_str(), ctx.out);
+        std::fputs(usageText(p.usageOf, ctx.models).c_str(), ctx.out);
     else
         status = p.mode->run(ctx, p.invocation);
     // Output that did not all arrive is a failure (for --diff, trouble, as
@@ -557,7 +558,7 @@ int runMode(CliContext& ctx, const std::vector<std::string>& words) {
 }
 
 int runHelp(CliContext& ctx, const Invocation&) {
-    std::fputs(usageText({}).c_str(), ctx.out);
+    std::fputs(usageText({}, ctx.models).c_str(), ctx.out);
     return 0;
 }
 

@@ -5,8 +5,8 @@
 //
 // The modes are a table: the option that names the mode, the file
 // arguments it takes, the further options it accepts, its usage and its
-// handler. The full screen's "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER,
-// also with one "-") are taken out first, wherever they stand; CLI11 then
+// handler. The full screen's "/" switches (the models' /V30, /V40, then
+// /EXPERT, /USA, /OTHER, also with one "-") are taken out first, wherever they stand; CLI11 then
 // takes the mode's option, its files and the further options, and the words
 // left go to the full screen's own parser with the switches; a file name
 // there is an argument too many.
@@ -23,6 +23,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ struct CliContext {
     std::string backupDirectory;
     // How many of the newest backups to keep there; 0 keeps them all.
     int backupKeep = 500;
-    // The model when the command line names none (the configuration file's).
+    // The models the command line and the usage know (radio::models() for
+    // the program), and the model when the command line names none (the
+    // configuration file's).
+    std::span<const radio::Model> models = radio::models();
     const radio::Model* model = &radio::defaultModel();
     // The devices the configuration file gives Port #1 and Port #2, for
     // --ports (the transfers' ports have them from openPorts).
@@ -98,9 +102,9 @@ struct Invocation {
     std::string table = "memory";    // --table
     bool force = false;              // --force
     bool quiet = false;              // --quiet
-    // /V30 or /V40 (or the configuration file's model).
+    // The model's switch (/V40), or the configuration file's model.
     const radio::Model* model = &radio::defaultModel();
-    bool modelGiven = false;            // /V30 or /V40 was given
+    bool modelGiven = false;            // a model's switch was given
     std::string output;                 // --output
     std::string into;                   // --into
     std::vector<std::string> airports;  // --airport, each time it is given
@@ -140,13 +144,18 @@ struct Parsed {
     std::string error;                 // bad usage, in words
     std::vector<const Mode*> usageOf;  // the modes whose usage goes with the error
 };
-Parsed parseModeLine(const std::vector<std::string>& words);
+// The models are those the model switches name (the program's own unless a
+// test gives others).
+Parsed parseModeLine(const std::vector<std::string>& words,
+                     std::span<const radio::Model> models = radio::models());
 
-// The usage lines of the modes (all of them when the list is empty).
-std::string usageText(const std::vector<const Mode*>& of);
+// The usage lines of the modes (all of them when the list is empty), with
+// the switches of the models.
+std::string usageText(const std::vector<const Mode*>& of,
+                      std::span<const radio::Model> models = radio::models());
 
-// Parses and runs; the exit status. Without /V30 or /V40 the model is the
-// context's.
+// Parses and runs; the exit status. Without a model's switch the model is
+// the context's.
 int runMode(CliContext& ctx, const std::vector<std::string>& words);
 
 // The handlers of --help and --version.

@@ -1,8 +1,10 @@
 // Small text routines the whole program shares: blanks trimmed, capitals of
-// A to Z, the printable set, comparison without regard to case, words joined.
+// A to Z, the printable set, comparison without regard to case, words split
+// and joined.
 // Other characters are left alone (texts are code page 437).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +78,34 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width,
 // Numbers as runs, ascending, each once: {9, 3, 4, 5} gives "3-5" and "9".
 std::vector<std::string> numberRanges(std::vector<int> numbers);
 
+// The words of a text split on blanks and tabs ("lp -s": "lp", "-s").
+inline std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t end = 0;
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t", end);
+        if (start == std::string_view::npos) return words;
+        end = std::min(text.find_first_of(" \t", start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+    }
+}
+
 // The words one after another, between each two ("KSFO, KOAK").
 inline std::string joined(const std::vector<std::string>& words, std::string_view between) {
     std::string out;
     for (const std::string& w : words) out += (out.empty() ? "" : std::string(between)) + w;
+    return out;
+}
+
+// The words as a sentence lists them: "ANL, BEEP and KEY LOCK" (with "and"),
+// "V40 or V30" (with "or").
+inline std::string listed(const std::vector<std::string>& words, std::string_view conjunction) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out += (i == 0                  ? ""
+                : i + 1 == words.size() ? " " + std::string(conjunction) + " "
+                                        : ", ") +
+               words[i];
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +29,23 @@ struct FileSlot {
 };
 PortSlot gPorts[kCleanupSlots];
 FileSlot gFiles[kCleanupSlots];
+std::atomic<pid_t> gShell{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the handler needs lock-free atomics");
+
+// How long a crashed program gives its hung-up shell to end before SIGKILL.
+constexpr int kShellGraceMs = 300;
+
+// The shell hung up; still there after the grace (a shell that ignores the
+// hang-up), it is killed: never left running as an orphan.
+void endShell(pid_t shell) {
+    hangUpShell(shell, SIGHUP);
+    const timespec slice{0, 10 * 1000000L};
+    for (int waited = 0; waited < kShellGraceMs; waited += 10) {
+        if (::waitpid(shell, nullptr, WNOHANG) == shell) return;
+        ::nanosleep(&slice, nullptr);
+    }
+    hangUpShell(shell, SIGKILL);
+}
 
 // A free slot, now being filled; -1 when every slot is taken.
 template <typename Slot>
@@ -69,6 +88,40 @@ CleanupFile::~CleanupFile() {
     if (slot_ >= 0) gFiles[slot_].state.store(kFree, std::memory_order_release);
 }
 
+void takeTerminalBack() {
+    if (!::isatty(STDIN_FILENO)) return;
+    const pid_t own = ::getpgrp();
+    if (::tcgetpgrp(STDIN_FILENO) == own) return;
+    // Asked from the background, which would otherwise stop the program.
+    struct sigaction ignore {
+    }, kept{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGTTOU, &ignore, &kept);
+    ::tcsetpgrp(STDIN_FILENO, own);
+    ::sigaction(SIGTTOU, &kept, nullptr);
+}
+
+CleanupShell::CleanupShell(pid_t shell) {
+    gShell.store(shell, std::memory_order_release);
+}
+
+CleanupShell::~CleanupShell() {
+    gShell.store(0, std::memory_order_release);
+}
+
+void hangUpShell(pid_t shell, int sig) {
+    // The foreground group is asked before the shell goes, which may give
+    // the terminal back.
+    const pid_t foreground = ::isatty(STDIN_FILENO) ? ::tcgetpgrp(STDIN_FILENO) : -1;
+    const pid_t own = ::getpgrp();
+    for (int s : {sig, SIGCONT}) {
+        if (foreground > 0 && foreground != own) ::kill(-foreground, s);
+        if (shell != own) ::kill(-shell, s);
+        ::kill(shell, s);
+    }
+}
+
 void fatalSignalCleanup() {
     for (PortSlot& s : gPorts) {
         if (s.state.load(std::memory_order_acquire) != kLive) continue;
@@ -77,8 +130,15 @@ void fatalSignalCleanup() {
         ::ioctl(s.fd, TIOCNXCL);
 #endif
     }
+    // Files first, then the directories they were in.
     for (FileSlot& s : gFiles)
         if (s.state.load(std::memory_order_acquire) == kLive) ::unlink(s.path);
+    for (FileSlot& s : gFiles)
+        if (s.state.load(std::memory_order_acquire) == kLive) ::rmdir(s.path);
+    if (const pid_t shell = gShell.exchange(0)) {
+        endShell(shell);
+        takeTerminalBack();
+    }
 }
 
 const std::vector<int>& crashSignals() {

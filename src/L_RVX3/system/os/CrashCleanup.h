@@ -5,8 +5,10 @@
 // does any other signal that ends a program without a handler of its own
 // (the command-line modes outside a transfer). So what the program holds only
 // while it works, the serial devices' lock files and the ports' settings and
-// exclusive use, is named here while it lasts, and the handlers put it right
-// before the program ends.
+// exclusive use, the shell's private files and the shell itself, is named
+// here while it lasts, and the handlers put it right before the program
+// ends: the files removed, the ports put back, and the shell hung up as a
+// terminal emulator closing its window does.
 //
 // The names are kept in fixed tables of kCleanupSlots ports and as many
 // files, claimed and freed with atomic operations: any number of ports may
@@ -16,9 +18,11 @@
 //
 // Order of calls: install the handlers once at start-up (the full screen
 // through the terminal's, the modes through installFatalSignalCleanup); then
-// a CleanupPort and a CleanupFile for as long as each port and lock lives.
+// a CleanupPort and a CleanupFile for as long as each port and lock lives,
+// and a CleanupShell while the shell runs.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string>
@@ -43,7 +47,8 @@ class CleanupPort {
     int slot_ = -1;
 };
 
-// Names a file a fatal signal removes, for as long as the object lives.
+// Names a file (or an empty directory) a fatal signal removes, for as long
+// as the object lives; directories go after the files.
 class CleanupFile {
   public:
     explicit CleanupFile(const std::string& path);
@@ -57,8 +62,29 @@ class CleanupFile {
     int slot_ = -1;
 };
 
-// Removes every named file and puts every named port back; safe in a signal
-// handler.
+// Names the shell that runs, for as long as the object lives: a fatal signal
+// hangs up the terminal's foreground process group, the shell's group and
+// the shell (hangUpShell), and ends the shell if it is still there a moment
+// later. One shell at a time.
+class CleanupShell {
+  public:
+    explicit CleanupShell(pid_t shell);
+    ~CleanupShell();
+    CleanupShell(const CleanupShell&) = delete;
+    CleanupShell& operator=(const CleanupShell&) = delete;
+};
+
+// SIGHUP (or sig), then SIGCONT, to the terminal's foreground process group
+// (unless it is the program's own), to the shell's process group and to the
+// shell: what a terminal that closes sends. Safe in a signal handler.
+void hangUpShell(pid_t shell, int sig);
+
+// Makes the program's process group the terminal's foreground again when a
+// shell left another there; safe in a signal handler.
+void takeTerminalBack();
+
+// Removes every named file, puts every named port back and hangs up the
+// named shell; safe in a signal handler.
 void fatalSignalCleanup();
 
 // The signals that mean the program crashed: SIGSEGV, SIGBUS, SIGILL,

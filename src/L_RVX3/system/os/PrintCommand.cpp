@@ -13,6 +13,7 @@
 #include "errors/ErrorState.h"
 #include "os/Files.h"
 #include "os/Process.h"
+#include "text/Text.h"
 
 namespace rvx {
 namespace {
@@ -46,16 +47,7 @@ long long nowMs() {
 }  // namespace
 
 std::vector<std::string> printCommandWords(const char* setting) {
-    std::vector<std::string> words;
-    const std::string text = setting ? setting : "";
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        std::size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-        if (j > i) words.push_back(text.substr(i, j - i));
-        i = j;
-    }
+    std::vector<std::string> words = wordsOf(setting ? setting : "");
     if (words.empty()) {
         if (programFound("lp"))
             words = {"lp", "-s"};

@@ -1,10 +1,11 @@
 #include "os/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,14 @@ namespace {
 // one would stay ignored).
 constexpr int kResetSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGTERM, SIGHUP,
                                  SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ};
+
+// The pointers exec takes, over strings that outlive them.
+std::vector<char*> execList(const std::vector<std::string>& words) {
+    std::vector<char*> list;
+    for (const std::string& w : words) list.push_back(const_cast<char*>(w.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
 
 // Frees the spawn attributes and file actions on every path out.
 struct SpawnSetup {
@@ -42,9 +51,7 @@ struct SpawnSetup {
 // exec as its answer.
 int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_t& pid) {
     if (argv.empty() || argv[0].empty()) return ENOENT;
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = execList(argv);
 
     SpawnSetup s;
     if (int e = posix_spawnattr_init(&s.attr)) return e;
@@ -76,34 +83,63 @@ int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_
     return 0;
 }
 
-int startStoppedProcess(const std::vector<std::string>& argv, pid_t& pid) {
-    if (argv.empty() || argv[0].empty()) return ENOENT;
-    if (!programFound(argv[0])) return ENOENT;
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+namespace {
+
+// The signals' defaults and an empty mask, as startProcess gives them; safe
+// between fork and exec.
+void defaultSignals() {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int sig : kResetSignals) ::sigaction(sig, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
+int startTerminalProcess(const std::string& path, const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env, pid_t& pid) {
+    std::vector<char*> args = execList(argv), envp = execList(env);
+    // The terminal goes to the child only when the program holds it.
+    const bool foreground = ::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+    // The exec's errno comes back through a pipe that the exec closes.
+    int report[2];
+    if (::pipe(report) != 0) return errno;
+    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
     const pid_t child = ::fork();
-    if (child < 0) return errno;
+    if (child < 0) {
+        const int e = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return e;
+    }
     if (child == 0) {
-        // Only what is safe between fork and exec: the signals' defaults and
-        // an empty mask, as startProcess gives them, then the stop.
-        struct sigaction defaults {};
-        defaults.sa_handler = SIG_DFL;
-        sigemptyset(&defaults.sa_mask);
-        for (int sig : kResetSignals) ::sigaction(sig, &defaults, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::raise(SIGSTOP);
-        ::execvp(args[0], args.data());
+        // Only what is safe between fork and exec.
+        ::setpgid(0, 0);
+        if (foreground) {
+            ::signal(SIGTTOU, SIG_IGN);  // the group is not in the foreground yet
+            ::tcsetpgrp(STDIN_FILENO, ::getpid());
+        }
+        defaultSignals();
+        ::execve(path.c_str(), args.data(), envp.data());
+        const int e = errno;
+        (void)!::write(report[1], &e, sizeof e);
         ::_exit(127);
     }
-    int status = 0;
-    for (;;) {
-        const pid_t r = ::waitpid(child, &status, WUNTRACED);
-        if (r == child && WIFSTOPPED(status)) break;
-        if (r == child) return ECHILD;  // ended before its stop
-        if (r < 0 && errno != EINTR) return errno;
+    ::setpgid(child, child);  // whichever of the two comes first
+    ::close(report[1]);
+    int e = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof e)) {
+        int status = 0;
+        waitProcess(child, status);
+        return e;
     }
     pid = child;
     return 0;
@@ -134,18 +170,31 @@ bool pollProcess(pid_t pid, int& status, bool& ended) {
     }
 }
 
-void napMs(int ms) {
-    struct timespec ts {
-        ms / 1000, (ms % 1000) * 1000000L
-    };
-    ::nanosleep(&ts, nullptr);
+namespace {
+
+// 0 when path can be run; else why not.
+int runnable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0) return EACCES;
+    return 0;
 }
 
-bool programFound(const std::string& name) {
-    if (name.empty()) return false;
-    if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    const std::string_view dirs = path ? path : "/usr/bin:/bin";
+}  // namespace
+
+int findProgram(const std::string& name, std::string& path) {
+    if (name.empty()) return ENOENT;
+    if (name.find('/') != std::string::npos) {
+        const int e = runnable(name);
+        if (e == 0) path = name;
+        return e;
+    }
+    const char* setting = std::getenv("PATH");
+    const std::string_view dirs = setting ? setting : "/usr/bin:/bin";
+    // As exec: the first that runs; failing that, "no permission" wins
+    // over "not found".
+    int found = ENOENT;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = dirs.find(':', start);
@@ -153,13 +202,20 @@ bool programFound(const std::string& name) {
         std::string candidate(dir.empty() ? std::string_view(".") : dir);
         candidate.push_back('/');
         candidate.append(name);
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        if (colon == std::string_view::npos) return false;
+        const int e = runnable(candidate);
+        if (e == 0) {
+            path = candidate;
+            return 0;
+        }
+        if (e == EACCES) found = EACCES;
+        if (colon == std::string_view::npos) return found;
         start = colon + 1;
     }
+}
+
+bool programFound(const std::string& name) {
+    std::string path;
+    return findProgram(name, path) == 0;
 }
 
 }  // namespace rvx

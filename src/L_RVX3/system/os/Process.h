@@ -26,24 +26,28 @@ struct ChildFds {
 // program was not found).
 int startProcess(const std::vector<std::string>& argv, const ChildFds& fds, pid_t& pid);
 
-// As startProcess for a child of the program's own process group, but the
-// child stops (SIGSTOP) just before it starts the program, and stays stopped
-// until SIGCONT: a tracer can attach before the program has done anything.
-// Answers once the child has stopped, or with the errno of a failed start
-// (fork, or the program not found: ENOENT, once SIGCONT let it try).
-int startStoppedProcess(const std::vector<std::string>& argv, pid_t& pid);
+// The program a name runs, found as exec finds it: a name with a "/" as it
+// is, otherwise the first executable file of that name in PATH. 0 and its
+// path, or the errno that keeps it from starting: ENOENT (not found), EISDIR
+// (a directory), EACCES (no permission to run it).
+int findProgram(const std::string& name, std::string& path);
+
+// A child that takes over the terminal, as a terminal emulator starts a
+// shell: the program at path with argv and env, in a process group of its
+// own, which is given the terminal's foreground when the program's group
+// has it, with the signals at their defaults. It answers only once the
+// program is running, or with the errno of the failed start.
+int startTerminalProcess(const std::string& path, const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env, pid_t& pid);
 
 // The wait status of the ended process; false when waiting failed.
 bool waitProcess(pid_t pid, int& status);
 
-// Whether a program of that name is found in PATH (or exists, for a name
-// with a "/").
+// Whether a program of that name is found (findProgram).
 bool programFound(const std::string& name);
 
 // Whether the process has ended (its wait status then in status), without
 // waiting; false when looking failed.
 bool pollProcess(pid_t pid, int& status, bool& ended);
-// Sleeps about ms milliseconds.
-void napMs(int ms);
 
 }  // namespace rvx

@@ -169,8 +169,9 @@ void Ui::invertCells(int row, int col, int length) {
     }
 }
 
-void Ui::endProgram() {
-    if (quit) quit();
+void Ui::leave(EndCause cause) {
+    if (wayOut) wayOut(cause);
+    if (wayOut && cause == EndCause::Asked) return;  // the user stays
     throw ProgramEnd{0};
 }
 
@@ -244,7 +245,7 @@ void Ui::takePaste() {
     for (;;) {
         const std::string k = keyboard_.readKey(kPasteGapMs);
         if (k.empty() || k == keys::PasteEnd) break;
-        if (k == keys::Terminate) endProgram();
+        if (k == keys::Terminate) leave(EndCause::Terminated);
         if (k == keys::Resize) {
             terminalResized();
             continue;
@@ -291,6 +292,9 @@ std::string Ui::wait(bool resizeEnds) {
         key = readAnswer(resizeEnds);
     }
     afterAnswer(key);
+    // The caller draws its screen anew for a resize: a detail shown above
+    // the status line goes, and the next wait draws it again over that.
+    if (key == keys::Resize) restoreDetailRow();
     return answered(std::move(key));
 }
 
@@ -315,10 +319,7 @@ bool Ui::dropTypeAhead() {
     for (;;) {
         const std::string k = keyboard_.readKey(0);
         if (k.empty()) break;
-        if (k == keys::Terminate) {
-            if (terminating) terminating();
-            endProgram();
-        }
+        if (k == keys::Terminate) leave(EndCause::Terminated);
         if (k == keys::Resize) {
             terminalResized();
             resized = true;
@@ -332,7 +333,7 @@ bool Ui::dropTypeAhead() {
 }
 
 // Shows the screen and waits for the answer: a key, the first of a paste, or
-// (when resizeEnds) a resize; Ctrl+C and termination end the program.
+// (when resizeEnds) a resize; Ctrl+C and termination take the way out.
 std::string Ui::readAnswer(bool resizeEnds) {
     for (;;) {
         console_.present();
@@ -340,9 +341,11 @@ std::string Ui::readAnswer(bool resizeEnds) {
         wholeWidth_ = console_.width();
         wholeHeight_ = console_.height();
         std::string key = keyboard_.readKey(-1);
-        if (key == keys::Terminate && terminating) terminating();
-        if (key == keys::CtrlC && confirmQuit && !confirmQuit()) continue;
-        if (key == keys::Terminate || key == keys::CtrlC) endProgram();
+        if (key == keys::Terminate) leave(EndCause::Terminated);
+        if (key == keys::CtrlC) {
+            leave(EndCause::Asked);
+            continue;  // the user stays
+        }
         if (key == keys::Resize) {
             terminalResized();
             if (resizeEnds) return key;

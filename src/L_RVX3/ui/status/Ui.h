@@ -34,7 +34,7 @@
 // screen is whole again before the wait goes on.
 //
 // Order of calls: construct, setTitle(), bind() the current file name, set
-// tableAlone and quit; then draw and wait.
+// tableAlone and wayOut; then draw and wait.
 #pragma once
 
 #include <deque>
@@ -57,6 +57,10 @@ namespace rvx {
 struct ProgramEnd {
     int status = 0;
 };
+
+// Why the program is asked to end: Ctrl+C (or Quit), which may be asked
+// about first, or a termination (a signal, the terminal gone), which cannot.
+enum class EndCause { Asked, Terminated };
 
 struct Colours {
     int fg;
@@ -84,14 +88,13 @@ class Ui {
     std::function<bool()> tableAlone;
     const std::string& currentFileName() const { return *fileName_; }
 
-    // Ends the program (restores directories, clears the screen, throws
-    // ProgramEnd). Called for Ctrl+C and termination signals in a key wait.
-    std::function<void()> quit;
-    // Asked on Ctrl+C before the program ends; false goes on waiting (the
-    // user chose to stay). Not set: Ctrl+C ends at once.
-    std::function<bool()> confirmQuit;
-    // Called on a termination signal before the program ends (it cannot ask).
-    std::function<void()> terminating;
+    // The program's one way out: asks first for Asked, keeps unsaved work
+    // for Terminated, then ends the program (throws ProgramEnd); it returns
+    // only when the user chose to stay. Not set: the program ends at once.
+    std::function<void(EndCause)> wayOut;
+    // Ctrl+C (Asked) or a termination seen anywhere: takes the way out, and
+    // returns only when the user stays (never after a termination).
+    void leave(EndCause cause);
     // True while the image has changes that are not saved: the status line
     // shows " [modified]" after the file name.
     std::function<bool()> modified;
@@ -189,7 +192,6 @@ class Ui {
     ErrorState& errors() { return errors_; }
 
   private:
-    void endProgram();
     void writeHint();
     void writeFileName(std::string_view name);
     std::string wait(bool resizeEnds);
