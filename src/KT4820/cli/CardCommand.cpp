@@ -48,8 +48,8 @@ int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& write
 
     card::CardTitle title;
     const std::string name = rvx::splitPath(from).name;
-    if (inv.titleGiven) {
-        title.left = inv.title;
+    if (inv.title) {
+        title.left = *inv.title;
         title.foot = name + " " + date;
     } else {
         title.left = name;

@@ -4,12 +4,13 @@
 // screen with its "/" switches as before.
 //
 // The modes are a table: the option that names the mode, the file
-// arguments it takes, the further options it accepts, its usage and its
-// handler. The full screen's "/" switches (/V30, /V40, /EXPERT, /USA, /OTHER,
-// also with one "-") are taken out first, wherever they stand; CLI11 then
-// takes the mode's option, its files and the further options, and the words
-// left go to the full screen's own parser with the switches; a file name
-// there is an argument too many.
+// arguments it takes, its summary and its handler; the further options
+// (--port, --force ...) are the rows of options() (Options.h), each saying
+// which modes take it. The full screen's "/" switches (/V30, /V40, /EXPERT,
+// /USA, /OTHER, also with one "-") are taken out first, wherever they stand;
+// CLI11 then takes the mode's option, its files and the further options, and
+// the words left go to the full screen's own parser with the switches; a
+// file name there is an argument too many.
 //
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,8 @@ struct CliContext {
     int errColumns = 80;
 };
 
-// One command line, parsed.
+// One command line, parsed. The further options' fields are filled as their
+// rows in options() say.
 struct Invocation {
     std::vector<std::string> files;  // the mode's file arguments
     std::string port;                // --port: "", "1", "2" or a device
@@ -83,18 +86,19 @@ struct Invocation {
     bool replace = false;               // --replace
     std::string sort;                   // --sort with --import: the order
     std::string paper = "a5";           // --paper
-    std::string title;                  // --title
-    bool titleGiven = false;
+    std::optional<std::string> title;   // --title, when given (even empty)
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
 
 struct Mode {
-    const char* name;     // the option that names it, without "--"
-    int fileCount;        // file arguments after it
-    const char* files;    // their names in the usage ("OUT.RVX")
-    const char* options;  // the further options it takes, as "--port --force"
-    const char* usage;    // the rest of its usage line
+    const char* name;   // the option that names it, without "--"
+    int fileCount;      // file arguments after it
+    const char* files;  // their names in the usage ("OUT.RVX"); names apart by
+                        // "|" ("frequency|comment") are the only ones taken
+    // How many of its options the first line of its usage holds (0: as many
+    // as fit in 80 columns); the rest go on lines of their own below.
+    int firstLine;
     const char* summary;  // what it does, for --help
     Handler run;
 };
