@@ -347,120 +347,6 @@ const Mode* onlyMode(const ReadLine& read, Parsed& p) {
     return given[0];
 }
 
-// Whether the option has a value in inv: a flag that is set, a text that is
-// not empty, a list that is not.
-bool hasValue(const Option& o, const Invocation& inv) {
-    if (auto* flag = std::get_if<bool Invocation::*>(&o.field)) return inv.*(*flag);
-    if (auto* text = std::get_if<std::string Invocation::*>(&o.field))
-        return !(inv.*(*text)).empty();
-    if (auto* maybe = std::get_if<std::optional<std::string> Invocation::*>(&o.field))
-        return (inv.*(*maybe)).has_value();
-    return !(inv.*std::get<std::vector<std::string> Invocation::*>(o.field)).empty();
-}
-
-// The option's text in inv (a title given, a table); null for a flag or a
-// list, or an option without one.
-std::string* textOf(const Option& o, Invocation& inv) {
-    if (auto* text = std::get_if<std::string Invocation::*>(&o.field)) return &(inv.*(*text));
-    if (auto* maybe = std::get_if<std::optional<std::string> Invocation::*>(&o.field))
-        return (inv.*(*maybe)) ? &*(inv.*(*maybe)) : nullptr;
-    return nullptr;
-}
-
-// A value that must be one of choices becomes the choice it names (in any
-// case); false with the error, which names what says so (--table).
-bool takeChoice(const std::string& what, const std::vector<std::string>& choices,
-                std::string& value, std::string& error) {
-    for (const std::string& c : choices) {
-        if (rvx::equalsIgnoringCase(value, c)) {
-            value = c;
-            return true;
-        }
-    }
-    error = what + " takes ";
-    for (std::size_t k = 0; k < choices.size(); ++k)
-        error += (k == 0 ? "" : k + 1 == choices.size() ? " or " : ", ") + choices[k];
-    error += ", not " + value;
-    return false;
-}
-
-// A name that ends in .RVX or .INI, as clone files do.
-bool isCloneFileName(const std::string& name) {
-    if (name.size() <= 4) return false;
-    const std::string end = rvx::toCapitals(name.substr(name.size() - 4));
-    return end == ".RVX" || end == ".INI";
-}
-
-// A value that names a file of another kind must not name a clone file:
-// what is written there would lose the image. True when it does not.
-bool notOverCloneFile(const Option& o, const Mode& mode, const std::string& value,
-                      std::string& error) {
-    if (!isNamedIn(o.notCloneFile, mode) || !isCloneFileName(value)) return true;
-    const std::string name = valueIn(o, mode);
-    error = std::string("--") + o.name;
-    if (name != o.value) error += std::string(" of --") + mode.name;
-    error += " is a " + rvx::toCapitals(name.substr(name.rfind('.') + 1)) +
-             " file, not a clone file: " + value;
-    return false;
-}
-
-// Every option given must go with the mode; false with the error.
-bool refuseOthers(const Mode& mode, const ReadLine& read, std::string& error) {
-    for (std::size_t i = 0; i < options().size(); ++i) {
-        const Option& o = options()[i];
-        if (read.given[i] && !takes(o, mode)) {
-            error = std::string("--") + o.name + " does not go with --" + mode.name;
-            return false;
-        }
-    }
-    return true;
-}
-
-// What the mode needs (--import needs --into) and what an option given
-// needs (--replace needs --airport) must be there; false with the error.
-bool checkNeeds(const Mode& mode, const Invocation& inv, std::string& error) {
-    for (const Option& o : options()) {
-        if (isNamedIn(o.neededBy, mode) && !hasValue(o, inv)) {
-            error = std::string("--") + mode.name + " needs --" + o.name + " " + valueIn(o, mode);
-            return false;
-        }
-        const Option* other = o.needs.option ? optionNamed(o.needs.option) : nullptr;
-        if (other && hasValue(o, inv) && !hasValue(*other, inv)) {
-            error = std::string("--") + o.name + " needs --" + other->name + " " +
-                    valueIn(*other, mode) + ": " + o.needs.why;
-            return false;
-        }
-    }
-    return true;
-}
-
-// The values given: each one of its choices where it has them, none a clone
-// file where it must not be, and the mode's file arguments named by their
-// choices (--sort frequency|comment) one of them; false with the error.
-bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
-    for (std::size_t i = 0; i < options().size(); ++i) {
-        const Option& o = options()[i];
-        std::string* value = read.given[i] ? textOf(o, inv) : nullptr;
-        if (!value || value->empty()) continue;
-        const std::vector<std::string> choices = valueChoices(valueIn(o, mode));
-        if (!choices.empty() && !takeChoice(std::string("--") + o.name, choices, *value, error))
-            return false;
-    }
-    for (std::size_t i = 0; i < options().size(); ++i) {
-        const std::string* value = read.given[i] ? textOf(options()[i], inv) : nullptr;
-        if (value && !notOverCloneFile(options()[i], mode, *value, error)) return false;
-    }
-    std::istringstream names(mode.files);
-    std::string name;
-    for (std::size_t k = 0; names >> name && k < inv.files.size(); ++k) {
-        const std::vector<std::string> choices = valueChoices(name);
-        if (!choices.empty() &&
-            !takeChoice(std::string("--") + mode.name, choices, inv.files[k], error))
-            return false;
-    }
-    return true;
-}
-
 // The rest are the full screen's switches; a file among them is one too many.
 bool checkScreenSwitches(const std::vector<std::string>& rest, Invocation& inv,
                          std::string& error) {
@@ -505,9 +391,7 @@ Parsed parseModeLine(const std::vector<std::string>& words) {
     p.usageOf = {mode};
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
     if (inv.ports.size() == 1) inv.port = inv.ports.front();
-    if (!refuseOthers(*mode, read, p.error) || !checkNeeds(*mode, inv, p.error) ||
-        !checkValues(*mode, read, inv, p.error))
-        return p;
+    if (!checkOptions(*mode, read.given, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, inv, p.error)) return p;
     p.mode = mode;
     return p;

@@ -93,6 +93,15 @@ std::string usageItem(const Option& option, const Mode& mode);
 // a value of any text ("FILE.csv").
 std::vector<std::string> valueChoices(const std::string& value);
 
+// The options a line gave (given: whether each row of options() was on it)
+// checked against its mode by the rows: each must go with the mode, what
+// the mode needs and what each needs must be there, and each value must be
+// one it takes (made the choice it names), as must the mode's file
+// arguments that are named by their choices; false with the error in
+// words ("--force does not go with --show").
+bool checkOptions(const Mode& mode, const std::vector<bool>& given, Invocation& inv,
+                  std::string& error);
+
 // The lines of --help under the usage that explain the options.
 std::string optionsHelp();
 
