@@ -11,9 +11,9 @@
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/FileCommands.h"
-#include "cli/FleetCommands.h"
 #include "cli/Options.h"
 #include "cli/PortsCommand.h"
+#include "cli/fleet/FleetCommands.h"
 #include "text/Text.h"
 
 #ifndef KT4820_VERSION
