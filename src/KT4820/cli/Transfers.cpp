@@ -44,8 +44,8 @@ struct Moved {
     Outcome outcome;
 };
 
-Moved move(CliContext& ctx, const radio::Model& model, RadioLine& line,
-           rvx::link::Direction direction, rvx::MemoryImage& image, const char* phase) {
+Moved moveImage(CliContext& ctx, const radio::Model& model, RadioLine& line,
+                rvx::link::Direction direction, rvx::MemoryImage& image, const char* phase) {
     const rvx::ImageTables& tables = model.imageTables;
     std::unique_ptr<rvx::SerialPorts> ports = line.open();
     rvx::link::KeySource& keys = line.begin(phase, direction == rvx::link::kSend);
@@ -121,7 +121,7 @@ std::vector<std::string> verifyDifferences(const rvx::MemoryImage& written,
 Outcome readRadio(CliContext& ctx, const radio::Model& model, RadioLine& line,
                   rvx::MemoryImage& image) {
     image = emptyImage(model);
-    Outcome o = move(ctx, model, line, rvx::link::kReceive, image, "reading").outcome;
+    Outcome o = moveImage(ctx, model, line, rvx::link::kReceive, image, "reading").outcome;
     if (o.ending != Ending::Done) return o;
     o.backupTrouble = backUp(ctx, image, "read", model, line.name);
     if (!imageReadValid(image, model, o.details)) o.ending = Ending::NotValid;
@@ -132,7 +132,7 @@ Outcome writeRadio(CliContext& ctx, const radio::Model& model, RadioLine& line,
                    const rvx::MemoryImage& image) {
     // The transfer's own copy: the radios of a fleet send one image at once.
     rvx::MemoryImage sent = image;
-    Outcome o = move(ctx, model, line, rvx::link::kSend, sent, "writing").outcome;
+    Outcome o = moveImage(ctx, model, line, rvx::link::kSend, sent, "writing").outcome;
     if (o.ending != Ending::Done) {
         o.ending = Ending::Failed;  // a write is never stopped
         return o;
@@ -144,7 +144,7 @@ Outcome writeRadio(CliContext& ctx, const radio::Model& model, RadioLine& line,
 Outcome verifyRadio(CliContext& ctx, const radio::Model& model, RadioLine& line,
                     const rvx::MemoryImage& written) {
     rvx::MemoryImage readBack = emptyImage(model);
-    Outcome o = move(ctx, model, line, rvx::link::kReceive, readBack, "verifying").outcome;
+    Outcome o = moveImage(ctx, model, line, rvx::link::kReceive, readBack, "verifying").outcome;
     if (o.ending != Ending::Done) return o;
     o.details = verifyDifferences(written, readBack, model);
     if (o.details.empty()) return o;
