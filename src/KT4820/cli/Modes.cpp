@@ -262,9 +262,9 @@ CLI::Option* addOption(CLI::App& app, std::size_t i, ReadLine& read, Invocation&
     return option;
 }
 
-// What row i read goes into its field of inv: a flag given is true, a
-// value given replaces the default unless it is empty (an empty --title is
-// a title all the same).
+// What row i read goes into its field of inv: a flag is set when CLI11
+// counted it (--force=0 counts none), a value given replaces the default
+// unless it is empty (an empty --title is a title all the same).
 void store(std::size_t i, const ReadLine& read, Invocation& inv) {
     const Option& o = options()[i];
     if (!read.given[i]) return;
