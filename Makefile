@@ -65,7 +65,7 @@ RELEASE ?= $(BUILD)-release
 install:
 	@./scripts/setup.sh
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKT4820_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(RELEASE) -j $(JOBS) --target kt4820 kt4820-radio
+	cmake --build $(RELEASE) -j $(JOBS) --target kt4820 kt4820-radio kt4820-bash-completion
 	cmake --install $(RELEASE) --strip --prefix $(or $(PREFIX),/usr/local)
 
 # The binary Debian package, $(BUILD)/kt4820_VERSION_ARCH.deb, built by

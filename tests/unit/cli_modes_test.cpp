@@ -205,13 +205,16 @@ TEST(ModeLine, GoodLinesGiveTheModeItsFilesAndOptions) {
     EXPECT_STREQ(p.mode->name, "card");
     EXPECT_EQ(p.invocation.paper, "kneeboard");
     EXPECT_EQ(p.invocation.title, "KSFO - KSQL, 12 May");
-    EXPECT_TRUE(p.invocation.titleGiven);
-    p = parseModeLine({"--card", "a.RVX", "--list", "f.csv"});  // --output beside a.RVX
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf", "--title", ""});
+    EXPECT_EQ(p.invocation.title, "") << "an empty title is a title all the same";
+    p = parseModeLine({"--card", "a.RVX", "--output", "c.pdf"});
     ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.paper, "a5");
+    EXPECT_FALSE(p.invocation.title);
+    p = parseModeLine({"--card", "a.RVX", "--list", "f.csv"});  // --output beside a.RVX
+    ASSERT_NE(p.mode, nullptr) << p.error;
     EXPECT_EQ(p.invocation.output, "");
     EXPECT_EQ(p.invocation.list, "f.csv");
-    EXPECT_FALSE(p.invocation.titleGiven);
 
     // --plan: the route's idents, in order, up to the next option.
     p = parseModeLine({"--plan", "KPAO", "ksql", "KOAK", "--into", "plan.RVX", "--corridor", "7.5",

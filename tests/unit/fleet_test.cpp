@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/FleetPorts.h"
-#include "cli/FleetProgress.h"
-#include "cli/FleetReport.h"
-#include "cli/FleetRunner.h"
+#include "cli/fleet/FleetPorts.h"
+#include "cli/fleet/FleetProgress.h"
+#include "cli/fleet/FleetReport.h"
+#include "cli/fleet/FleetRunner.h"
 #include "console/Keys.h"
 
 namespace {

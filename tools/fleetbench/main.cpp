@@ -1,16 +1,17 @@
-// kt4820-fleetbench: a write to eight radios at once against the time of a
-// write to one, and what --verify adds, with the simulated radios pacing
-// their bytes at the true line rate.
+// kt4820-fleetbench: a write to eight radios at once and to sixty-four
+// against the time of a write to one, and what --verify adds, with the
+// simulated radios pacing their bytes at the true line rate.
 //
-// It starts eight build/kt4820-radio --pace on pseudo-terminals of their own
-// and runs build/kt4820 --write as a process of its own, measured from its
-// start to its end: to one radio, to all eight, and both again with
-// --verify. It prints the time ratio of the eight to the one (limit 1.05),
-// the processor time the program used over its wall time (limit 2% of one
-// processor), and the time --verify adds over the time a read's bytes need
-// on the line and its pause (limit 1.03); it exits 1 when a figure misses
-// its limit or a radio's report row is not what the write should give. The
-// backups go to the benchmark's own temporary directory.
+// It starts sixty-four build/kt4820-radio --pace on pseudo-terminals of their
+// own and runs build/kt4820 --write as a process of its own, measured from
+// its start to its end: to one radio, to eight, both again with --verify, and
+// to all sixty-four. It prints the time ratio of the eight to the one (limit
+// 1.05) and of the sixty-four to the one (limit 1.02), the processor time the
+// program used over its wall time (limit 2% of one processor), and the time
+// --verify adds over the time a read's bytes need on the line and its pause
+// (limit 1.03); it exits 1 when a figure misses its limit or a radio's report
+// row is not what the write should give. The backups go to the benchmark's
+// own temporary directory.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,8 +38,10 @@ extern char** environ;
 namespace {
 
 constexpr int kRadios = 8;
+constexpr int kManyRadios = 64;  // as many as a fleet may have
 constexpr int kBaud = 2400;
 constexpr double kFleetTimeLimit = 1.05;
+constexpr double kManyTimeLimit = 1.02;
 constexpr double kProcessorLimit = 0.02;
 constexpr double kVerifyLimit = 1.03;
 
@@ -158,14 +161,15 @@ int main(int argc, char** argv) {
     const std::string out = std::string(dir) + "/out";
 
     std::vector<Radio> radios;
-    std::vector<std::string> one = {program, "--write", image}, all = one;
-    for (int i = 0; i < kRadios; ++i) {
+    std::vector<std::string> one = {program, "--write", image}, eight = one, many = one;
+    for (int i = 0; i < kManyRadios; ++i) {
         radios.push_back(startRadio(radioProgram));
         if (radios.back().device.empty()) {
             std::fprintf(stderr, "kt4820-fleetbench: cannot start %s\n", radioProgram.c_str());
             return 1;
         }
-        all.insert(all.end(), {"--port", radios.back().device});
+        many.insert(many.end(), {"--port", radios.back().device});
+        if (i < kRadios) eight.insert(eight.end(), {"--port", radios.back().device});
         if (i == 0) one.insert(one.end(), {"--port", radios.back().device});
     }
     auto verified = [](std::vector<std::string> args) {
@@ -173,20 +177,27 @@ int main(int argc, char** argv) {
         return args;
     };
 
-    std::printf("fleet benchmark: %d simulated radios paced at %d bit/s\n", kRadios, kBaud);
+    std::printf("fleet benchmark: %d and %d simulated radios paced at %d bit/s\n", kRadios,
+                kManyRadios, kBaud);
     const Run single = runProgram(one, out);
-    const Run fleet = runProgram(all, out);
+    const Run fleet = runProgram(eight, out);
     const Run singleVerify = runProgram(verified(one), out);
-    const Run fleetVerify = runProgram(verified(all), out);
+    const Run fleetVerify = runProgram(verified(eight), out);
+    const Run all = runProgram(many, out);
     std::printf("--write to 1 radio: %.3f s; to %d: %.3f s; with --verify: %.3f s and %.3f s\n",
                 single.wall, kRadios, fleet.wall, singleVerify.wall, fleetVerify.wall);
+    std::printf("--write to %d radios: %.3f s\n", kManyRadios, all.wall);
     const double read = readLineSeconds();
-    bool ok = reportSays(fleet, "written", kRadios) &&
-              reportSays(fleetVerify, "verified", kRadios) && single.status == 0 &&
-              singleVerify.status == 0;
+    bool ok =
+        reportSays(fleet, "written", kRadios) && reportSays(fleetVerify, "verified", kRadios) &&
+        reportSays(all, "written", kManyRadios) && single.status == 0 && singleVerify.status == 0;
     if (!ok) std::printf("A WRITE FAILED\n");
     ok = within("time of 8 radios over 1", fleet.wall / single.wall, kFleetTimeLimit, "") && ok;
+    ok = within("time of 64 radios over 1", all.wall / single.wall, kManyTimeLimit, "") && ok;
     ok = within("processor, 8 radios", 100 * fleet.processor / fleet.wall, 100 * kProcessorLimit,
+                "%") &&
+         ok;
+    ok = within("processor, 64 radios", 100 * all.processor / all.wall, 100 * kProcessorLimit,
                 "%") &&
          ok;
     ok = within("processor, 8 radios --verify", 100 * fleetVerify.processor / fleetVerify.wall,

@@ -67,8 +67,9 @@ int writeCard(CliContext& ctx, const Invocation& inv, rvx::DocumentWriter& write
     validateLoaded(image, *inv.model);
     const card::Paper* paper = card::paperNamed(inv.paper);
     if (!paper) paper = &card::papers().front();
-    const card::CardRequest request{image,     *inv.model, rvx::splitPath(from).name, date,
-                                    inv.title, *paper,     sourcesOf(ctx, inv)};
+    const card::CardRequest request{
+        image,  *inv.model,         rvx::splitPath(from).name, date, inv.title.value_or(""),
+        *paper, sourcesOf(ctx, inv)};
     const card::MadeCard made = card::makeCard(ctx.files, request, writer);
     // A list named that cannot be read is the command's failure; the kept
     // data's problems are warnings.

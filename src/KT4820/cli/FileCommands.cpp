@@ -41,13 +41,6 @@ void validateLoaded(rvx::MemoryImage& image, const radio::Model& model) {
     radio::validateImage(radio);
 }
 
-rvx::MemoryImage emptyImage(const radio::Model& model) {
-    const rvx::ImageTables& tables = model.imageTables;
-    rvx::MemoryImage image;
-    image.create(tables.first, tables.last);
-    return image;
-}
-
 std::string damagedFile(const std::string& path, const rvx::CloneFileReport& report) {
     if (!report.complete())
         return path + ": the file ends after " + std::to_string(report.blocksRead) + " of " +

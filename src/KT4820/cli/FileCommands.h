@@ -12,9 +12,6 @@
 
 namespace kt::cli {
 
-// An empty image of the model's size.
-rvx::MemoryImage emptyImage(const radio::Model& model);
-
 // "PATH: the file ends after 10 of 55 blocks", "PATH: line 7 holds characters
 // that are not hexadecimal digits"; empty for a whole file.
 std::string damagedFile(const std::string& path, const rvx::CloneFileReport& report);

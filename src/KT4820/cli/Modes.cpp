@@ -2,23 +2,21 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
-#include "ChannelOps.h"
 #include "CommandLine.h"
-#include "card/CardLayout.h"
 #include "cli/AirportsCommand.h"
 #include "cli/CardCommand.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
 #include "cli/FileCommands.h"
-#include "cli/FleetCommands.h"
+#include "cli/Options.h"
 #include "cli/PlanCommand.h"
 #include "cli/PortsCommand.h"
+#include "cli/fleet/FleetCommands.h"
 #include "text/Text.h"
 
 #ifndef KT4820_VERSION
@@ -105,69 +103,45 @@ int runPortsMode(CliContext& ctx, const Invocation&) {
     });
 }
 
-bool takes(const Mode& m, const char* option) {
-    return (std::string(" ") + m.options + " ").find(std::string(" ") + option + " ") !=
-           std::string::npos;
-}
-
 }  // namespace
 
 const std::vector<Mode>& modes() {
     // clang-format off
     static const std::vector<Mode> table = {
-        {.name = "read", .fileCount = 1, .files = "OUT.RVX|DIR",
-         .options = "--port --force --quiet --report",
-         .usage = "[--port DEV]... [--force] [--quiet]\n        [--report FILE.csv]",
+        {.name = "read", .fileCount = 1, .files = "OUT.RVX|DIR", .firstLine = 3,
          .summary = "read the radio into OUT.RVX (several radios at once into DIR)",
          .run = runReadMode},
-        {.name = "write", .fileCount = 1, .files = "IN.RVX",
-         .options = "--port --verify --quiet --report",
-         .usage = "[--port DEV]... [--verify] [--quiet]\n        [--report FILE.csv]",
+        {.name = "write", .fileCount = 1, .files = "IN.RVX", .firstLine = 3,
          .summary = "check IN.RVX and write it to the radio (to several radios at once)",
          .run = runWriteMode},
-        {.name = "show", .fileCount = 1, .files = "FILE.RVX", .options = "--table",
-         .usage = "[--table memory|wx|common]",
+        {.name = "show", .fileCount = 1, .files = "FILE.RVX", .firstLine = 0,
          .summary = "print a table of FILE.RVX on standard output", .run = runShow},
-        {.name = "check", .fileCount = 1, .files = "FILE.RVX", .options = "",
-         .usage = "",
+        {.name = "check", .fileCount = 1, .files = "FILE.RVX", .firstLine = 0,
          .summary = "list every problem of FILE.RVX", .run = runCheck},
-        {.name = "diff", .fileCount = 2, .files = "A.RVX B.RVX", .options = "",
-         .usage = "",
+        {.name = "diff", .fileCount = 2, .files = "A.RVX B.RVX", .firstLine = 0,
          .summary = "list the differences from A.RVX to B.RVX", .run = runDiff},
-        {.name = "export", .fileCount = 1, .files = "FILE.RVX", .options = "--output",
-         .usage = "[--output OUT.csv]",
+        {.name = "export", .fileCount = 1, .files = "FILE.RVX", .firstLine = 0,
          .summary = "the MEMORY channels of FILE.RVX as a CSV list", .run = runExportMode},
-        {.name = "import", .fileCount = 1, .files = "LIST.csv",
-         .options = "--into --output --airport --service --replace --sort",
-         .usage = "--into FILE.RVX [--output OUT.RVX] [--airport IDENT]...\n"
-                  "        [--service TYPE,...] [--replace] [--sort frequency|comment]",
+        {.name = "import", .fileCount = 1, .files = "LIST.csv", .firstLine = 3,
          .summary = "import a channel list into FILE.RVX (and sort its channels)",
          .run = runImportMode},
-        {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .options = "--output",
-         .usage = "[--output OUT.RVX]",
+        {.name = "sort", .fileCount = 2, .files = "frequency|comment FILE.RVX", .firstLine = 0,
          .summary = "sort the channels of FILE.RVX as F9 does (by comment: airports together)",
          .run = runSortMode},
-        {.name = "card", .fileCount = 1, .files = "FILE.RVX",
-         .options = "--output --paper --title --list",
-         .usage = "[--output CARD.pdf|-] [--paper a5|a4|letter|kneeboard]\n"
-                  "        [--title TEXT] [--list FREQUENCIES.csv]",
+        {.name = "card", .fileCount = 1, .files = "FILE.RVX", .firstLine = 2,
          .summary = "a kneeboard card of the channels as a PDF (FILE.pdf unless told)",
          .run = runCard},
-        {.name = "plan", .fileCount = 1, .files = "IDENT...",
-         .options = "--into --service --replace --corridor",
-         .usage = "--into FILE.RVX [--service TYPE,...] [--replace]\n"
-                  "        [--corridor NM]",
+        {.name = "plan", .fileCount = 1, .files = "IDENT...", .firstLine = 3,
          .summary = "the channels of the airports of a route, from the kept airport data",
          .run = runPlan, .moreFiles = -1},
-        {.name = "airports", .fileCount = 0, .files = "[update]", .options = "--quiet",
-         .usage = "[--quiet]",
+        {.name = "airports", .fileCount = 0, .files = "[update]", .firstLine = 0,
          .summary = "where the airport data is kept and how old; update: download it again",
          .run = runAirports, .moreFiles = 1},
-        {.name = "ports", .fileCount = 0, .files = "", .options = "", .usage = "",
+        {.name = "ports", .fileCount = 0, .files = "", .firstLine = 0,
          .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
-        {.name = "help", .fileCount = 0, .files = "", .options = "", .usage = "",
+        {.name = "help", .fileCount = 0, .files = "", .firstLine = 0,
          .summary = "this usage", .run = runHelp},
-        {.name = "version", .fileCount = 0, .files = "", .options = "", .usage = "",
+        {.name = "version", .fileCount = 0, .files = "", .firstLine = 0,
          .summary = "the version", .run = runVersion},
     };
     // clang-format on
@@ -189,33 +163,50 @@ bool wantsMode(const std::vector<std::string>& words) {
     });
 }
 
+namespace {
+
+constexpr std::size_t kUsageColumns = 80;
+constexpr const char* kUsageIndent = "        ";
+
+// A mode's usage: its files, the options it takes in the order of their
+// rows, and the model switch where it reads or writes an image; its first
+// line holds mode.firstLine options where it says, and no line passes 80
+// columns where it does not.
+std::string modeUsage(const Mode& m, std::span<const radio::Model> models) {
+    std::string text = std::string("  kt4820 --") + m.name;
+    if (*m.files) text += std::string(" ") + m.files;
+    std::vector<std::string> items;
+    for (const Option& o : options())
+        if (takes(o, m)) items.push_back(usageItem(o, m));
+    const std::size_t optionCount = items.size(), firstLine = static_cast<std::size_t>(m.firstLine);
+    if (m.fileCount > 0) items.push_back(modelSwitchUsage(models, false));
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool onFirst = lineStart == 0 && firstLine > 0;
+        const bool full = onFirst ? i == firstLine && i < optionCount
+                                  : text.size() - lineStart + 1 + items[i].size() > kUsageColumns;
+        if (full) {
+            text += "\n";
+            lineStart = text.size();
+            text += kUsageIndent + items[i];
+        } else {
+            text += " " + items[i];
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string usageText(const std::vector<const Mode*>& of, std::span<const radio::Model> models) {
-    // Each mode's line, and what it does on the line below: the text stays
-    // within 80 columns. A mode with files takes the model's switch.
+    // Each mode's line, and what it does on the line below.
     std::string text = "usage:\n";
     for (const Mode& m : modes()) {
         if (!of.empty() && std::find(of.begin(), of.end(), &m) == of.end()) continue;
-        std::string line = std::string("  kt4820 --") + m.name;
-        if (*m.files) line += std::string(" ") + m.files;
-        if (*m.usage) line += std::string(" ") + m.usage;
-        if (m.fileCount > 0) line += " " + modelSwitchUsage(models, false);
-        text += line + "\n      " + m.summary + "\n";
+        text += modeUsage(m, models) + "\n      " + m.summary + "\n";
     }
-    if (of.empty()) {
-        text += "  " + fullScreenUsage(models) + "\n      the full screen\n";
-        text +=
-            "  --port DEV: a device, or 1 or 2 for Port #1 or Port #2 (default Port #1);\n"
-            "      usb: every usable USB serial adapter; more than one: those radios at once\n"
-            "  --force: replace an existing OUT.RVX; --quiet: no progress\n"
-            "  --verify: read the radio back after the write and compare every byte\n"
-            "  --report: the result of each radio as CSV too\n"
-            "  --airport, --service: of a published list, the rows of those airports\n"
-            "    and services (TWR,GND,ATIS); --replace: their channels updated in place\n"
-            "  --paper: a5 (the default), a4, letter or kneeboard (5 x 8 in)\n"
-            "  --corridor NM: with --plan, the airports within NM nautical miles of each leg\n"
-            "  --list: the airport frequency list that names the airports and services\n"
-            "    of a card (the kept airport data unless given)\n";
-    }
+    if (of.empty())
+        text += "  " + fullScreenUsage(models) + "\n      the full screen\n" + optionsHelp();
     return text;
 }
 
@@ -225,8 +216,11 @@ namespace {
 struct ReadLine {
     std::vector<std::vector<std::string>> files;  // per mode, its file arguments
     std::vector<int> counts;                      // per mode without files, times given
-    std::string table, paper, corridor;
-    int force = 0, quiet = 0, verify = 0, replace = 0;
+    // Per row of options(): whether it was given, its count as a flag, its
+    // value as an option of one value.
+    std::vector<bool> given;
+    std::vector<int> flags;
+    std::vector<std::string> values;
     std::vector<std::string> rest;  // the words no option took
 };
 
@@ -240,6 +234,60 @@ std::vector<const Mode*> modesNamedIn(const std::vector<std::string>& words) {
     return named;
 }
 
+// Whether an option is read as an option: one that is also a mode's name
+// (--sort) is, where a mode that takes it is named on the line.
+bool readAsOption(const Option& o, const std::vector<const Mode*>& named) {
+    if (!modeNamed(std::string("--") + o.name)) return true;
+    return std::any_of(named.begin(), named.end(), [&o](const Mode* m) { return takes(o, *m); });
+}
+
+// The mode's option (and its files) into CLI11.
+void addMode(CLI::App& app, std::size_t i, ReadLine& read) {
+    const Mode& m = modes()[i];
+    const std::string option = std::string("--") + m.name;
+    if (m.moreFiles != 0)
+        app.add_option(option, read.files[i])
+            ->expected(m.fileCount, m.moreFiles < 0 ? CLI::detail::expected_max_vector_size
+                                                    : m.fileCount + m.moreFiles)
+            ->type_name(m.files);
+    else if (m.fileCount == 0)
+        app.add_flag(option, read.counts[i]);
+    else
+        app.add_option(option, read.files[i])
+            ->expected(m.fileCount)
+            ->allow_extra_args(false)
+            ->type_name(m.files);
+}
+
+// Row i of options() into CLI11: a flag or one value into read, a list
+// straight into its field of inv.
+CLI::Option* addOption(CLI::App& app, std::size_t i, ReadLine& read, Invocation& inv) {
+    const Option& o = options()[i];
+    const std::string name = std::string("--") + o.name;
+    if (o.takes == Takes::Flag) return app.add_flag(name, read.flags[i]);
+    if (o.takes == Takes::One) return app.add_option(name, read.values[i]);
+    std::vector<std::string>& list = inv.*std::get<std::vector<std::string> Invocation::*>(o.field);
+    CLI::Option* option = app.add_option(name, list);
+    if (o.takes == Takes::Each) option->allow_extra_args(false);
+    if (o.takes == Takes::All) option->take_all();
+    if (o.takes == Takes::List) option->delimiter(',');
+    return option;
+}
+
+// What row i read goes into its field of inv: a flag is set when CLI11
+// counted it (--force=0 counts none), a value given replaces the default
+// unless it is empty (an empty --title is a title all the same).
+void store(std::size_t i, const ReadLine& read, Invocation& inv) {
+    const Option& o = options()[i];
+    if (!read.given[i]) return;
+    if (auto* flag = std::get_if<bool Invocation::*>(&o.field)) inv.*(*flag) = read.flags[i] > 0;
+    if (auto* text = std::get_if<std::string Invocation::*>(&o.field);
+        text && !read.values[i].empty())
+        inv.*(*text) = read.values[i];
+    if (auto* maybe = std::get_if<std::optional<std::string> Invocation::*>(&o.field))
+        inv.*(*maybe) = read.values[i];
+}
+
 // Reads the words with CLI11 into `read` and `inv`; false with the parse
 // error in `error`.
 bool readWords(const std::vector<std::string>& words, std::span<const radio::Model> models,
@@ -247,46 +295,23 @@ bool readWords(const std::vector<std::string>& words, std::span<const radio::Mod
     CLI::App app{"kt4820"};
     app.set_help_flag();
     app.allow_extras(false);
+    const std::vector<const Mode*> named = modesNamedIn(words);
     read.files.assign(modes().size(), {});
     read.counts.assign(modes().size(), 0);
-    // With --import, --sort names the order of the import's sort, not a mode.
-    const bool importing = std::any_of(words.begin(), words.end(), [](const std::string& w) {
-        return w == "--import" || w.rfind("--import=", 0) == 0;
-    });
+    read.flags.assign(options().size(), 0);
+    read.values.assign(options().size(), {});
+    std::vector<bool> asOption(options().size());
+    for (std::size_t i = 0; i < options().size(); ++i)
+        asOption[i] = readAsOption(options()[i], named);
     for (std::size_t i = 0; i < modes().size(); ++i) {
-        const Mode& m = modes()[i];
-        const std::string option = std::string("--") + m.name;
-        if (importing && option == "--sort")
-            app.add_option(option, inv.sort);
-        else if (m.moreFiles != 0)
-            app.add_option(option, read.files[i])
-                ->expected(m.fileCount, m.moreFiles < 0 ? CLI::detail::expected_max_vector_size
-                                                        : m.fileCount + m.moreFiles)
-                ->type_name(m.files);
-        else if (m.fileCount == 0)
-            app.add_flag(option, read.counts[i]);
-        else
-            app.add_option(option, read.files[i])
-                ->expected(m.fileCount)
-                ->allow_extra_args(false)
-                ->type_name(m.files);
+        // With --import, --sort names the order of the import's sort, not a mode.
+        const Option* same = optionNamed(modes()[i].name);
+        if (!same || !asOption[static_cast<std::size_t>(same - options().data())])
+            addMode(app, i, read);
     }
-    // Each --port one device; given again, another radio.
-    app.add_option("--port", inv.ports)->allow_extra_args(false);
-    app.add_option("--table", read.table);
-    app.add_option("--output", inv.output);
-    app.add_option("--into", inv.into);
-    app.add_option("--airport", inv.airports)->take_all();
-    app.add_option("--service", inv.services)->delimiter(',');
-    app.add_flag("--replace", read.replace);
-    app.add_option("--paper", read.paper);
-    app.add_option("--title", inv.title);
-    app.add_option("--list", inv.list);
-    app.add_flag("--force", read.force);
-    app.add_flag("--quiet", read.quiet);
-    app.add_flag("--verify", read.verify);
-    app.add_option("--report", inv.report);
-    app.add_option("--corridor", read.corridor);
+    std::vector<CLI::Option*> added(options().size(), nullptr);
+    for (std::size_t i = 0; i < options().size(); ++i)
+        if (asOption[i]) added[i] = addOption(app, i, read, inv);
     app.add_option("words", read.rest);
 
     std::vector<std::string> args, switches;
@@ -299,8 +324,11 @@ bool readWords(const std::vector<std::string>& words, std::span<const radio::Mod
         return false;
     }
     read.rest.insert(read.rest.end(), switches.rbegin(), switches.rend());
-    inv.titleGiven = app.count("--title") > 0;
-    inv.corridorGiven = app.count("--corridor") > 0;
+    read.given.assign(options().size(), false);
+    for (std::size_t i = 0; i < options().size(); ++i) {
+        read.given[i] = added[i] && added[i]->count() > 0;
+        store(i, read, inv);
+    }
     // A mode that takes a number of files is given as often as its option is
     // (an option given without a value leaves an empty one).
     for (std::size_t i = 0; i < modes().size(); ++i) {
@@ -342,123 +370,6 @@ const Mode* onlyMode(const ReadLine& read, Parsed& p) {
     return given[0];
 }
 
-// The order a --sort names, in small letters; false with the error.
-bool checkSortOrder(std::string& order, std::string& error) {
-    radio::SortOrder o = radio::SortOrder::Frequency;
-    if (!radio::sortOrderNamed(order, o)) {
-        error = "--sort takes frequency or comment, not " + order;
-        return false;
-    }
-    order = radio::sortOrderName(o);
-    return true;
-}
-
-// --corridor NM: a number of nautical miles; false with the error.
-bool checkCorridor(const std::string& text, Invocation& inv, std::string& error) {
-    constexpr double kWidest = 500;
-    double nm = -1;
-    const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), nm);
-    if (e != std::errc() || end != text.data() + text.size() || !(nm >= 0 && nm <= kWidest)) {
-        error = "--corridor takes nautical miles, a number from 0 to 500, not " + text;
-        return false;
-    }
-    inv.corridor = nm;
-    return true;
-}
-
-// A name that ends in .RVX or .INI, as clone files do.
-bool isCloneFileName(const std::string& name) {
-    if (name.size() <= 4) return false;
-    const std::string end = rvx::toCapitals(name.substr(name.size() - 4));
-    return end == ".RVX" || end == ".INI";
-}
-
-// The values the modes' options take: --table a table, --paper a paper,
-// --sort an order; false with the error in `error`.
-bool checkValues(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
-    if (!read.table.empty()) {
-        inv.table = read.table;
-        for (char& c : inv.table)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (inv.table != "memory" && inv.table != "wx" && inv.table != "common") {
-            error = "--table takes memory, wx or common, not " + read.table;
-            return false;
-        }
-    }
-    if (!read.paper.empty()) {
-        const card::Paper* paper = card::paperNamed(read.paper);
-        if (!paper) {
-            error = "--paper takes a5, a4, letter or kneeboard, not " + read.paper;
-            return false;
-        }
-        inv.paper = paper->name;
-    }
-    // A card or a report written over a clone file would lose the plan it
-    // was made of.
-    if (std::string(mode.name) == "card" && isCloneFileName(inv.output)) {
-        error = "--output of --card is a PDF file, not a clone file: " + inv.output;
-        return false;
-    }
-    if (isCloneFileName(inv.report)) {
-        error = "--report is a CSV file, not a clone file: " + inv.report;
-        return false;
-    }
-    if (!inv.sort.empty() && !checkSortOrder(inv.sort, error)) return false;
-    if (inv.corridorGiven && !checkCorridor(read.corridor, inv, error)) return false;
-    if (std::string(mode.name) == "airports" && !inv.files.empty() &&
-        rvx::toCapitals(inv.files[0]) != "UPDATE") {
-        error = "--airports takes update or nothing, not " + inv.files[0];
-        return false;
-    }
-    if (std::string(mode.name) == "sort" && !checkSortOrder(inv.files.at(0), error)) return false;
-    return true;
-}
-
-// Every further option given must go with the mode, --import needs --into,
-// and the values must be known; false with the error in `error`.
-bool checkOptions(const Mode& mode, const ReadLine& read, Invocation& inv, std::string& error) {
-    const struct {
-        const char* option;
-        bool given;
-    } further[] = {{"--port", !inv.ports.empty()},
-                   {"--verify", inv.verify},
-                   {"--report", !inv.report.empty()},
-                   {"--table", !read.table.empty()},
-                   {"--force", inv.force},
-                   {"--quiet", inv.quiet},
-                   {"--output", !inv.output.empty()},
-                   {"--into", !inv.into.empty()},
-                   {"--airport", !inv.airports.empty()},
-                   {"--service", !inv.services.empty()},
-                   {"--replace", inv.replace},
-                   {"--sort", !inv.sort.empty()},
-                   {"--paper", !read.paper.empty()},
-                   {"--title", inv.titleGiven},
-                   {"--corridor", inv.corridorGiven},
-                   {"--list", !inv.list.empty()}};
-    for (const auto& f : further) {
-        if (f.given && !takes(mode, f.option)) {
-            error = std::string(f.option) + " does not go with --" + mode.name;
-            return false;
-        }
-    }
-    const struct {
-        const char* mode;
-        bool missing;
-        const char* error;
-    } needed[] = {{"import", inv.into.empty(), "--import needs --into FILE.RVX"},
-                  {"plan", inv.into.empty(), "--plan needs --into FILE.RVX"},
-                  {"import", inv.replace && inv.airports.empty(),
-                   "--replace needs --airport IDENT: the airports whose channels it replaces"}};
-    for (const auto& n : needed) {
-        if (mode.name == std::string(n.mode) && n.missing) {
-            error = n.error;
-            return false;
-        }
-    }
-    return checkValues(mode, read, inv, error);
-}
-
 // The rest are the full screen's switches; a file among them is one too many.
 bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const radio::Model> models,
                          Invocation& inv, std::string& error) {
@@ -478,6 +389,30 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const r
     if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.model != nullptr;
     return true;
+}
+
+// --corridor NM: a number of nautical miles; false with the error.
+bool checkCorridor(Invocation& inv, std::string& error) {
+    constexpr double kWidest = 500;
+    if (!inv.corridorText) return true;
+    const std::string& text = *inv.corridorText;
+    double nm = -1;
+    const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), nm);
+    if (e != std::errc() || end != text.data() + text.size() || !(nm >= 0 && nm <= kWidest)) {
+        error = "--corridor takes nautical miles, a number from 0 to 500, not " + text;
+        return false;
+    }
+    inv.corridor = nm;
+    return true;
+}
+
+// --airports takes update or nothing; false with the error.
+bool checkAirportsWord(const Mode& mode, const Invocation& inv, std::string& error) {
+    if (std::string(mode.name) != "airports" || inv.files.empty() ||
+        rvx::toCapitals(inv.files[0]) == "UPDATE")
+        return true;
+    error = "--airports takes update or nothing, not " + inv.files[0];
+    return false;
 }
 
 }  // namespace
@@ -502,12 +437,9 @@ Parsed parseModeLine(const std::vector<std::string>& words, std::span<const radi
     if (!mode) return p;
     p.usageOf = {mode};
     inv.files = read.files[static_cast<std::size_t>(mode - modes().data())];
-    inv.force = read.force > 0;
-    inv.quiet = read.quiet > 0;
-    inv.verify = read.verify > 0;
     if (inv.ports.size() == 1) inv.port = inv.ports.front();
-    inv.replace = read.replace > 0;
-    if (!checkOptions(*mode, read, inv, p.error)) return p;
+    if (!checkOptions(*mode, read.given, inv, p.error)) return p;
+    if (!checkCorridor(inv, p.error) || !checkAirportsWord(*mode, inv, p.error)) return p;
     if (!checkScreenSwitches(read.rest, models, inv, p.error)) return p;
     p.mode = mode;
     return p;

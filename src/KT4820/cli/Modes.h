@@ -4,12 +4,13 @@
 // screen with its "/" switches as before.
 //
 // The modes are a table: the option that names the mode, the file
-// arguments it takes, the further options it accepts, its usage and its
-// handler. The full screen's "/" switches (the models' /V30, /V40, then
-// /EXPERT, /USA, /OTHER, also with one "-") are taken out first, wherever they stand; CLI11 then
-// takes the mode's option, its files and the further options, and the words
-// left go to the full screen's own parser with the switches; a file name
-// there is an argument too many.
+// arguments it takes, its summary and its handler; the further options
+// (--port, --force ...) are the rows of options() (Options.h), each saying
+// which modes take it. The full screen's "/" switches (the models' /V30, /V40,
+// then /EXPERT, /USA, /OTHER, also with one "-") are taken out first, wherever they stand;
+// CLI11 then takes the mode's option, its files and the further options, and
+// the words left go to the full screen's own parser with the switches; a
+// file name there is an argument too many.
 //
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,7 +94,8 @@ void say(CliContext& ctx, std::string_view text);
 // The lines of text on standard error, each written out as say does.
 void sayLines(CliContext& ctx, std::string_view text);
 
-// One command line, parsed.
+// One command line, parsed. The further options' fields are filled as their
+// rows in options() say.
 struct Invocation {
     std::vector<std::string> files;  // the mode's file arguments
     std::string port;                // --port: "", "1", "2" or a device
@@ -104,29 +107,30 @@ struct Invocation {
     bool quiet = false;              // --quiet
     // The model's switch (/V40), or the configuration file's model.
     const radio::Model* model = &radio::defaultModel();
-    bool modelGiven = false;            // a model's switch was given
-    std::string output;                 // --output
-    std::string into;                   // --into
-    std::vector<std::string> airports;  // --airport, each time it is given
-    std::vector<std::string> services;  // --service TWR,GND (or given again)
-    bool replace = false;               // --replace
-    std::string sort;                   // --sort with --import: the order
-    std::string paper = "a5";           // --paper
-    std::string title;                  // --title
-    bool titleGiven = false;
-    double corridor = 0;  // --corridor NM
-    bool corridorGiven = false;
+    bool modelGiven = false;                  // a model's switch was given
+    std::string output;                       // --output
+    std::string into;                         // --into
+    std::vector<std::string> airports;        // --airport, each time it is given
+    std::vector<std::string> services;        // --service TWR,GND (or given again)
+    bool replace = false;                     // --replace
+    std::string sort;                         // --sort with --import: the order
+    std::string paper = "a5";                 // --paper
+    std::optional<std::string> title;         // --title, when given (even empty)
+    std::optional<std::string> corridorText;  // --corridor as given
+    double corridor = 0;                      // --corridor: nautical miles
     std::string list;  // --list: the airport frequency list that names a card
 };
 
 using Handler = int (*)(CliContext&, const Invocation&);
 
 struct Mode {
-    const char* name = "";     // the option that names it, without "--"
-    int fileCount = 0;         // file arguments after it (at least, with moreFiles)
-    const char* files = "";    // their names in the usage ("OUT.RVX")
-    const char* options = "";  // the further options it takes, as "--port --force"
-    const char* usage = "";    // the rest of its usage line
+    const char* name = "";   // the option that names it, without "--"
+    int fileCount = 0;       // file arguments after it (at least, with moreFiles)
+    const char* files = "";  // their names in the usage ("OUT.RVX"); names apart by
+                             // "|" ("frequency|comment") are the only ones taken
+    // How many of its options the first line of its usage holds (0: as many
+    // as fit in 80 columns); the rest go on lines of their own below.
+    int firstLine = 0;
     const char* summary = "";  // what it does, for --help
     Handler run = nullptr;
     int moreFiles = 0;  // further file arguments it may take (-1: any number)

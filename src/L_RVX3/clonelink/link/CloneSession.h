@@ -83,6 +83,9 @@ class CloneSession {
     const std::string& userCause() const { return userCause_; }
     int blockCounter() const { return blockCounter_; }
     const Bytes& lastFrameSent() const { return lastSent_; }
+    // Whether the next frame due is the echo of lastFrameSent(): all through
+    // a send, and in a receive until the request's echo came.
+    bool echoDue() const { return direction_ == kSend || blockCounter_ == 0; }
 
   private:
     void decide(Outcome o, std::string cause, std::string userCause = {});

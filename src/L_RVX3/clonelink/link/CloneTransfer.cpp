@@ -183,6 +183,7 @@ class Transfer {
             if (waited) started_ = false;  // the wait for a quiet line was shown instead
             if (e == 0 && session_.running()) {
                 e = port_->write(session_.firstFrame());
+                sentAtMs_ = ctx_.clock.nowMs();
                 trace_.sent(session_.firstFrame());
             }
             // The time-out counts from the first frame, not from before the drain.
@@ -227,6 +228,7 @@ class Transfer {
         Bytes frame;
         if (buffer_.take(frame)) {
             reference_ = ctx_.clock.nowMs();
+            noteEcho(frame);
             trace_.received(frame);
             trace_.noise(buffer_.takeDropped());
             const link::Reaction r = session_.dispatch(frame);
@@ -236,6 +238,7 @@ class Transfer {
                 ctx_.progress(std::clamp(session_.blockCounter() - 1, 0, ctx_.tables.blockCount()));
             if (!r.send.empty()) {
                 const int w = port_->write(r.send);
+                sentAtMs_ = ctx_.clock.nowMs();
                 trace_.sent(r.send);
                 if (e == 0) e = w;
             }
@@ -256,14 +259,21 @@ class Transfer {
         // for every byte (the keyboard is still watched).
         bool watchPort = true;
         const std::string_view pending = buffer_.pending();
+        int rest = 0;
         if (!pending.empty()) {
-            const std::size_t missing =
-                link::expectedFrameLength(pending, dataFrameLength_) - pending.size();
-            const int rest = static_cast<int>(static_cast<double>(missing - 1) * byteMs_);
-            if (rest > 0) {
-                watchPort = false;
-                left = std::min(left, rest);
-            }
+            const std::size_t missing = frameLength(pending) - pending.size();
+            rest = static_cast<int>(static_cast<double>(missing - 1) * byteMs_);
+        } else if (paced_ && session_.echoDue()) {
+            // On a line that keeps its rate the echo of a frame comes back
+            // as its bytes go out: sleep until between its last two bytes,
+            // instead of waking for its first.
+            const double due = static_cast<double>(session_.lastFrameSent().size()) - 0.5;
+            rest = static_cast<int>(static_cast<double>(sentAtMs_ - ctx_.clock.nowMs()) +
+                                    due * byteMs_);
+        }
+        if (rest > 0) {
+            watchPort = false;
+            left = std::min(left, rest);
         }
         int fd = keyboardFd_;
         if (keyboardResting) {
@@ -273,6 +283,25 @@ class Transfer {
         const SerialWait w = port_->wait(fd, left, watchPort);
         if (w.otherGone) keyboardFd_ = -1;
         keyboardWoke_ = w.other;
+    }
+
+    // An echo of the frame sent that took as long as its bytes need on the
+    // line says that the line keeps its rate (a simulated radio that is not
+    // paced echoes at once).
+    void noteEcho(const Bytes& frame) {
+        if (!session_.echoDue() || frame != session_.lastFrameSent()) return;
+        const double lineMs = static_cast<double>(frame.size() - 2) * byteMs_;
+        paced_ = static_cast<double>(ctx_.clock.nowMs() - sentAtMs_) >= lineMs;
+    }
+
+    // How long the frame that begins with pending is: the echo of the frame
+    // sent as long as it is its beginning (known from its first byte), else
+    // as its header says.
+    std::size_t frameLength(std::string_view pending) const {
+        const std::string_view sent = session_.lastFrameSent();
+        if (session_.echoDue() && sent.size() > pending.size() && sent.starts_with(pending))
+            return sent.size();
+        return link::expectedFrameLength(pending, dataFrameLength_);
     }
 
     // Closes the port; only a completed receive replaces the image.
@@ -308,7 +337,9 @@ class Transfer {
     link::LinkTrace trace_;
     std::string device_;  // the device of the port, once known
     std::unique_ptr<SerialPort> port_;
-    std::int64_t reference_;  // the last good frame (or the first one sent)
+    std::int64_t reference_;     // the last good frame (or the first one sent)
+    std::int64_t sentAtMs_ = 0;  // when the last frame went to the port
+    bool paced_ = false;         // the line is known to keep its rate
     const double byteMs_;
     std::size_t dataFrameLength_ = 0;
     int keyboardFd_;

@@ -118,15 +118,16 @@ void LinkTrace::begin(Direction direction, int portNumber, const std::string& de
     line("begin", text, true);
 }
 
+// The frames' texts are made only for a trace that is written.
 void LinkTrace::sent(std::string_view frame) {
-    line("PC>TR", frameText(frame));
+    if (file_) line("PC>TR", frameText(frame));
 }
 void LinkTrace::received(std::string_view frame) {
-    line("TR>PC", frameText(frame));
+    if (file_) line("TR>PC", frameText(frame));
 }
 
 void LinkTrace::noise(std::string_view bytes) {
-    if (bytes.empty()) return;
+    if (!file_ || bytes.empty()) return;
     std::string text = spacedHex(bytes.substr(0, kNoiseShown));
     if (bytes.size() > kNoiseShown) text += " ... (" + std::to_string(bytes.size()) + " bytes)";
     line("noise", text);

@@ -104,6 +104,9 @@ class PosixSerialPort : public SerialPort {
                 bytes.append(buffer, static_cast<std::size_t>(n));
                 total += static_cast<std::size_t>(n);
                 emptyWhileReadable = false;
+                // A read that did not fill the buffer took all there was:
+                // what comes after it wakes the next wait.
+                if (static_cast<std::size_t>(n) < sizeof buffer) return 0;
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;

@@ -54,22 +54,29 @@ bool newerThan(const BackupFile& a, const BackupFile& b) {
     return a.name > b.name;
 }
 
-// The backups of dir: regular files named as backups are.
-std::vector<BackupFile> listBackups(const std::string& dir) {
-    std::vector<BackupFile> found;
+// The names in dir that backups have.
+std::vector<std::string> backupNames(const std::string& dir) {
+    std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return found;
-    while (const dirent* e = ::readdir(d)) {
-        if (!isBackupName(e->d_name)) continue;
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d))
+        if (isBackupName(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+// The backups among those names: the regular files, with their times.
+std::vector<BackupFile> backupFiles(const std::string& dir, const std::vector<std::string>& names) {
+    std::vector<BackupFile> found;
+    for (const std::string& name : names) {
         struct stat st {};
-        if (::lstat((dir + "/" + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
 #ifdef __APPLE__
-        found.push_back({e->d_name, st.st_mtimespec});
+        found.push_back({name, st.st_mtimespec});
 #else
-        found.push_back({e->d_name, st.st_mtim});
+        found.push_back({name, st.st_mtim});
 #endif
     }
-    ::closedir(d);
     return found;
 }
 
@@ -112,7 +119,11 @@ bool isBackupName(std::string_view name) {
 
 std::size_t pruneBackups(const std::string& dir, std::size_t keep, std::time_t now) {
     if (keep == 0) return 0;
-    std::vector<BackupFile> backups = listBackups(dir);
+    // Each file looked at only when there are more names than are kept:
+    // every backup prunes, and the directory may hold hundreds.
+    const std::vector<std::string> names = backupNames(dir);
+    if (names.size() <= keep) return 0;
+    std::vector<BackupFile> backups = backupFiles(dir, names);
     if (backups.size() <= keep) return 0;
     std::sort(backups.begin(), backups.end(), newerThan);
     std::size_t removed = 0;

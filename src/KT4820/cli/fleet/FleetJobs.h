@@ -1,7 +1,8 @@
 // What each radio of a read or a write of several at once does on its own
-// thread (FleetCommands.h): its transfers, as a transfer of one radio runs,
-// the read back of --verify, its backups and its clone file. The jobs share
-// the Fleet; what a radio shows and what it came to change under its mutex.
+// thread (FleetCommands.h): its read, or its write and the read back of
+// --verify, by the transfer service of one radio (cli/Transfers.h) over its
+// own line, and its clone file. The jobs share the Fleet; what a radio shows
+// and what it came to change under its mutex.
 #pragma once
 
 #include <atomic>
@@ -9,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/FleetPorts.h"
-#include "cli/FleetProgress.h"
-#include "cli/FleetReport.h"
 #include "cli/Modes.h"
+#include "cli/fleet/FleetPorts.h"
+#include "cli/fleet/FleetProgress.h"
+#include "cli/fleet/FleetReport.h"
 #include "image/MemoryImage.h"
 #include "link/LinkKeys.h"
 
@@ -46,7 +47,7 @@ struct Fleet {
 std::string imageFile(const Fleet& f, std::size_t i);
 
 // The jobs, for FleetRunner.
-void writeRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys);
-void readRadio(Fleet& f, std::size_t i, rvx::link::KeySource& keys);
+void writeJob(Fleet& f, std::size_t i, rvx::link::KeySource& keys);
+void readJob(Fleet& f, std::size_t i, rvx::link::KeySource& keys);
 
 }  // namespace kt::cli

@@ -1,4 +1,4 @@
-#include "cli/FleetRunner.h"
+#include "cli/fleet/FleetRunner.h"
 
 #include <poll.h>
 #include <pthread.h>

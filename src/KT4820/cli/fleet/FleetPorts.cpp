@@ -1,11 +1,11 @@
-#include "cli/FleetPorts.h"
+#include "cli/fleet/FleetPorts.h"
 
 #include <limits.h>
 #include <stdlib.h>
 
 #include <optional>
 
-#include "cli/FleetReport.h"
+#include "cli/fleet/FleetReport.h"
 #include "os/CrashCleanup.h"
 #include "text/Text.h"
 

@@ -1,15 +1,15 @@
-#include "cli/FleetCommands.h"
+#include "cli/fleet/FleetCommands.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "cli/CloneCommands.h"
-#include "cli/FileCommands.h"
-#include "cli/FleetJobs.h"
-#include "cli/FleetPorts.h"
-#include "cli/FleetReport.h"
-#include "cli/FleetRunner.h"
 #include "cli/Interrupts.h"
+#include "cli/Transfers.h"
+#include "cli/fleet/FleetJobs.h"
+#include "cli/fleet/FleetPorts.h"
+#include "cli/fleet/FleetReport.h"
+#include "cli/fleet/FleetRunner.h"
 #include "console/Keys.h"
 #include "errors/ErrorState.h"
 #include "link/SerialEnumeration.h"
@@ -219,14 +219,13 @@ int runWriteMode(CliContext& ctx, const Invocation& inv) {
 
 int runFleetWrite(CliContext& ctx, const Invocation& inv) {
     Fleet f{ctx, inv, true};
-    if (!loadForWriting(ctx, inv, f.image)) return 1;
+    if (!loadForWriting(ctx, *inv.model, inv.files.at(0), f.image)) return 1;
     int status = 1;
     if (!lookUpPorts(f, "nothing written", status)) return status;
     if (refuseReport(ctx, inv, "nothing written")) return 1;
     f.writing = static_cast<int>(f.radios.size());
     return runFleet(
-        f,
-        [&f](std::size_t i, rvx::link::KeySource& keys, FleetRunner&) { writeRadio(f, i, keys); },
+        f, [&f](std::size_t i, rvx::link::KeySource& keys, FleetRunner&) { writeJob(f, i, keys); },
         "writes");
 }
 
@@ -251,11 +250,11 @@ int runFleetRead(CliContext& ctx, const Invocation& inv) {
                              ": nothing read");
                 return kUsageStatus;
             }
-        refused = refuseBeforeReading(ctx, inv, imageFile(f, i)) || refused;
+        refused = refuseBeforeReading(ctx, imageFile(f, i), inv.force) || refused;
     }
     if (refused || refuseReport(ctx, inv, "nothing read")) return 1;
     return runFleet(
-        f, [&f](std::size_t i, rvx::link::KeySource& keys, FleetRunner&) { readRadio(f, i, keys); },
+        f, [&f](std::size_t i, rvx::link::KeySource& keys, FleetRunner&) { readJob(f, i, keys); },
         "reads");
 }
 

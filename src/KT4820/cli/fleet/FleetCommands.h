@@ -4,8 +4,9 @@
 //   kt4820 --write IN.RVX --port A --port B ... [--verify] [--report FILE.csv]
 //   kt4820 --read DIR --port A --port B ... [--force] [--report FILE.csv]
 //
-// Each radio's transfer is the transfer of one radio (link/CloneTransfer.h)
-// on a thread of its own (FleetRunner.h), so that N radios take about the
+// Each radio's transfers are those of one radio (the transfer service,
+// cli/Transfers.h) on a thread of its own (FleetRunner.h, FleetJobs.h), so
+// that N radios take about the
 // time of one and one radio's failure never stops or slows the others. The
 // ports are looked up before any line opens (FleetPorts.h). --write checks
 // IN.RVX once, as for one radio; --verify reads each radio back after its

@@ -1,4 +1,4 @@
-#include "cli/FleetProgress.h"
+#include "cli/fleet/FleetProgress.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/FleetReport.h"
+#include "cli/fleet/FleetReport.h"
 
 #include <cstdio>
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The command line as the shell completes it and the man page tells it: the
+# bash completion the build makes from the option table offers the modes
+# and options --help names and no other, the words of each value the usage
+# gives as choices, 1, 2 and usb after --port, the services one after each
+# comma, the files of the kind each value is (PDF after --output of --card);
+# and the man page names every mode and option --help names.
+source "$(dirname "$0")/lib.sh"
+
+COMPLETION="$BUILD/kt4820.bash"
+MAN="$(cd "$(dirname "$0")/../../doc" && pwd)/kt4820.1"
+cd "$WORK" || exit 1
+touch plan.RVX list.csv card.pdf notes.txt
+
+sorted() { tr -s ' \n' '\n\n' | sed '/^$/d' | sort | tr '\n' ' '; }
+# completes WORD...: what the completion offers for the last word after the
+# others, sorted, on one line.
+completes() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kt4820
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$COMPLETION" kt4820 "$@" 2>/dev/null | sorted
+}
+offers() { # offers "EXPECTED ..." WORD...: exactly those, in any order
+    local expected=$1
+    shift
+    [ "$(completes "$@")" = "$(sorted <<<"$expected")" ]
+}
+named=$("$BIN" --help | grep -o -- '--[a-z]*' | sort -u | tr '\n' ' ')
+
+check "the completion is made" test -s "$COMPLETION"
+check "after --: every mode and option --help names, and no other" offers "$named" --
+ports=" $(completes --read x.RVX --port '')"
+for p in 1 2 usb; do check "--port: $p" grep -qF " $p " <<<"$ports"; done
+while read -r option words; do
+    check "$option: $words" offers "${words//|/ }" --show x.RVX "$option" ''
+done < <("$BIN" --help | grep -o -- '\[--[a-z]* [a-z0-9]*|[a-z0-9|]*\]' | tr -d '[]')
+check "--service: one after each comma" offers "TWR,TWR TWR,GND TWR,ATIS TWR,CLD TWR,APP TWR,DEP TWR,CTAF TWR,UNIC" \
+    --import list.csv --service TWR,
+check "--output: channel lists and clone files" offers "list.csv plan.RVX" --export plan.RVX --output ''
+check "--output of --card: PDF files" offers "card.pdf" --card plan.RVX --output ''
+check "--import: channel lists" offers "list.csv" --import ''
+check "--report: channel lists" offers "list.csv" --write plan.RVX --report ''
+check "--airport: nothing" offers "" --import list.csv --airport ''
+check "a mode's file: clone files" offers "plan.RVX" --show ''
+for word in $named; do
+    check "the man page names $word" grep -qF -- "\\-\\-${word#--}" "$MAN"
+done
+
+finish
