@@ -5,6 +5,10 @@
 namespace kt {
 namespace {
 
+// The switches after the models' own, as the command line and messages
+// name them.
+constexpr const char* kOtherSwitches[] = {"EXPERT", "USA", "OTHER"};
+
 bool looksLikePath(const std::string& word, const PathTests& paths) {
     if (paths.isFile && paths.isFile(word)) return true;
     const auto last = word.find_last_of('/');
@@ -16,9 +20,20 @@ bool looksLikePath(const std::string& word, const PathTests& paths) {
 
 bool isSwitchWord(std::string_view word, std::span<const radio::Model> models) {
     if (radio::findModel(word, models)) return true;
-    for (const char* known : {"EXPERT", "USA", "OTHER"})
+    for (const char* known : kOtherSwitches)
         if (rvx::equalsIgnoringCase(word, known)) return true;
     return false;
+}
+
+std::string switchWords(std::span<const radio::Model> models) {
+    std::vector<std::string> words;
+    for (const radio::Model& m : models) words.push_back("/" + std::string(m.id));
+    for (const char* other : kOtherSwitches) words.push_back(std::string("/") + other);
+    return rvx::joined(words, " ");
+}
+
+std::string badSwitchLine(const CommandLine& line, std::span<const radio::Model> models) {
+    return line.problem + " (" + switchWords(models) + "; kt4820 --help lists the modes)";
 }
 
 std::string modelSwitchUsage(std::span<const radio::Model> models, bool withFirst) {
@@ -32,6 +47,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
                              std::span<const radio::Model> models) {
     CommandLine cl;
     int counter = 1;
+    std::string modelWord;  // the model switch given first
+    // The first word that makes the line bad, and why.
+    auto fault = [&cl](const std::string& word, const std::string& why) {
+        if (cl.problem.empty()) cl.problem = word + ": " + why;
+    };
     const std::size_t count = std::min<std::size_t>(words.size(), 9);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string word(rvx::trimBlanks(words[i]));
@@ -45,7 +65,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
         const std::string sw = rvx::toCapitals(word.substr(1));
         if (const radio::Model* model = radio::findModel(sw, models)) {
             cl.model = model;
-            --counter;
+            if (--counter < 0) fault(word, "a second model switch after " + modelWord);
+            modelWord = word;
         } else if (sw == "EXPERT") {
             cl.expert = true;
         } else if (sw == "USA" || sw == "OTHER") {
@@ -53,6 +74,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
             cl.regionGiven = true;
         } else {
             counter = -1;
+            fault(word, "not a switch");
         }
     }
     cl.ok = counter >= 0;

@@ -8,7 +8,8 @@
 // without a point gets ".RVX". A word beginning with "/" is a file path rather
 // than a switch when it names an existing file, or when it holds a further
 // "/" and everything before its last "/" is an existing directory. At most
-// nine words are read.
+// nine words are read. A bad line names the word at fault and what is
+// allowed (badSwitchLine) before the usage line.
 #pragma once
 
 #include <functional>
@@ -24,7 +25,10 @@ namespace kt {
 inline constexpr const char* kUsageLine = " usage: kt4820 /EXPERT /OTHER [/USA] [userfile[.RVX]]";
 
 struct CommandLine {
-    bool ok = true;                       // false: print the usage line and end
+    bool ok = true;  // false: print the usage line and end
+    // With ok false: the first word at fault and why ("/V50: not a switch",
+    // "/V30: a second model switch after /V40").
+    std::string problem;
     const radio::Model* model = nullptr;  // the model whose switch was given (/V40), or null
     bool expert = false;
     std::string defaultImageName = "Air_usa.INI";
@@ -43,6 +47,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const PathTe
 // Whether a switch's word (without its "/", any case) is one of the full
 // screen's switches: a model's id, EXPERT, USA or OTHER.
 bool isSwitchWord(std::string_view word, std::span<const radio::Model> models);
+
+// Every switch, as a message offers them: "/V30 /V40 /EXPERT /USA /OTHER".
+std::string switchWords(std::span<const radio::Model> models);
+
+// The line before the usage line of a bad command line: "/V50: not a switch
+// (/V30 /V40 /EXPERT /USA /OTHER; kt4820 --help lists the modes)".
+std::string badSwitchLine(const CommandLine& line, std::span<const radio::Model> models);
 
 // The model switches as a usage line shows them: "[/V30|/V40]", or without
 // the first model (the one taken when none is named) "[/V40]".

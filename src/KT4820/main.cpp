@@ -136,7 +136,9 @@ int main(int argc, char** argv) {
         [&](const std::string& p) { return files.isDirectory(p); }};
     const kt::CommandLine cl = kt::parseCommandLine(words, paths, radio::models());
     if (!cl.ok) {
-        std::fprintf(stderr, "%s\n", kt::kUsageLine);
+        std::fprintf(stderr, "kt4820: %s\n%s\n",
+                     rvx::shownText(kt::badSwitchLine(cl, radio::models())).c_str(),
+                     kt::kUsageLine);
         return 2;
     }
 

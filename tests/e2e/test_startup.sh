@@ -19,11 +19,13 @@ for size in "80 25" "80 24"; do
     check "terminal modes restored after Ctrl+C" terminal_restored
 done
 
-# The usage line prints on standard error with status 2, terminal or not.
+# The usage line prints on standard error with status 2, terminal or not,
+# after a line that names the word at fault.
 for args in "/V40 /V30" "/HELP" "/" "-help" "/V40/EXPERT"; do
     out=$("$BIN" $args 2>&1 </dev/null)
     code=$?
-    check "usage for '$args'" test "$code" = 2 -a "$out" = " usage: kt4820 /EXPERT /OTHER [/USA] [userfile[.RVX]]"
+    check "usage for '$args'" test "$code" = 2 -a "$(sed -n 2,\$p <<<"$out")" = " usage: kt4820 /EXPERT /OTHER [/USA] [userfile[.RVX]]"
+    check "... after the word at fault" test "$(sed -n 1p <<<"$out" | cut -d: -f2)" = " ${args##* }"
 done
 
 # --help is the modes' usage, the full screen's among it, on standard output.

@@ -42,7 +42,9 @@ const UsageCase kUsageCases[] = {
     {{"--check", "a.RVX", "--port", "2"}, "--port does not go with --check", {"check"}},
     {{"--write", "a.RVX", "--table", "wx"}, "--table does not go with --write", {"write"}},
     {{"--show", "a.RVX", "--table", "channels"}, "--table takes memory, wx or common, not channels", {"show"}},
-    {{"--show", "a.RVX", "/V50"}, "unknown switch /V50", {"show"}},
+    {{"--show", "a.RVX", "/V50"}, "/V50: not a switch (/V30 /V40 /EXPERT /USA /OTHER;", {"show"}},
+    {{"--show", "a.RVX", "/V40", "-v30"}, "-v30: a second model switch after /V40", {"show"}},
+    {{"--show", "a.RVX", "-v"}, "two modes at once: --show and --version", {"show", "version"}},
     {{"--port", "2"}, "no mode given", {}},
     {{"--read", "a.RVX", "--port"}, "--port", {"read"}},
     {{"--sort", "name", "a.RVX"}, "--sort takes frequency or comment, not name", {"sort"}},
@@ -124,6 +126,14 @@ TEST(ModeLine, BadUsageExitsTwoWithTheModesUsageOnStandardError) {
     EXPECT_NE(e.find("kt4820: --force does not go with --show\n"), std::string::npos) << e;
     EXPECT_NE(e.find("kt4820 --show FILE.RVX [--table memory|wx|common]"), std::string::npos) << e;
     EXPECT_EQ(e.find("--read"), std::string::npos) << "only the usage of --show: " << e;
+    // Without a mode, where the usage is rather than all of it.
+    std::FILE* err2 = std::tmpfile();
+    ctx.err = err2;
+    EXPECT_EQ(kt::cli::runMode(ctx, {"--frobnicate"}), kt::cli::kUsageStatus);
+    EXPECT_EQ(text(err2),
+              "kt4820: The following argument was not expected: --frobnicate\n"
+              "kt4820 --help lists the modes and their options\n");
+    std::fclose(err2);
     std::fclose(out);
     std::fclose(err);
 }
@@ -250,6 +260,14 @@ TEST(ModeLine, OnlyDoubleDashWordsLeaveTheFullScreen) {
         const kt::cli::Parsed p = kt::cli::parseModeLine(words);
         ASSERT_NE(p.mode, nullptr) << p.error;
         EXPECT_STREQ(p.mode->name, "help");
+    }
+    // -v and -V are --version; -v40 stays the VR-40's switch.
+    EXPECT_FALSE(kt::cli::wantsMode({"-v40"}));
+    for (const Words& words : {Words{"-v"}, Words{"-V"}, Words{"/V40", "-v"}}) {
+        EXPECT_TRUE(kt::cli::wantsMode(words));
+        const kt::cli::Parsed p = kt::cli::parseModeLine(words);
+        ASSERT_NE(p.mode, nullptr) << p.error;
+        EXPECT_STREQ(p.mode->name, "version");
     }
 }
 

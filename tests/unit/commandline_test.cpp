@@ -61,6 +61,32 @@ TEST(CommandLine, Cases) {
     }
 }
 
+// A bad line names the first word at fault and why, then what is allowed.
+TEST(CommandLine, ABadLineNamesTheWordAtFault) {
+    const auto paths = fakePaths({}, {});
+    const struct {
+        std::vector<std::string> words;
+        const char* problem;
+    } cases[] = {
+        {{"/V50"}, "/V50: not a switch"},
+        {{"-v"}, "-v: not a switch"},
+        {{"/V40", "/V30"}, "/V30: a second model switch after /V40"},
+        {{"-v40", "/v40"}, "/v40: a second model switch after -v40"},
+        {{"/X", "/V40", "/V30"}, "/X: not a switch"},
+        {{"/V40", "/EXPERT", "/V30", "/Y"}, "/V30: a second model switch after /V40"},
+        {{"file", "/V40/EXPERT"}, "/V40/EXPERT: not a switch"},
+    };
+    for (const auto& c : cases) {
+        const kt::CommandLine cl = kt::parseCommandLine(c.words, paths, radio::models());
+        EXPECT_FALSE(cl.ok) << c.problem;
+        EXPECT_EQ(cl.problem, c.problem);
+    }
+    kt::CommandLine bad;
+    bad.problem = "/V50: not a switch";
+    EXPECT_EQ(kt::badSwitchLine(bad, radio::models()),
+              "/V50: not a switch (/V30 /V40 /EXPERT /USA /OTHER; kt4820 --help lists the modes)");
+}
+
 TEST(SplitPath, Cases) {
     const struct {
         const char* path;

@@ -155,17 +155,23 @@ bool asksForHelp(const std::string& word) {
     return word == "--help" || word == "-h" || word == "-H";
 }
 
+// -v or -V: --version, as most programs take it.
+bool asksForVersion(const std::string& word) {
+    return word == "-v" || word == "-V";
+}
+
 }  // namespace
 
 bool wantsMode(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(), [](const std::string& w) {
-        return (w.size() > 2 && w.rfind("--", 0) == 0) || asksForHelp(w);
+        return (w.size() > 2 && w.rfind("--", 0) == 0) || asksForHelp(w) || asksForVersion(w);
     });
 }
 
 namespace {
 
 constexpr std::size_t kUsageColumns = 80;
+constexpr const char* kHelpPointer = "kt4820 --help lists the modes and their options\n";
 constexpr const char* kUsageIndent = "        ";
 
 // A mode's usage: its files, the options it takes in the order of their
@@ -376,16 +382,16 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const r
     const PathTests noPaths;
     for (const std::string& w : rest) {
         const CommandLine one = parseCommandLine({w}, noPaths, models);
-        if (!one.ok) {
-            error = "unknown switch " + w;
-            return false;
-        }
         if (!one.file.empty()) {
             error = "unexpected argument " + w;
             return false;
         }
     }
     const CommandLine switches = parseCommandLine(rest, noPaths, models);
+    if (!switches.ok) {
+        error = badSwitchLine(switches, models);
+        return false;
+    }
     if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.model != nullptr;
     return true;
@@ -417,7 +423,10 @@ bool checkAirportsWord(const Mode& mode, const Invocation& inv, std::string& err
 
 }  // namespace
 
-Parsed parseModeLine(const std::vector<std::string>& words, std::span<const radio::Model> models) {
+Parsed parseModeLine(const std::vector<std::string>& given, std::span<const radio::Model> models) {
+    std::vector<std::string> words = given;
+    for (std::string& w : words)
+        if (asksForVersion(w)) w = "--version";
     Parsed p;
     p.usageOf = modesNamedIn(words);
 
@@ -474,8 +483,11 @@ int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words, ctx.models);
     if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
+        // The usage of the modes named (a few lines); without one, where
+        // the whole usage is, which would push the error off the screen.
         say(ctx, p.error);
-        std::fputs(usageText(p.usageOf, ctx.models).c_str(), ctx.err);
+        std::fputs(p.usageOf.empty() ? kHelpPointer : usageText(p.usageOf, ctx.models).c_str(),
+                   ctx.err);
         return kUsageStatus;
     }
     int status = 0;

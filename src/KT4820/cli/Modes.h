@@ -1,7 +1,7 @@
 // The command-line modes: one job per command, for scripts ("kt4820 --read
 // OUT.RVX"). A command line holding a word that begins with "--" (or -h, the
-// usage as most programs give it) runs a mode; any other runs the full
-// screen with its "/" switches as before.
+// usage, and -v or -V, the version, as most programs give them) runs a mode;
+// any other runs the full screen with its "/" switches as before.
 //
 // The modes are a table: the option that names the mode, the file
 // arguments it takes, its summary and its handler; the further options
@@ -14,9 +14,10 @@
 //
 // Exit statuses: a handler's own (0, 1, 130 ...); 2 for bad usage (an
 // unknown option, a missing or extra file argument, two modes at once, an
-// option the mode does not take), after the usage of the mode on standard
-// error; 1 (2 for --diff) when standard output could not take all that was
-// written to it (a full disk, the file size limit), after saying why.
+// option the mode does not take), after the error the usage of the modes
+// named on standard error (where none is, a pointer to --help); 1 (2 for --diff) when standard
+// output could not take all that was written to it (a full disk, the file size limit), after saying
+// why.
 #pragma once
 
 #include <cstdint>
