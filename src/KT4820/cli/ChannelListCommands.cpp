@@ -159,8 +159,10 @@ int importList(Workspace& w, const ChannelListRequest& r, std::ostream& out, std
     bool tooBig = false;
     const rvx::CsvLimits& limits = radio::kFrequencyListLimits;
     if (const int e = rvx::readTextFile(w.files, r.importList, limits.maxBytes, text, tooBig)) {
-        // The clone file is named first when it cannot be loaded either.
-        if (!loadImage(w, cloneFileName(w.files, r.into), err)) return 1;
+        // The clone file is named first when it cannot be loaded either
+        // (one not there yet would be a new plan).
+        const std::string into = cloneFileName(w.files, r.into);
+        if ((r.newFrom.empty() || w.files.exists(into)) && !loadImage(w, into, err)) return 1;
         err << "kt4820: " << r.importList << ": " << w.errorTable.message(e) << "\n";
         return 1;
     }

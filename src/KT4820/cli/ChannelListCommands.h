@@ -13,7 +13,8 @@
 // frequency list, --airport and --service keep the rows of those airports
 // and services, and --replace updates the airports' channels in place
 // (KT4820_R/AirportImport.h); without it the rows are added. --sort alone
-// sorts FILE's channels and saves them the same way. Errors go to standard
+// sorts FILE's channels and saves them the same way. An import into a FILE
+// not there yet begins with newFrom, the default image, and says so. Errors go to standard
 // error, one a line, and no file changes. Exit status: 0 done, 1 an error.
 #pragma once
 

@@ -47,9 +47,11 @@ void airportSettings(CliContext& ctx, const Configuration& config, rvx::FileSyst
     ctx.airportDirectory = airportDataDirectory(environment);
     ctx.airportsUrl = config.airportsUrl.empty() ? kOurAirportsUrl : config.airportsUrl;
     ctx.downloadStallSeconds = downloadStallSeconds();
-    ctx.defaultImagePath =
-        rvx::dataFilePath(rvx::programDirectory(), config.defaultImageName.value_or("Air_usa.INI"),
-                          [&files](const std::string& p) { return files.exists(p); });
+    ctx.defaultImageName = config.defaultImageName.value_or(ctx.defaultImageName);
+    ctx.defaultImageFile = [&files](const std::string& name) {
+        return rvx::dataFilePath(rvx::programDirectory(), name,
+                                 [&files](const std::string& p) { return files.exists(p); });
+    };
 }
 
 }  // namespace

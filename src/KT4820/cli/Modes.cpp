@@ -83,6 +83,7 @@ int runImportMode(CliContext& ctx, const Invocation& inv) {
     r.services = inv.services;
     r.replace = inv.replace;
     r.sortOrder = inv.sort;
+    r.newFrom = newPlanImage(ctx, inv);
     return throughStreams(ctx, [&](std::ostream& out, std::ostream& err) {
         return runImportCommand(ctx.files, r, out, err);
     });
@@ -394,6 +395,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const r
     }
     if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.model != nullptr;
+    if (switches.regionGiven) inv.defaultImageName = switches.defaultImageName;
     return true;
 }
 

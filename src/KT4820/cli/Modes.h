@@ -71,8 +71,12 @@ struct CliContext {
     // The width of standard error's terminal, for progress lines that must
     // not wrap.
     int errColumns = 80;
-    // The image a new plan begins with (--plan into a file not there yet).
-    std::string defaultImagePath = {};
+    // The default image a new plan begins with (--plan or --import into a
+    // file not there yet): its name by the configuration's region, unless a
+    // region's switch names another, and where the program finds the
+    // default image of a name (the name itself when not given).
+    std::string defaultImageName = "Air_usa.INI";
+    std::function<std::string(const std::string& name)> defaultImageFile = {};
     // The airport data (KeptAirports.h): where it is kept, where an update
     // downloads it from, with what, and how long a download may stall.
     std::string airportDirectory = {};
@@ -108,7 +112,10 @@ struct Invocation {
     bool quiet = false;              // --quiet
     // The model's switch (/V40), or the configuration file's model.
     const radio::Model* model = &radio::defaultModel();
-    bool modelGiven = false;                  // a model's switch was given
+    bool modelGiven = false;  // a model's switch was given
+    // The region's switch (/OTHER) as the default image it names
+    // ("Air_othr.INI"); empty when none was given.
+    std::string defaultImageName;
     std::string output;                       // --output
     std::string into;                         // --into
     std::vector<std::string> airports;        // --airport, each time it is given

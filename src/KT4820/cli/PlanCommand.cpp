@@ -25,7 +25,7 @@ ChannelListRequest requestOf(CliContext& ctx, const Invocation& inv) {
     r.into = inv.into;
     r.services = inv.services;
     r.replace = inv.replace;
-    r.newFrom = ctx.defaultImagePath;
+    r.newFrom = newPlanImage(ctx, inv);
     return r;
 }
 
@@ -34,12 +34,10 @@ int plan(CliContext& ctx, const Invocation& inv, const KeptAirports& kept) {
     const std::optional<std::set<std::string>> services = servicesOf(inv);
     const radio::RoutePlan route = radio::planRoute(data, inv.files, inv.corridor, services);
     for (const std::string& ident : route.unknown)
-        std::fprintf(ctx.err, "kt4820: %s: not in the airport data of %s\n", ident.c_str(),
-                     kept.directory.c_str());
+        say(ctx, ident + ": not in the airport data of " + kept.directory);
     if (!route.unknown.empty()) return 1;
     for (const std::string& ident : route.silent)
-        std::fprintf(ctx.err, "kt4820: note: %s has no frequencies in the airport data\n",
-                     ident.c_str());
+        say(ctx, "note: " + ident + " has no frequencies in the airport data");
     radio::AirportChoice choice;
     choice.airports = route.airports;
     if (services) choice.services = inv.services;
@@ -51,7 +49,7 @@ int plan(CliContext& ctx, const Invocation& inv, const KeptAirports& kept) {
             return radio::importAirportRows(radio, data.frequencyList(), choice);
         },
         out, err);
-    std::fputs(err.str().c_str(), ctx.err);
+    sayLines(ctx, err.str());
     std::fputs(out.str().c_str(), ctx.out);
     if (status == 0)
         for (const radio::NearAirport& a : route.near)
@@ -61,15 +59,21 @@ int plan(CliContext& ctx, const Invocation& inv, const KeptAirports& kept) {
 
 }  // namespace
 
+std::string newPlanImage(const CliContext& ctx, const Invocation& inv) {
+    const std::string& name =
+        inv.defaultImageName.empty() ? ctx.defaultImageName : inv.defaultImageName;
+    return ctx.defaultImageFile ? ctx.defaultImageFile(name) : name;
+}
+
 int runPlan(CliContext& ctx, const Invocation& inv) {
     const KeptAirports kept = loadKeptAirports(ctx.files, ctx.airportDirectory);
     if (const std::string why = unusableReason(kept); !why.empty()) {
-        std::fprintf(ctx.err, "kt4820: %s\n", why.c_str());
+        say(ctx, why);
         return 1;
     }
     if (const std::string old = radio::dataAgeNotice(kept.data.date(), ctx.wallClock());
         !old.empty())
-        std::fprintf(ctx.err, "kt4820: note: %s\n", old.c_str());
+        say(ctx, "note: " + old);
     return plan(ctx, inv, kept);
 }
 
