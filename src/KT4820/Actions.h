@@ -127,6 +127,10 @@ int validateLoaded(radio::RadioState& radio, rvx::Ui& ui);
 // the image as it was before. Unsaved changes are asked about before a
 // clone file replaces the image; a channel list goes in as one undo step.
 void runLoad(FileActionContext& ctx);
+// A channel list (a name ending in ".CSV") loaded as File > Load loads it:
+// a list of channels imported into the image as one undo step, a published
+// frequency list through the airport picker (ChannelListActions.h).
+void loadListFile(FileActionContext& ctx, const std::string& name);
 // File > Plan flight: the airport picker on the kept airport data
 // (ChannelListActions.h).
 void runPlanFlight(FileActionContext& ctx);

@@ -4,8 +4,9 @@
 // Switches begin with "/" or "-" and compare without regard to case: a
 // model's id, /V30 or /V40 (at most one model switch; the models are those
 // given, radio::models() for the program), /EXPERT, /USA or /OTHER (the last
-// region wins). Any other word is a clone file name (the last one wins); a name part
-// without a point gets ".RVX". A word beginning with "/" is a file path rather
+// region wins). Any other word is a clone file name, or a channel list
+// when it ends in ".csv" (the last one wins); a name part without a point
+// gets ".RVX". A word beginning with "/" is a file path rather
 // than a switch when it names an existing file, or when it holds a further
 // "/" and everything before its last "/" is an existing directory. At most
 // nine words are read. A bad line names the word at fault and what is

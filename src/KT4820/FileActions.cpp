@@ -74,10 +74,7 @@ void runLoad(FileActionContext& ctx) {
     if (fileDialog(ctx, name) != rvx::kNameChosen) return;
     // A channel list goes into the image as one step that can be undone; a
     // clone file replaces the image, so unsaved changes are asked about first.
-    if (isChannelListName(name)) {
-        ChannelListContext list = channelListContext(ctx);
-        return loadChannelList(list, name);
-    }
+    if (isChannelListName(name)) return loadListFile(ctx, name);
     if (!ctx.changes.changesMayGo()) return;
     // A name the dialog gave ".RVX" may exist with the extension in small letters.
     name = existingRvxCase(ctx.files, name);
@@ -95,6 +92,11 @@ void runLoad(FileActionContext& ctx) {
         ctx.image = before;
         ctx.errors.setDetail(name);
     }
+}
+
+void loadListFile(FileActionContext& ctx, const std::string& name) {
+    ChannelListContext list = channelListContext(ctx);
+    loadChannelList(list, name);
 }
 
 void runPlanFlight(FileActionContext& ctx) {

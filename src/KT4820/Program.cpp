@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "ChannelListActions.h"
 #include "LayoutTables.h"
 #include "MenuTables.h"
 #include "Sheet.h"
@@ -141,7 +143,9 @@ bool Program::loadStartImage() {
     rvx::CloneFileReport report;
     changes_.noteImageOrigin(0);
     bool loaded = false;
-    if (!settings_.commandLineFile.empty()) {
+    if (isChannelListName(settings_.commandLineFile)) {
+        startList_ = settings_.commandLineFile;
+    } else if (!settings_.commandLineFile.empty()) {
         // A name the program gave ".RVX" may exist with the extension in small letters.
         const std::string path = existingRvxCase(platform_.files, settings_.commandLineFile);
         loaded = loadImageFile(files, path, &report) == 0;
@@ -167,6 +171,16 @@ bool Program::loadStartImage() {
         return false;
     }
     return report.imageDiffersFromFile();
+}
+
+void Program::loadStartList() {
+    const std::string name = std::exchange(startList_, std::string());
+    ui_.showStatus(run_.currentFileName);  // what start-up had to say, first
+    FileActionContext files = fileContext();
+    loadListFile(files, name);
+    if (errors_.number() != 0 && errors_.detail().empty()) errors_.setDetail(name);
+    run_.menuPath.keepFirst();
+    redraw(rvx::MenuPath());
 }
 
 void Program::printBanner() {
@@ -220,6 +234,7 @@ void Program::leave(rvx::EndCause cause) {
 }
 
 void Program::dispatchPass() {
+    if (!startList_.empty()) return loadStartList();
     rvx::MenuPath previous = run_.menuPath;
     DispatchState state = dispatchState();
     for (;;) {

@@ -6,7 +6,9 @@
 // the error state and the status line, the memory image with the radio's
 // state over it, the changes to it (Changes.h), the menus and the tables.
 // Start-up reads the built-in tables and the default or named clone file,
-// draws the COMMON table and then runs dispatcher passes for ever.
+// draws the COMMON table and then runs dispatcher passes for ever; a channel
+// list named in place of a clone file goes over the default image in the
+// first pass, as File > Load would take it.
 // Navigation lives in the menu path (rvx::MenuPath, codes in MenuCodes.h):
 // the table screen underneath first (61 MEMORY, 62 WX, 63 COMMON), then 00
 // for the TOP MENU, the open pull-down and the chosen action. Each pass acts
@@ -98,6 +100,10 @@ class Program final {
     // image fails too. True when the image is not what the file held (kept in
     // part from before).
     bool loadStartImage();
+    // A channel list named on the command line, loaded as File > Load loads
+    // it by the first pass, once the screen is up (the airport picker takes
+    // keys); the screen is then drawn as after a Load.
+    void loadStartList();
     void printBanner();
     void readMenus();
     void readLayouts();
@@ -135,6 +141,8 @@ class Program final {
     KeptByKeys keptByKeys_;   // what F5 copied on MEMORY and WX
     // Whether the status line said that the shell's directory is not followed.
     bool shellUnfollowedSaid_ = false;
+    // The channel list named on the command line until the first pass loads it.
+    std::string startList_;
 };
 
 }  // namespace kt

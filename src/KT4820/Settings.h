@@ -18,7 +18,9 @@ struct Settings {
     bool expert = false;           // /EXPERT: every COMMON item can be changed
     std::string programDirectory;  // ends in "/"
     std::string defaultImagePath;
-    std::string commandLineFile;          // the clone file to start with; empty: the default image
+    // The clone file to start with (empty: the default image), or a channel
+    // list (.csv) that goes over the default image as File > Load takes it.
+    std::string commandLineFile;
     std::string backupDirectory;          // empty: no automatic backups
     int backupKeep = kDefaultBackupKeep;  // the newest backups kept; 0 keeps them all
     // Where the program keeps what it must remember from one run to the next

@@ -62,6 +62,55 @@ TEST(StartUp, BadCommandLineFileKeepsItsError) {
     EXPECT_EQ(h.text(25, 1, 26), "ERROR: Illegal format file");
 }
 
+// A channel list named on the command line goes over the default image as
+// File > Load takes it: one undo step, the current file NONAME.RVX still.
+TEST(StartUp, CommandLineChannelListIsImportedOverTheDefaultImage) {
+    test::TempDir dir;
+    auto s = test::defaultSettings();
+    s.commandLineFile = dir.write("Mine.Csv", "frequency,comment\n121.500,TWR-ONE\n");
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 40)), "Imported 1 channel from Mine.Csv");
+    EXPECT_NE(h.screen().find("121.500 │  >  │ TWR-ONE"), std::string::npos) << h.screen();
+    EXPECT_EQ(h.program->runState().currentFileName, "NONAME.RVX");
+    EXPECT_EQ(h.program->history().undoable(), 1U);
+    h.run({"\x1a"});  // Ctrl+Z
+    EXPECT_FALSE(h.program->imageModified());
+}
+
+// A published frequency list opens the airport picker; Esc leaves the
+// default image as it was, on COMMON.
+TEST(StartUp, CommandLineAirportListOpensThePicker) {
+    auto s = test::defaultSettings();
+    s.commandLineFile = test::fixture("airport-frequencies.csv");
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run({"K"});
+    EXPECT_NE(h.row(2).find("AIRPORTS FROM airport-frequencies.csv"), std::string::npos)
+        << h.screen();
+    EXPECT_NE(h.row(3).find("Airports: K "), std::string::npos) << h.screen();
+    test::Harness left(s);
+    ASSERT_TRUE(left.start());
+    left.run({Esc});
+    EXPECT_EQ(test::rtrim(left.text(25, 1, 50)), "Nothing imported from airport-frequencies.csv")
+        << left.screen();
+    EXPECT_NE(left.screen().find("[COMMON]"), std::string::npos) << left.screen();
+    EXPECT_FALSE(left.program->imageModified());
+}
+
+// A list that is not there is said with its name, over the default image.
+TEST(StartUp, MissingCommandLineListIsNamed) {
+    auto s = test::defaultSettings();
+    test::TempDir dir;
+    s.commandLineFile = dir.file("list.csv");
+    test::Harness h(s);
+    ASSERT_TRUE(h.start());
+    h.run();
+    EXPECT_EQ(test::rtrim(h.text(25, 1, 60)), "ERROR: File not found: " + dir.file("list.csv"));
+    EXPECT_EQ(h.program->image().byte(0xE012), 0x11);
+}
+
 TEST(StartUp, MissingDefaultImageIsAFileError) {
     auto s = test::defaultSettings();
     s.defaultImagePath = "/no/such/place/Air_usa.INI";
