@@ -298,6 +298,14 @@ const Model* findModel(std::string_view id, std::span<const Model> among) {
     return nullptr;
 }
 
+const Model* modelNamed(std::string_view word, std::span<const Model> among) {
+    for (const Model& m : among)
+        if (rvx::equalsIgnoringCase(word, m.id) || rvx::equalsIgnoringCase(word, m.name) ||
+            rvx::equalsIgnoringCase(word, m.backupName()))
+            return &m;
+    return nullptr;
+}
+
 const Model& defaultModel() {
     return kModels[0];
 }

@@ -139,6 +139,10 @@ std::vector<std::string> modelProblems(const Model& model);
 std::span<const Model> models();
 // The model of an id ("V40", any case) among the models given, or null.
 const Model* findModel(std::string_view id, std::span<const Model> among);
+// The model a word names as the radio is named: its id ("V40"), its name
+// ("VR-40") or its name without the dash ("VR40"), in any case; null for
+// none of the models given.
+const Model* modelNamed(std::string_view word, std::span<const Model> among);
 // The VR-30: the model when nothing names one.
 const Model& defaultModel();
 

@@ -64,32 +64,84 @@ check "--read: from the device of port1" cmp -s "$WORK/read.RVX" "$IMAGE_V"
 check "--ports: the device of port1 is Port #1" grep -qE "^$WORK/line .*Port #1" "$WORK/out"
 
 # A wrong line is named with the file, the line and the key, and left out;
-# the other lines count.
+# the other lines count. The screen says how many, the first whole, and
+# where they all are, however long the first is.
 cat >"$CONF" <<CONF
+colour = red, and a long story after it that goes on and on
 model = V50
-colour = red
 region = OTHER
+this line is no setting
 CONF
 cp "$CONF" "$WORK/conf.before"
 start_program 80 24
 expect_screen "NONAME.RVX"
 said=$(joined 6)
-check "the wrong lines are named on the screen" bash -c \
-    'grep -qF "$1: line 1: model: '"'"'V50'"'"' is not V40 or V30; line 2: colour: no such setting" <<<"$2" &&
-     grep -qF "(the lines named are left out)" <<<"$2"' _ "$CONF" "$said"
+check "the screen says how many lines are left out and where they all are" bash -c \
+    'grep -qF "$1: 3 lines are left out (kt4820 --config lists them all);" <<<"$2"' _ "$CONF" "$said"
+check "... and the first whole" bash -c \
+    'grep -qF "the first, line 1: colour: no such setting (model, region, expert, port1, port2, backup_keep, airports_url)" <<<"$1"' \
+    _ "$said"
 check "... the program goes on as without them: a VR-30 from Air_othr.INI" \
     wait_for "RxEDGE L|U [MHz]│ [108.000]"
 press Right
 check "... until the next key" wait_gone "left out" 2
 press C-c
 expect_screen "EXIT=0"
+
+# kt4820 --config: the file, each key's value and where it comes from, and
+# every line left out; 1 since lines were left out.
+KT4820_COM2=/dev/ttyACM7 "$BIN" --config /EXPERT >"$WORK/out" 2>"$WORK/err"
+echo $? >"$WORK/rc"
+check "--config: status 1 with lines left out, nothing on standard error" \
+    bash -c "[ \$(cat '$WORK/rc') = 1 ] && [ ! -s '$WORK/err' ]"
+check "... the file read" grep -qxF "file: $CONF" "$WORK/out"
+for row in "model +default +VR-30" "region +line 3 +OTHER" "expert +/EXPERT +yes" \
+    "port2 +KT4820_COM2 +/dev/ttyACM7" "backup_keep +default +500"; do
+    check "... '$row'" grep -qE "^$row\$" "$WORK/out"
+done
+check "... every line left out, with why" bash -c "grep -A3 -xF 'left out:' '$WORK/out' |
+    grep -qF \"  line 2: model: 'V50' is not V40 or V30\" &&
+    grep -qF \"  line 4: 'this line is no setting' is not a key = value line\" '$WORK/out' &&
+    grep -qF '  line 1: colour: no such setting' '$WORK/out'"
+
 "$BIN" --check "$IMAGE_A" >"$WORK/out" 2>"$WORK/err"
 echo $? >"$WORK/rc"
 check "--check: the wrong lines on standard error, one a line, and the mode runs" \
     bash -c "[ \"\$(cat '$WORK/rc')\" = 0 ] &&
-        grep -qxF 'kt4820: $CONF line 1: model: '\"'\"'V50'\"'\"' is not V40 or V30; the line is left out' '$WORK/err' &&
-        grep -qF 'kt4820: $CONF line 2: colour: no such setting' '$WORK/err'"
-
+        grep -qxF 'kt4820: $CONF line 2: model: '\"'\"'V50'\"'\"' is not V40 or V30; the line is left out' '$WORK/err' &&
+        grep -qF 'kt4820: $CONF line 1: colour: no such setting' '$WORK/err'"
 check "the program never wrote the file" cmp -s "$CONF" "$WORK/conf.before"
+
+# The model as the radio names it, and a truth value in the usual words.
+printf 'model = VR-40\nexpert = true\n' >"$CONF"
+cp "$CONF" "$WORK/conf.before"
+run --config
+check "--config: status 0 without a line left out" rc_is 0
+check "... model = VR-40 is the VR-40, from its line" grep -qE "^model +line 1 +VR-40$" "$WORK/out"
+check "... expert = true is yes" grep -qE "^expert +line 2 +yes$" "$WORK/out"
+check "... no line left out" grep -qxF "no line left out" "$WORK/out"
+start_program 80 24
+check "model = VR-40 in the full screen: the VR-40's title" wait_for "KT-4820(FOR VR-40)" 5
+press Down Down Down Down Down Space
+check "... expert = true: USABLE ch can be changed" wait_for "USABLE ch       │  MEMO ONLY"
+press C-c
+wait_for "discard them" 2 && press d
+expect_screen "EXIT=0"
+
+# A file larger than 64 KiB is refused whole, with its size.
+{ echo "model = VR-40"; head -c 70000 /dev/zero | tr '\0' '#'; } >"$CONF"
+cp "$CONF" "$WORK/conf.before"
+run --check "$IMAGE_A"
+check "a file over 64 KiB: its size named, its settings left out" \
+    err_has "kt4820: $CONF: 70014 bytes: larger than the 64 KiB a configuration file may hold; its settings are left out"
+run --config
+check "... --config: the model is the default, status 1" \
+    bash -c "[ \$(cat '$WORK/rc') = 1 ] && grep -qE '^model +default +VR-30$' '$WORK/out'"
+rm "$CONF"
+run --config
+check "--config without a file: where it would be, status 0" \
+    bash -c "[ \$(cat '$WORK/rc') = 0 ] &&
+        grep -qxF 'file: none (kt4820 reads $CONF when it is there)' '$WORK/out'"
+
 stop_all_radios
 finish

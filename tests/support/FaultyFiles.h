@@ -35,6 +35,9 @@ class FaultyFileSystem : public rvx::FileSystem {
     int setModificationTime(const std::string& path, std::int64_t seconds) override {
         return real_.setModificationTime(path, seconds);
     }
+    int fileSize(const std::string& path, std::uint64_t& bytes) override {
+        return real_.fileSize(path, bytes);
+    }
     std::string refusal(const std::string& path) override { return real_.refusal(path); }
 
   private:

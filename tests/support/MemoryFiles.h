@@ -29,6 +29,12 @@ class MemoryFileSystem : public rvx::FileSystem {
     }
     bool exists(const std::string& path) override { return files.count(path) > 0; }
     bool isDirectory(const std::string&) override { return false; }
+    int fileSize(const std::string& path, std::uint64_t& bytes) override {
+        auto it = files.find(path);
+        if (it == files.end()) return rvx::err::kFileNotFound;
+        bytes = it->second.size();
+        return 0;
+    }
 
   private:
     class Output : public rvx::OutputFile {

@@ -152,6 +152,8 @@ TEST(Options, HelpIsLaidOutAsBefore) {
         "      the channels of the airports of a route, from the kept airport data\n"
         "  kt4820 --airports [update] [--quiet]\n"
         "      where the airport data is kept and how old; update: download it again\n"
+        "  kt4820 --config\n"
+        "      the configuration file read, each setting in force and where it comes from\n"
         "  kt4820 --ports\n"
         "      the serial devices, and which is Port #1 and #2\n"
         "  kt4820 --help\n"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "MemoryFiles.h"
 #include "Models.h"
 #include "TempDir.h"
 #include "os/Files.h"
@@ -97,13 +98,15 @@ TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
                                        "model = V40\n"             // 8: good
                                        "this is no setting\n"      // 9
                                        "[radio]\n"                 // 10
-                                       "expert = yes\n");          // 11
+                                       "expert = yes\n"            // 11
+                                       "nor is this\n");           // 12
     const kt::Configuration c = kt::readConfiguration(files, path, radio::models());
     const std::string left = "; the line is left out";
     const std::vector<std::string> expected = {
         path + " line 1: model: 'V50' is not V40 or V30" + left,
         path + " line 2: region: 'mars' is not USA or OTHER" + left,
-        path + " line 3: expert: 'maybe' is not yes or no" + left,
+        path + " line 3: expert: 'maybe' is not yes or no (true or false, on or off, 1 or 0)" +
+            left,
         path + " line 4: port1: no device given" + left,
         path + " line 5: backup_keep: '-3' is not a number of backups from 0 (all) to 1000000" +
             left,
@@ -115,8 +118,9 @@ TEST(Configuration, AWrongLineIsNamedWithTheFileTheLineAndTheKeyAndLeftOut) {
             " line 7: colour: no such setting (model, region, expert, port1, port2, "
             "backup_keep, airports_url)" +
             left,
-        path + " line 11: [radio] expert: the settings take no [section]" + left,
         path + " line 9: 'this is no setting' is not a key = value line" + left,
+        path + " line 11: [radio] expert: the settings take no [section]" + left,
+        path + " line 12: 'nor is this' is not a key = value line" + left,
     };
     EXPECT_EQ(kt::problemLines(c), expected);
     EXPECT_EQ(c.model, &test::model("V40"));
@@ -142,26 +146,113 @@ TEST(Configuration, AFileThatCannotBeReadIsAProblemNotAnEnd) {
     ASSERT_EQ(c.problems.size(), 1u);
     EXPECT_EQ(kt::problemLines(c)[0],
               path + " line 2: too long to read; it and the lines after it are left out");
-    EXPECT_EQ(kt::problemSummary(c),
-              path + ": line 2: too long to read (it and the lines after it are left out)");
+    EXPECT_EQ(kt::problemSummary(c), path +
+                                         ": line 2 and the lines after it are left out (kt4820 "
+                                         "--config says more): too long to read");
 }
 
-// On the status line, all in one text that names the file once.
-TEST(Configuration, TheSummaryNamesTheFileOnceAndEveryLine) {
+// On the status line: the file, how many lines are left out, the first of
+// them whole, and where they all are.
+TEST(Configuration, TheSummarySaysHowManyAndTheFirstWhole) {
     test::TempDir dir;
     rvx::PosixFileSystem files;
-    const std::string path = dir.write("kt4820.conf", "colour = red\nexpert = maybe\n");
+    const std::string path = dir.write("kt4820.conf", "colour = red\nexpert = maybe\nregion USA\n");
     kt::Configuration c = kt::readConfiguration(files, path, radio::models());
-    EXPECT_EQ(
-        kt::problemSummary(c),
-        path +
-            ": line 1: colour: no such setting (model, region, expert, port1, port2, "
-            "backup_keep, airports_url); line 2: expert: 'maybe' is not yes or no (the lines named "
-            "are left out)");
+    EXPECT_EQ(kt::problemSummary(c),
+              path +
+                  ": 3 lines are left out (kt4820 --config lists them all); the first, line 1: "
+                  "colour: no such setting (model, region, expert, port1, port2, backup_keep, "
+                  "airports_url)");
     c = kt::readConfiguration(files, dir.write("one.conf", "model = v50\n"), radio::models());
+    EXPECT_EQ(kt::problemSummary(c), dir.file("one.conf") +
+                                         ": line 1 is left out (kt4820 --config says more): "
+                                         "model: 'v50' is not V40 or V30");
+}
+
+// The model as the radio names it; a truth value in the usual words.
+TEST(Configuration, TheModelByItsNameAndTruthValuesInTheUsualWords) {
+    test::TempDir dir;
+    rvx::PosixFileSystem files;
+    for (const char* word : {"VR-40", "vr40", "V40", "Vr-40"}) {
+        const kt::Configuration c = kt::readConfiguration(
+            files, dir.write("m.conf", std::string("model = ") + word + "\n"), radio::models());
+        EXPECT_EQ(c.model, &test::model("V40")) << word;
+    }
+    const struct {
+        const char* word;
+        bool on;
+    } truths[] = {{"yes", true}, {"TRUE", true},   {"On", true},   {"1", true},
+                  {"no", false}, {"false", false}, {"OFF", false}, {"0", false}};
+    for (const auto& t : truths) {
+        const kt::Configuration c = kt::readConfiguration(
+            files, dir.write("e.conf", std::string("expert = ") + t.word + "\n"), radio::models());
+        EXPECT_EQ(c.expert, t.on) << t.word;
+        EXPECT_TRUE(c.problems.empty()) << t.word;
+    }
+}
+
+// A file larger than 64 KiB is refused whole, with its size, and not read.
+TEST(Configuration, AFileLargerThan64KiBIsRefusedWithItsSize) {
+    test::MemoryFileSystem files;
+    files.files["big.conf"] = "model = V40\n" + std::string(70000, '#');
+    const kt::Configuration c = kt::readConfiguration(files, "big.conf", radio::models());
+    EXPECT_EQ(c.model, nullptr);
+    EXPECT_EQ(kt::problemLines(c),
+              std::vector<std::string>{"big.conf: 70012 bytes: larger than the 64 KiB a "
+                                       "configuration file may hold; its settings are left out"});
+    // 64 KiB exactly is read.
+    std::string edge = "model = V40\n";
+    while (edge.size() + 64 <= 65536) edge += std::string(63, '#') + "\n";
+    edge += std::string(65536 - edge.size() - 1, '#') + "\n";
+    files.files["edge.conf"] = edge;
+    kt::Configuration read = kt::readConfiguration(files, "edge.conf", radio::models());
+    EXPECT_TRUE(read.problems.empty()) << kt::problemSummary(read);
+    EXPECT_EQ(read.model, &test::model("V40"));
+    // Where the file system knows no size, the reading stops at the limit.
+    struct Sizeless : test::MemoryFileSystem {
+        int fileSize(const std::string&, std::uint64_t&) override { return rvx::err::kDeviceIo; }
+    } sizeless;
+    sizeless.files["big.conf"] = edge + "expert = yes\n";
+    read = kt::readConfiguration(sizeless, "big.conf", radio::models());
+    EXPECT_EQ(read.model, nullptr);
+    EXPECT_EQ(kt::problemLines(read),
+              std::vector<std::string>{"big.conf: larger than the 64 KiB a configuration file "
+                                       "may hold; its settings are left out"});
+}
+
+// Each key's value in force and where it comes from: the command line, the
+// variable, the file's line, the default.
+TEST(Configuration, EachSettingInForceSaysWhereItComesFrom) {
+    test::MemoryFileSystem files;
+    files.files["k.conf"] =
+        "model = VR-40\nport1 = /dev/ttyUSB4\nport2 = /dev/ttyUSB5\n"
+        "backup_keep = 20\n";
+    const kt::Configuration c = kt::readConfiguration(files, "k.conf", radio::models());
+    std::map<std::string, std::string> env{{"KT4820_COM2", "/dev/ttyACM0"}};
+    auto lookup = [&env](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    kt::SwitchSettings given;
+    given.expert = true;
+    given.defaultImageName = "Air_othr.INI";
+    std::vector<std::string> rows;
+    for (const kt::SettingInForce& s :
+         kt::settingsInForce(c, given, lookup, [](int) { return std::string("/dev/ttyS0"); }))
+        rows.push_back(s.key + " " + s.source + " " + s.value);
     EXPECT_EQ(
-        kt::problemSummary(c),
-        dir.file("one.conf") + ": line 1: model: 'v50' is not V40 or V30 (the line is left out)");
+        rows,
+        (std::vector<std::string>{
+            "model line 1 VR-40", "region /OTHER OTHER", "expert /EXPERT yes",
+            "port1 line 2 /dev/ttyUSB4", "port2 KT4820_COM2 /dev/ttyACM0", "backup_keep line 4 20",
+            "airports_url default https://davidmegginson.github.io/ourairports-data/"}));
+    given.model = &test::model("V30");
+    const kt::Configuration none;
+    const std::vector<kt::SettingInForce> defaults =
+        kt::settingsInForce(none, {}, lookup, [](int) { return std::string(); });
+    EXPECT_EQ(kt::settingsInForce(c, given, lookup, {}).front().source, "/V30");
+    EXPECT_EQ(defaults[0].value + " " + defaults[0].source, "VR-30 default");
+    EXPECT_EQ(defaults[3].value + " " + defaults[3].source, "(none found) default");
 }
 
 }  // namespace

@@ -64,11 +64,10 @@ int runModeProgram(const std::vector<std::string>& words) {
     rvx::ignoreFileSizeSignal();
     rvx::PosixFileSystem files;
     rvx::SteadyClock clock;
-    // The configuration file's settings, after what was wrong in it.
+    // The configuration file's settings (what was wrong in it is said as
+    // the mode begins).
     const Configuration config =
         readConfiguration(files, configurationPath(environment), radio::models());
-    for (const std::string& problem : problemLines(config))
-        std::fprintf(stderr, "kt4820: %s\n", rvx::shownText(problem).c_str());
     CliContext ctx{files,
                    clock,
                    [&config](const std::string& device) {
@@ -94,6 +93,7 @@ int runModeProgram(const std::vector<std::string>& words) {
     ctx.backupDirectory = rvx::backupDirectory(environment);
     ctx.backupKeep = config.backupKeep;
     if (config.model) ctx.model = config.model;
+    ctx.configuration = &config;
     ctx.port1 = config.port1;
     ctx.port2 = config.port2;
     airportSettings(ctx, config, files);

@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "Configuration.h"
 #include "cli/AirportsCommand.h"
 #include "cli/CardCommand.h"
 #include "cli/ChannelListCommands.h"
 #include "cli/CloneCommands.h"
+#include "cli/ConfigCommand.h"
 #include "cli/FileCommands.h"
 #include "cli/Options.h"
 #include "cli/PlanCommand.h"
@@ -138,6 +140,9 @@ const std::vector<Mode>& modes() {
         {.name = "airports", .fileCount = 0, .files = "[update]", .firstLine = 0,
          .summary = "where the airport data is kept and how old; update: download it again",
          .run = runAirports, .moreFiles = 1},
+        {.name = "config", .fileCount = 0, .files = "", .firstLine = 0,
+         .summary = "the configuration file read, each setting in force and where it comes from",
+         .run = runConfig},
         {.name = "ports", .fileCount = 0, .files = "", .firstLine = 0,
          .summary = "the serial devices, and which is Port #1 and #2", .run = runPortsMode},
         {.name = "help", .fileCount = 0, .files = "", .firstLine = 0,
@@ -396,6 +401,7 @@ bool checkScreenSwitches(const std::vector<std::string>& rest, std::span<const r
     if (switches.model) inv.model = switches.model;
     inv.modelGiven = switches.model != nullptr;
     if (switches.regionGiven) inv.defaultImageName = switches.defaultImageName;
+    inv.expert = switches.expert;
     return true;
 }
 
@@ -483,6 +489,10 @@ void sayLines(CliContext& ctx, std::string_view text) {
 
 int runMode(CliContext& ctx, const std::vector<std::string>& words) {
     Parsed p = parseModeLine(words, ctx.models);
+    // What was wrong in the configuration file comes first (--config lists
+    // it in its place).
+    if (ctx.configuration && !(p.mode && p.mode->run == runConfig))
+        for (const std::string& problem : problemLines(*ctx.configuration)) say(ctx, problem);
     if (!p.invocation.modelGiven) p.invocation.model = ctx.model;
     if (!p.mode) {
         // The usage of the modes named (a few lines); without one, where

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -35,6 +36,11 @@
 #include "link/SerialPort.h"
 #include "os/Clock.h"
 #include "os/Files.h"
+#include "os/UserDirectories.h"
+
+namespace kt {
+struct Configuration;
+}  // namespace kt
 
 namespace kt::cli {
 
@@ -89,6 +95,11 @@ struct CliContext {
     };
     // Standard output is a terminal (a PDF is not written there).
     bool outIsTerminal = false;
+    // The configuration file as start-up read it (its wrong lines are said
+    // before a mode runs; --config shows it), and the environment; null
+    // configuration: none.
+    const Configuration* configuration = nullptr;
+    rvx::EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
 };
 
 // A message on standard error: "kt4820: ", the text with every control
@@ -113,6 +124,7 @@ struct Invocation {
     // The model's switch (/V40), or the configuration file's model.
     const radio::Model* model = &radio::defaultModel();
     bool modelGiven = false;  // a model's switch was given
+    bool expert = false;      // /EXPERT was given
     // The region's switch (/OTHER) as the default image it names
     // ("Air_othr.INI"); empty when none was given.
     std::string defaultImageName;

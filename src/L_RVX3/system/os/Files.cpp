@@ -384,6 +384,17 @@ int FileSystem::setModificationTime(const std::string&, std::int64_t) {
     return err::kDeviceIo;
 }
 
+int FileSystem::fileSize(const std::string&, std::uint64_t&) {
+    return err::kDeviceIo;
+}
+
+int PosixFileSystem::fileSize(const std::string& path, std::uint64_t& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errorForPath(errno, path);
+    bytes = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+}
+
 int PosixFileSystem::modificationTime(const std::string& path, std::int64_t& seconds) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errorForPath(errno, path);

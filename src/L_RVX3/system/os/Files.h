@@ -120,6 +120,9 @@ class FileSystem {
     virtual int modificationTime(const std::string& path, std::int64_t& seconds);
     // Sets that time; the error number.
     virtual int setModificationTime(const std::string& path, std::int64_t seconds);
+    // The size of the file at path in bytes; the error number, 0 when known
+    // (a file system that keeps no sizes has none: 57).
+    virtual int fileSize(const std::string& path, std::uint64_t& bytes);
     // Why a save to path is refused where its error number alone does not
     // say it (a link not followed), in words; empty when there is no more
     // to say.
@@ -152,6 +155,7 @@ class PosixFileSystem : public FileSystem {
     bool isDirectory(const std::string& path) override;
     int modificationTime(const std::string& path, std::int64_t& seconds) override;
     int setModificationTime(const std::string& path, std::int64_t seconds) override;
+    int fileSize(const std::string& path, std::uint64_t& bytes) override;
     std::string refusal(const std::string& path) override;
 };
 
