@@ -68,11 +68,22 @@ check "silent and unplugged: r2 written" stored r2 "$WORK/plan2.RVX"
 check "silent and unplugged: r1 and r2 in the report" rows_are written r1 r2
 check "silent and unplugged: the silent radio's cause" row_is r5 failed \
     "CLONE error: no answer from the radio on $WORK/r5 in 2 s: is it in clone mode, is the cable in?"
-check "silent and unplugged: the unplugged radio's cause" row_is r6 failed \
-    "CLONE error: $WORK/r6: the cable was unplugged"
-check "silent and unplugged: the CSV report" bash -c "[ \"\$(head -1 '$WORK/report.csv')\" = \$'port,device,result,seconds,cause\r' ] &&
+# The unplugged one had data already: it holds a memory written in part,
+# and its row says how to write it again; the silent one was never written.
+check "silent and unplugged: the unplugged radio's cause, and how to write it again" row_is r6 failed \
+    "CLONE error: $WORK/r6: the cable was unplugged; written in part: write it again, kt4820 --write $WORK/plan2.RVX --port $WORK/r6"
+check "silent and unplugged: the CSV report, its columns as they were and then the file and the time" \
+    bash -c "[ \"\$(head -1 '$WORK/report.csv')\" = \$'port,device,result,seconds,cause,file,time\r' ] &&
     [ \"\$(wc -l <'$WORK/report.csv')\" = 5 ] &&
     grep -qF '$WORK/r5,$(cat "$WORK/r5.device"),failed,' '$WORK/report.csv'"
+# In ISO 8601, the local time with its offset (the test's own zone).
+csv_row() { grep "^$WORK/$1," "$WORK/report.csv" | tr -d '\r'; }
+check "silent and unplugged: r1's file and time" bash -c "[[ '$(csv_row r1)' =~ ,$WORK/plan2\.RVX,20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9][+-][0-9]{2}:[0-9]{2}\$ ]]"
+run_zone() { TZ=$1 "$BIN" --write "$WORK/plan2.RVX" --port "$WORK/r1" --report "$WORK/zone.csv" --quiet >/dev/null 2>&1; }
+run_zone UTC0 && utc=$(grep "^$WORK/r1," "$WORK/zone.csv" | tr -d '\r')
+run_zone EST5 && est=$(grep "^$WORK/r1," "$WORK/zone.csv" | tr -d '\r')
+check "silent and unplugged: the time's offset is the local one's" \
+    bash -c "[[ '$utc' == *+00:00 && '$est' == *-05:00 ]]"
 stop_radio r5
 stop_radio r6
 
@@ -85,6 +96,9 @@ check "fleet read: r1's file is its image" cmp -s "$WORK/plan2.RVX" "$WORK/rack/
 check "fleet read: r3's file is its image" cmp -s "$WORK/plan.RVX" "$WORK/rack/r3.RVX"
 check "fleet read: r7's file is its image" cmp -s "$IMAGE_V" "$WORK/rack/r7.RVX"
 check "fleet read: the report" rows_are read r1 r3 r7
+run --read "$WORK/rack" $(ports r1) --force --quiet --report "$WORK/read.csv"
+check "fleet read: the CSV report names the file read into" \
+    bash -c "tr -d '\r' <'$WORK/read.csv' | grep -qE '^$WORK/r1,.*,read,.*,,$WORK/rack/r1\.RVX,20'"
 check "fleet read: the backups have their ports' names" \
     bash -c "cmp -s '$IMAGE_V' $BACKUPS/*_read_VR30_r7.RVX"
 

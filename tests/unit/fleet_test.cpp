@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,13 +27,18 @@ using kt::cli::FleetResult;
 using kt::cli::FleetRow;
 
 TEST(FleetReport, OneAlignedRowPerRadioAndTheSameAsCsv) {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const std::int64_t may1 = 1714565002;  // 2024-05-01 12:03:22 UTC
     const std::vector<FleetRow> rows = {
         {"/dev/serial/by-id/usb-FTDI_A1-if00-port0", "/dev/ttyUSB0", FleetResult::Verified, 22.04,
-         ""},
+         "", "plan.RVX", may1},
         {"/dev/ttyUSB1", "/dev/ttyUSB1", FleetResult::Failed, 2.1,
          "CLONE error: no answer from the radio on /dev/ttyUSB1 in 2 s: is it in clone mode, is "
-         "the cable in?"},
-        {"/dev/ttyUSB7", "", FleetResult::Failed, 0, "channel 3 FREQUENCY: 118.075 -> 118.175"},
+         "the cable in?",
+         "plan.RVX", may1 + 3},
+        {"/dev/ttyUSB7", "", FleetResult::Failed, 0, "channel 3 FREQUENCY: 118.075 -> 118.175", "",
+         0},
     };
     EXPECT_EQ(kt::cli::reportTable(rows),
               "PORT                                      DEVICE        RESULT    SECONDS  CAUSE\n"
@@ -41,16 +48,38 @@ TEST(FleetReport, OneAlignedRowPerRadioAndTheSameAsCsv) {
               "cable in?\n"
               "/dev/ttyUSB7                              -             failed    0.0      channel "
               "3 FREQUENCY: 118.075 -> 118.175\n");
+    // The columns as they were, then the file and the time.
     EXPECT_EQ(kt::cli::reportCsv(rows),
-              "port,device,result,seconds,cause\r\n"
-              "/dev/serial/by-id/usb-FTDI_A1-if00-port0,/dev/ttyUSB0,verified,22.0,\r\n"
+              "port,device,result,seconds,cause,file,time\r\n"
+              "/dev/serial/by-id/usb-FTDI_A1-if00-port0,/dev/ttyUSB0,verified,22.0,,plan.RVX,"
+              "2024-05-01T14:03:22+02:00\r\n"
               "/dev/ttyUSB1,/dev/ttyUSB1,failed,2.1,\"CLONE error: no answer from the radio on "
-              "/dev/ttyUSB1 in 2 s: is it in clone mode, is the cable in?\"\r\n"
-              "/dev/ttyUSB7,,failed,0.0,channel 3 FREQUENCY: 118.075 -> 118.175\r\n");
+              "/dev/ttyUSB1 in 2 s: is it in clone mode, is the cable in?\",plan.RVX,"
+              "2024-05-01T14:03:25+02:00\r\n"
+              "/dev/ttyUSB7,,failed,0.0,channel 3 FREQUENCY: 118.075 -> 118.175,,\r\n");
+    EXPECT_EQ(kt::cli::isoLocalTime(1704110400), "2024-01-01T13:00:00+01:00");
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(kt::cli::isoLocalTime(1704110400), "2024-01-01T12:00:00+00:00");
+    unsetenv("TZ");
+    tzset();
     for (FleetResult r :
          {FleetResult::Written, FleetResult::Verified, FleetResult::Read, FleetResult::Failed})
-        EXPECT_NE(kt::cli::reportTable({{"p", "d", r, 1, ""}}).find(kt::cli::resultName(r)),
+        EXPECT_NE(kt::cli::reportTable({{"p", "d", r, 1, "", "", 0}}).find(kt::cli::resultName(r)),
                   std::string::npos);
+}
+
+// A radio left written in part: how to write it again, as words the shell
+// takes whole.
+TEST(FleetReport, WriteAgainAdviceIsACommandTheShellTakes) {
+    EXPECT_EQ(kt::cli::writeAgainAdvice("plan.RVX", "/dev/ttyUSB2", ""),
+              "written in part: write it again, kt4820 --write plan.RVX --port /dev/ttyUSB2");
+    EXPECT_EQ(
+        kt::cli::writeAgainAdvice("my plan.RVX", "/dev/serial/by-id/usb-FTDI_A1-if00", "/V40"),
+        "written in part: write it again, kt4820 --write 'my plan.RVX' --port "
+        "/dev/serial/by-id/usb-FTDI_A1-if00 /V40");
+    EXPECT_EQ(kt::cli::writeAgainAdvice("it's.RVX", "/dev/pts/3", ""),
+              "written in part: write it again, kt4820 --write 'it'\\''s.RVX' --port /dev/pts/3");
 }
 
 TEST(FleetReport, PortNamesAreSafeFileNames) {

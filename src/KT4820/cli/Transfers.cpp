@@ -31,8 +31,9 @@ std::string failureWords(int error, const std::string& cause) {
     return message + ": " + cause;
 }
 
-// One transfer over the line: how it ended, the blocks it moved, and the
-// words, the device and the trace's refusal of the Outcome.
+// One transfer over the line: how it ended, the blocks it moved (of a send:
+// the data frames sent), and the words, the device and the trace's refusal
+// of the Outcome.
 struct Moved {
     rvx::CloneResult result = rvx::CloneResult::Completed;
     int blocks = 0;
@@ -128,9 +129,11 @@ Outcome writeRadio(CliContext& ctx, const radio::Model& model, RadioLine& line,
                    const rvx::MemoryImage& image) {
     // The transfer's own copy: the radios of a fleet send one image at once.
     rvx::MemoryImage sent = image;
-    Outcome o = moveImage(ctx, model, line, rvx::link::kSend, sent, "writing").outcome;
+    const Moved m = moveImage(ctx, model, line, rvx::link::kSend, sent, "writing");
+    Outcome o = m.outcome;
     if (o.ending != Ending::Done) {
         o.ending = Ending::Failed;  // a write is never stopped
+        o.writtenInPart = m.blocks > 0;
         return o;
     }
     o.backupTrouble = backUp(ctx, sent, "written", model, line.name);

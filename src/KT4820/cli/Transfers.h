@@ -60,7 +60,10 @@ struct Outcome {
     Ending ending = Ending::Done;
     std::string words;  // why it failed, as the full screen says it, or that it ended early
     std::vector<std::string> details;
-    std::string device;         // the device the transfer used
+    std::string device;  // the device the transfer used
+    // A write that failed after data went to the radio: its memory is
+    // half old, half new.
+    bool writtenInPart = false;
     std::string traceRefusal;   // why its link trace was not written
     std::string backupTrouble;  // why a backup that was due is not kept
 };

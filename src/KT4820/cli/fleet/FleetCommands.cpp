@@ -56,6 +56,7 @@ bool lookUpPorts(Fleet& f, const char* nothing, int& status) {
         r.row.port = p.port;
         r.row.device = p.device;
         r.row.cause = "ended without a result";
+        if (f.writes) r.row.file = f.inv.files.at(0);
         f.radios.push_back(std::move(r));
     }
     return true;

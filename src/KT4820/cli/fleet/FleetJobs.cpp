@@ -70,10 +70,12 @@ void conclude(Fleet& f, std::size_t i, std::int64_t started, FleetResult result,
               const std::string& cause, bool stopped = false) {
     const double seconds = static_cast<double>(f.ctx.clock.nowMs() - started) / 1000.0;
     const int total = bytesAfterBlocks(f.inv.model->imageTables).back();
+    const std::int64_t now = f.ctx.wallClock();
     change(f, i, [&](Radio& r) {
         r.row.result = result;
         r.row.cause = cause;
         r.row.seconds = seconds;
+        r.row.endedAt = now;
         r.stopped = stopped;
         r.progress.phase = stopped ? "stopped" : resultName(result);
         r.progress.waiting = false;
@@ -119,6 +121,14 @@ void verifyJob(Fleet& f, std::size_t i, FleetLine& line, std::int64_t started) {
     }
 }
 
+// Why radio i's write failed, and, where data reached it, that it holds a
+// memory written in part and how to write it again.
+std::string failedWrite(const Fleet& f, std::size_t i, const Outcome& o) {
+    if (!o.writtenInPart) return o.words;
+    const std::string model = f.inv.modelGiven ? "/" + std::string(f.inv.model->id) : "";
+    return o.words + "; " + writeAgainAdvice(f.inv.files.at(0), f.radios[i].port.open, model);
+}
+
 }  // namespace
 
 std::string imageFile(const Fleet& f, std::size_t i) {
@@ -132,7 +142,8 @@ void writeJob(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
     // From now on Ctrl+C may stop this radio's read back.
     --f.writing;
     note(f, i, o);
-    if (o.ending != Ending::Done) return conclude(f, i, started, FleetResult::Failed, o.words);
+    if (o.ending != Ending::Done)
+        return conclude(f, i, started, FleetResult::Failed, failedWrite(f, i, o));
     if (!f.inv.verify) return conclude(f, i, started, FleetResult::Written, {});
     verifyJob(f, i, line, started);
 }
@@ -153,6 +164,7 @@ void readJob(Fleet& f, std::size_t i, rvx::link::KeySource& keys) {
         return fail(out + " exists: nothing saved (--force replaces it)");
     if (const int e = saveImage(f.ctx, *f.inv.model, image, out); e != 0)
         return fail(rvx::fileProblem(f.ctx.files, out, e) + ": the image read is not saved");
+    change(f, i, [&](Radio& r) { r.row.file = out; });
     conclude(f, i, started, FleetResult::Read, {});
 }
 
