@@ -4,11 +4,13 @@
 # and options --help names and no other, the words of each value the usage
 # gives as choices, 1, 2 and usb after --port, the services one after each
 # comma, the files of the kind each value is (PDF after --output of --card);
-# and the man page names every mode and option --help names.
+# the man page names every mode and option --help names; and kt4820-radio's
+# completion offers the options and faults its --help names.
 source "$(dirname "$0")/lib.sh"
 
 COMPLETION="$BUILD/kt4820.bash"
 MAN="$(cd "$(dirname "$0")/../../doc" && pwd)/kt4820.1"
+RADIO_COMPLETION="$(cd "$(dirname "$0")/../../completion" && pwd)/kt4820-radio.bash"
 cd "$WORK" || exit 1
 touch plan.RVX list.csv card.pdf notes.txt
 
@@ -44,5 +46,23 @@ check "a mode's file: clone files" offers "plan.RVX" --show ''
 for word in $named; do
     check "the man page names $word" grep -qF -- "\\-\\-${word#--}" "$MAN"
 done
+
+# kt4820-radio's completion: the options and the faults its --help lists,
+# and no other; clone files after --image.
+radio_completes() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kt4820_radio
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$RADIO_COMPLETION" kt4820-radio "$@" 2>/dev/null |
+        sorted
+}
+radio_help=$("$BUILD/kt4820-radio" --help)
+radio_options=$(grep -o -- '--[a-z]*' <<<"$radio_help" | sort -u | tr '\n' ' ')
+faults=$(sed -n '/^faults:/,$p' <<<"$radio_help" | awk 'NR > 1 { sub(/N$/, "", $1); print $1 }')
+check "kt4820-radio: every option its --help names (and --help), and no other" \
+    test "$(radio_completes --)" = "$(sorted <<<"$radio_options --help")"
+check "kt4820-radio --fault: every fault its --help names, and no other" \
+    test "$(radio_completes --fault '')" = "$(sorted <<<"$faults")"
+check "kt4820-radio --fault dr: drop=, for the number to follow" \
+    test "$(radio_completes --fault dr)" = "drop= "
+check "kt4820-radio --image: clone files" test "$(radio_completes --image '')" = "plan.RVX "
 
 finish

@@ -24,6 +24,9 @@ check "... and every option that --help names" bash -c "
     for o in \$('$BIN' --help | grep -o -- '--[a-z]*' | sort -u); do
         [[ \" \${COMPREPLY[*]} \" == *\" \$o \"* ]] || { echo \"not offered: \$o\"; exit 1; }
     done"
+check "installed bash completion of kt4820-radio, beside it" bash -c "
+    source '$WORK/prefix/share/bash-completion/completions/kt4820-radio'
+    COMP_WORDS=(kt4820-radio --fa); COMP_CWORD=1; _kt4820_radio; [ \"\${COMPREPLY[*]}\" = --fault ]"
 SAVED_BIN=$BIN; BIN="$WORK/prefix/bin/kt4820"; start_program 80 24 "/OTHER"; BIN=$SAVED_BIN
 expect_screen "NONAME.RVX"
 check "no FILE ERROR from the installed layout" sh -c "! tmux -L $SOCKET capture-pane -p -t main | grep -q 'FILE ERROR'"

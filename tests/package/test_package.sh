@@ -47,6 +47,7 @@ check "the card's font is a dependency" bash -c "dpkg-deb -f '$DEB' Depends | gr
 expected="./usr/bin/kt4820
 ./usr/bin/kt4820-radio
 ./usr/share/bash-completion/completions/kt4820
+./usr/share/bash-completion/completions/kt4820-radio
 ./usr/share/doc/kt4820/changelog.Debian.gz
 ./usr/share/doc/kt4820/changelog.gz
 ./usr/share/doc/kt4820/copyright
