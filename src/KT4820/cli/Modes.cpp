@@ -431,16 +431,17 @@ bool checkAirportsWord(const Mode& mode, const Invocation& inv, std::string& err
 
 }  // namespace
 
-Parsed parseModeLine(const std::vector<std::string>& given, std::span<const radio::Model> models) {
-    std::vector<std::string> words = given;
-    for (std::string& w : words)
+Parsed parseModeLine(const std::vector<std::string>& words, std::span<const radio::Model> models) {
+    // -v and -V are --version.
+    std::vector<std::string> line = words;
+    for (std::string& w : line)
         if (asksForVersion(w)) w = "--version";
     Parsed p;
-    p.usageOf = modesNamedIn(words);
+    p.usageOf = modesNamedIn(line);
 
     // --help (or -h) anywhere is the usage of the other modes named (of all
     // when none is), whatever else the line holds.
-    if (std::any_of(words.begin(), words.end(), asksForHelp)) {
+    if (std::any_of(line.begin(), line.end(), asksForHelp)) {
         const Mode* help = modeNamed("--help");
         p.usageOf.erase(std::remove(p.usageOf.begin(), p.usageOf.end(), help), p.usageOf.end());
         p.mode = help;
@@ -449,7 +450,7 @@ Parsed parseModeLine(const std::vector<std::string>& given, std::span<const radi
 
     ReadLine read;
     Invocation& inv = p.invocation;
-    if (!readWords(words, models, read, inv, p.error)) return p;
+    if (!readWords(line, models, read, inv, p.error)) return p;
     const Mode* mode = onlyMode(read, p);
     if (!mode) return p;
     p.usageOf = {mode};
