@@ -9,12 +9,13 @@ _kt4820_radio() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
         --image | --store)
+            # One name a line, so that a name with blanks stays one.
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -f -X '!*.[RrIi][VvNn][XxIi]' -- "$cur") $(compgen -d -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -f -X '!*.[RrIi][VvNn][XxIi]' -- "$cur"; compgen -d -- "$cur")
             return ;;
         --link)
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -f -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;
         --baud)
             COMPREPLY=($(compgen -W "1200 2400 4800 9600 19200" -- "$cur"))
