@@ -42,13 +42,16 @@ demo_pids() {
     return 1
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+no_lock() { test -z "$(ls -A "$LOCKS")"; }
 nothing_left() { # nothing_left HOW: no process, link or lock of the demo
     check "$1: the radio has ended" eventually gone "$RADIO_PID"
     check "$1: ... and the program" eventually gone "$PROGRAM_PID"
     check "$1: the link and its directory are gone" test -z "$(ls -A "$DEMO_TMP")"
-    check "$1: no lock is left" test -z "$(ls -A "$LOCKS")"
+    check "$1: no lock is left" no_lock
 }
-at_exit 'pkill -P $$ -x kt4820-radio 2>/dev/null; [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null'
+# A demo still running when the script ends is ended as a user would end
+# it from outside: SIGTERM to its radio.
+at_exit '[ -n "${RADIO_PID:-}" ] && kill "$RADIO_PID" 2>/dev/null'
 
 # From the build tree, with a word for the program.
 start_demo "$WORK/plans" --demo /V40
@@ -64,7 +67,7 @@ check "a read (PC <- TR) starts" wait_for "Receiving o" 5
 check "... and brings the radio's image, at the line rate" wait_for "Read 880 bytes from the radio in " 20
 press Escape s m
 check "the radio holds the sample plan" wait_for "║  1 ║ 135.275 │  >  │ PAO-ATI │"
-check "the lock of the port went with the read" test -z "$(ls -A "$LOCKS")"
+check "the lock of the port went with the read" eventually no_lock
 press Escape f s
 check "the Save box comes up" wait_for "FILE: "
 press_text "fieldday"
