@@ -28,7 +28,7 @@ TEST(ScreenshotCapture, TextFillsTheGridRowByRowAndTheRestStaysBlank) {
 
 TEST(ScreenshotCapture, ColoursAsTheSequencesSetThem) {
     struct Case {
-        const char* text;
+        const char* text = "";
         Colour fg, bg;  // of the cell "X"
     } cases[] = {
         {"\x1b[37m\x1b[40mX", palette(7), palette(0)},
