@@ -33,9 +33,10 @@ unit: build
 e2e: build
 	(cd $(BUILD) && ctest --output-on-failure -L e2e); s=$$?; ./tests/e2e/totals.sh $(BUILD); exit $$s
 
-# The program starts in the directory make was called from, with ARGS.
+# The full screen on the simulated radio (kt4820-radio --demo), started in
+# the directory make was called from, with ARGS.
 demo: build
-	./tools/demo.sh $(BUILD) "$(or $(PWD),$(CURDIR))" $(ARGS)
+	cd "$(or $(PWD),$(CURDIR))" && "$(abspath $(BUILD))/kt4820-radio" --demo $(ARGS)
 
 # Simulated radios, each on a pseudo-terminal of its own (RADIOS=N, 4 unless
 # given), and a shell where $$PORTS names them all, for kt4820 --write and

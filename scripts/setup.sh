@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs what a fresh Debian or Ubuntu machine lacks to build and test kt4820:
 # cmake, a C++20 compiler, ncursesw, libserialport, GoogleTest, tmux, libcsv,
-# CLI11, libinih, libcurl, cairo with the DejaVu fonts and poppler-utils (pdftotext, pdfinfo and
-# pdftoppm, for the tests of the kneeboard card), and on Debian and Ubuntu the
-# packaging tools (dpkg-dev, build-essential, debhelper, lintian); with --fuzz
-# also clang, its fuzzing runtime, clang-format and clang-tidy. Uses apt-get when it can (as root, or through
-# sudo without a password); otherwise prints the exact command to run and stops.
+# CLI11, libinih, libcurl, cairo with the DejaVu fonts, poppler-utils
+# (pdftotext, pdfinfo and pdftoppm, for the tests of the kneeboard card),
+# mandoc (the man pages' lint), and on Debian and Ubuntu the packaging tools
+# (dpkg-dev, build-essential, debhelper, lintian); with --fuzz also clang, its
+# fuzzing runtime, clang-format and clang-tidy. Uses apt-get when it can (as
+# root, or through sudo without a password); otherwise prints the exact
+# command to run and stops.
 set -eu
 fuzz=${1:-}
 
@@ -32,6 +34,7 @@ need libcurl4-openssl-dev have_header curl/curl.h
 need libcairo2-dev pkg-config --exists cairo
 need fonts-dejavu-core test -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
 need poppler-utils command -v pdftotext
+need mandoc command -v mandoc
 # The Debian package (make package and its test), where dpkg manages the system.
 if command -v dpkg >/dev/null 2>&1; then
     need dpkg-dev command -v dpkg-buildpackage

@@ -3,20 +3,15 @@
 # radio into the program (the progress bar, then the tables rebuilt from the
 # radio's memory), write the image back, and Ctrl+C during the write not
 # ending it; with TERM=xterm-256color in a UTF-8 locale and with TERM=vt100
-# in the C locale. Then make demo's script as the README starts it: the paced
-# radio and the program together, a read begun and stopped with Esc, and
-# Ctrl+C ending the demo. (The radio runs unpaced in the first part, so that
-# the test is quick; --gap keeps the bar in view.)
+# in the C locale. Then the demo as the README starts it (make demo runs
+# kt4820-radio --demo): the paced radio and the program together, a read
+# begun and stopped with Esc, and Ctrl+C ending the demo. (The radio runs
+# unpaced in the first part, so that the test is quick; --gap keeps the bar
+# in view.)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clone_lib.sh"
 source "$(dirname "$0")/walkthrough_lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
-
-stop_demo() {
-    [ -s "$WORK/demo.pid" ] && tmux -L "kt4820-demo-$(cat "$WORK/demo.pid")" kill-server 2>/dev/null
-    return 0
-}
-at_exit stop_demo
 
 bar_is_27() { # bar_is_27 WORD: the status line shows WORD and a bar of 27 places
     [[ "$(status_row)" =~ ^$1\ (o*)(\.*)\ +KT-4820 ]] &&
@@ -63,14 +58,14 @@ for setup in "xterm-256color C.UTF-8" "vt100 C"; do
     stop_radio line
 done
 
-# make demo: tools/demo.sh in a terminal of 80 x 24, as make runs it. The
-# demo keeps its directory (the trace) for the user; here it makes it inside
-# the test's own, which goes when the test ends, whatever the outcome.
+# The demo in a terminal of 80 x 24, as make demo runs it. It makes its
+# link's directory in TMPDIR, here inside the test's own.
 terminal xterm-256color C.UTF-8
 mkdir -p "$WORK/tmp"
-start_session 80 24 "cd $WORK; echo \$\$ > $WORK/demo.pid; TMPDIR=$WORK/tmp exec $SOURCE_DIR/tools/demo.sh $BUILD"
-check "demo: it says what to press" wait_for "Esc C T   read the radio (PC <- TR)"
+start_session 80 24 "cd $WORK; TMPDIR=$WORK/tmp $RADIO --demo; echo DEMO-EXIT=\$?; sleep 600"
 check "demo: the program comes up" wait_for "NONAME.RVX" 8
+demo_radio=$(pgrep -P "$(tmx display -p -t main '#{pane_pid}')" -x kt4820-radio)
+check "demo: the radio runs the program" test -n "$demo_radio"
 key Escape "TOP MENU"
 key c "PC <- TR"
 key t "Receiving o" 5
@@ -78,9 +73,8 @@ send Escape
 check "demo: Esc stops the read" wait_for "ERROR: Clone terminated" 5
 key x "NONAME.RVX"
 send C-c
-check "demo: Ctrl+C ends the demo" wait_for "demo ended; the link trace is in" 5
-demo_dir_inside() { tmx capture-pane -p -J -t main | grep -qF "the link trace is in $WORK/tmp/kt4820-demo."; }
-check "demo: its files are in the test's directory, removed with it" demo_dir_inside
-check "demo: its radio is gone with it" bash -c "! tmux -L kt4820-demo-$(cat "$WORK/demo.pid") has-session 2>/dev/null"
+check "demo: Ctrl+C ends the demo" wait_for "DEMO-EXIT=0" 5
+check "demo: its radio is gone with it" eventually bash -c "! kill -0 '$demo_radio' 2>/dev/null"
+check "demo: ... and its link" test -z "$(ls -A "$WORK/tmp")"
 
 finish

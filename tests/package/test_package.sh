@@ -53,6 +53,7 @@ expected="./usr/bin/kt4820
 ./usr/share/doc/kt4820/copyright
 ./usr/share/kt4820/Air_othr.INI
 ./usr/share/kt4820/Air_usa.INI
+./usr/share/kt4820/Sample.RVX
 ./usr/share/man/man1/kt4820-radio.1.gz
 ./usr/share/man/man1/kt4820.1.gz"
 files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { print $6 }' | sort)

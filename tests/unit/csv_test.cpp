@@ -121,6 +121,21 @@ TEST(ReadCsv, AHeaderIsSplitWhereTheReaderKnowsIt) {
     }
 }
 
+// A taker that wants no more gets no more, also of the records that a lone
+// CR ends on the same line.
+TEST(ReadCsv, ATakerThatWantsNoMoreGetsNoMore) {
+    for (const std::string text : {"a,b\n1,2\n3,4\n", "a,b\r1,2\r3,4\n", "a,b\n1,2\r3,4\r5\n"}) {
+        std::vector<Fields> taken;
+        const rvx::CsvRecordTaker take = [&taken](rvx::CsvRecord& r) {
+            taken.push_back(r.fields);
+            return taken.size() < 2;
+        };
+        const rvx::CsvText csv = rvx::readCsv(text, {}, {}, take);
+        EXPECT_EQ(taken, (std::vector<Fields>{{"a", "b"}, {"1", "2"}})) << text;
+        EXPECT_TRUE(csv.records.empty()) << text;
+    }
+}
+
 // A field written and read back is the same field.
 TEST(ReadCsv, WhatCsvLineWritesReadsBack) {
     const Fields fields = {"plain", "   -ABC", "a,b", "say \"x\"", "", " both "};

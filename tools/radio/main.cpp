@@ -6,7 +6,8 @@
 // cable does, answers a receive request with the blocks of its image, and
 // stores what a send brings: it holds that as its image from then on (as a
 // radio does) and writes it to the --store file when the send ends. --pace sends every byte at the
-// line rate; --fault injects faults.
+// line rate; --fault injects faults. --demo runs the program's full screen
+// on the radio (Demo.h).
 //
 // A program killed while it had the line open leaves the exclusive mode it
 // set on the device (a real adapter drops it at its last close; here the
@@ -25,6 +26,7 @@
 #include <sys/inotify.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "Demo.h"
 #include "Model.h"
 #include "RadioSim.h"
 #include "clonefile/CloneFile.h"
@@ -46,9 +49,18 @@
 
 namespace {
 
-volatile sig_atomic_t gStop = 0;
-void onSignal(int) {
-    gStop = 1;
+// The last signal that asked the radio to end (0: none yet), and a pipe
+// that every signal the radio waits for writes to, so that poll() wakes up.
+std::atomic<int> gSignal{0};
+int gWake[2] = {-1, -1};
+void wake(int) {
+    const int saved = errno;
+    (void)!::write(gWake[1], "", 1);
+    errno = saved;
+}
+void onSignal(int sig) {
+    gSignal.store(sig);
+    wake(sig);
 }
 
 std::int64_t nowNs() {
@@ -61,6 +73,7 @@ void usage(FILE* to) {
         to,
         "usage: kt4820-radio [--image FILE] [--store FILE] [--link PATH] [--pace]\n"
         "                    [--baud N] [--gap MS] [--once] [--quiet] [--fault NAME[=N]]...\n"
+        "       kt4820-radio [OPTIONS] --demo [KT4820-ARGUMENTS...]\n"
         "  --image FILE  the clone file the radio holds at first (default the program's\n"
         "                Air_usa.INI)\n"
         "  --store FILE  where the image a send brings is written when the send ends\n"
@@ -70,6 +83,9 @@ void usage(FILE* to) {
         "  --gap MS      a pause between the radio's frames\n"
         "  --once        end after one complete transfer\n"
         "  --quiet       no log on standard error\n"
+        "  --demo        kt4820's full screen on this radio, paced, holding a sample\n"
+        "                plan (Sample.RVX) unless --image says otherwise; the words\n"
+        "                after it go to kt4820; ends when kt4820 ends\n"
         "faults:\n%s",
         radiosim::faultHelp().c_str());
 }
@@ -87,9 +103,11 @@ struct Config {
     radiosim::Options options;
     std::string imagePath, storePath, linkPath;
     bool once = false, quiet = false;
+    bool demo = false;
+    std::vector<std::string> programArguments;  // for kt4820, after --demo
 };
 
-enum Option { kImage = 256, kStore, kLink, kPace, kBaud, kGap, kOnce, kQuiet, kFault };
+enum Option { kImage = 256, kStore, kLink, kPace, kBaud, kGap, kOnce, kQuiet, kFault, kDemo };
 
 // The value of --baud or --gap (option c) from optarg; -1 to go on, else
 // the exit status.
@@ -127,6 +145,9 @@ int takeOption(int c, char** argv, Config& config) {
         case kQuiet:
             config.quiet = true;
             break;
+        case kDemo:
+            config.demo = true;
+            break;
         case kBaud:
         case kGap:
             return takeNumber(c, options);
@@ -160,14 +181,27 @@ int parseArguments(int argc, char** argv, Config& config) {
         {"baud",  required_argument, nullptr, kBaud},  {"gap",   required_argument, nullptr, kGap},
         {"once",  no_argument,       nullptr, kOnce},  {"quiet", no_argument,       nullptr, kQuiet},
         {"fault", required_argument, nullptr, kFault}, {"help",  no_argument,       nullptr, 'h'},
+        {"demo",  no_argument,       nullptr, kDemo},
         {nullptr, 0, nullptr, 0},
     };
     // clang-format on
     opterr = 0;
-    for (;;) {
-        const int c = ::getopt_long(argc, argv, ":h", kLongOptions, nullptr);
+    // "+": the words are taken in order, so that those after --demo stay
+    // kt4820's, options and all.
+    while (!config.demo) {
+        const int c = ::getopt_long(argc, argv, "+:h", kLongOptions, nullptr);
         if (c == -1) break;
         if (const int status = takeOption(c, argv, config); status >= 0) return status;
+    }
+    if (config.demo) {
+        config.programArguments.assign(argv + optind, argv + argc);
+        if (!config.linkPath.empty() || config.once) {
+            std::fprintf(stderr,
+                         "kt4820-radio: --demo makes its own line and ends with kt4820: "
+                         "--link and --once do not go with it\n");
+            return 2;
+        }
+        return -1;
     }
     if (optind < argc) {
         usage(stderr);
@@ -267,6 +301,7 @@ struct Station {
     rvx::ErrorState& errors;
     const rvx::ErrorTable& errorTable;
     std::function<void(const std::string&)> say;
+    std::function<bool()> done;  // asked each time the radio wakes: whether to end
 };
 
 // A send that ended: its image to the --store file.
@@ -304,7 +339,7 @@ constexpr int kLineLeftHeld = -1;
 int serve(Station& st, radiosim::Radio& radio, Line& line) {
     const int master = line.master;
     std::int64_t endBy = -1;
-    while (!gStop) {
+    while (!st.done()) {
         const std::int64_t now = nowNs();
         writeAll(master, radio.takeDue(now));
         for (const std::string& text : radio.takeLog()) st.say(text);
@@ -324,10 +359,16 @@ int serve(Station& st, radiosim::Radio& radio, Line& line) {
         if (endBy >= 0 && now >= endBy) break;
 
         // A watch of -1 is left out by poll().
-        struct pollfd polled[2] = {{master, POLLIN, 0}, {line.watch, POLLIN, 0}};
+        struct pollfd polled[3] = {
+            {master, POLLIN, 0}, {line.watch, POLLIN, 0}, {gWake[0], POLLIN, 0}};
         const struct pollfd& p = polled[0];
-        const int rc = ::poll(polled, 2, pollTimeout(now, radio.nextEventNs(), endBy));
+        const int rc = ::poll(polled, 3, pollTimeout(now, radio.nextEventNs(), endBy));
         if (rc < 0 && errno != EINTR) return 1;
+        if (rc > 0 && (polled[2].revents & POLLIN)) {
+            char signals[64];
+            while (::read(gWake[0], signals, sizeof signals) > 0) {
+            }
+        }
         if (endBy >= 0 && rc > 0 && (p.revents & POLLHUP)) break;
         if (rc > 0 && (polled[1].revents & POLLIN) && leftHeld(line)) return kLineLeftHeld;
         if (rc > 0 && (p.revents & POLLIN)) {
@@ -339,13 +380,26 @@ int serve(Station& st, radiosim::Radio& radio, Line& line) {
     return 0;
 }
 
-void catchSignals() {
+// SIGTERM, SIGINT and SIGHUP (and for the demo SIGQUIT, and SIGCHLD to
+// notice the program's end) wake the radio; false when it cannot wait for
+// them.
+bool catchSignals(bool demo) {
+    if (::pipe(gWake) != 0) return false;
+    for (int fd : gWake) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
     struct sigaction sa {};
     sa.sa_handler = onSignal;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    if (demo) {
+        ::sigaction(SIGQUIT, &sa, nullptr);
+        sa.sa_handler = wake;
+        sa.sa_flags = SA_NOCLDSTOP;
+        ::sigaction(SIGCHLD, &sa, nullptr);
+    }
     ::signal(SIGPIPE, SIG_IGN);
+    return true;
 }
 
 // Points linkPath at the device, in one step (a new link renamed over the
@@ -372,54 +426,67 @@ void removeLink(const std::string& linkPath, const std::string& device) {
         ::unlink(linkPath.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Config config;
-    if (const int status = parseArguments(argc, argv, config); status >= 0) return status;
-    auto say = [&](const std::string& text) {
-        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(text).c_str());
-    };
-
-    // The radio's memory.
-    const rvx::ImageTables tables = radio::defaultModel().imageTables;
-    rvx::MemoryImage image;
+// Loads the image the radio holds at first into image; false (and the
+// reason told) when it cannot.
+bool loadImage(Config& config, const rvx::ImageTables& tables, rvx::MemoryImage& image,
+               rvx::PosixFileSystem& files) {
     image.create(tables.first, tables.last);
-    rvx::PosixFileSystem files;
     if (config.imagePath.empty())
         config.imagePath =
-            rvx::dataFilePath(rvx::programDirectory(), "Air_usa.INI",
+            rvx::dataFilePath(rvx::programDirectory(), config.demo ? "Sample.RVX" : "Air_usa.INI",
                               [&files](const std::string& p) { return files.exists(p); });
     rvx::ErrorState errors;
     rvx::ErrorTable errorTable;
     rvx::CloneFileContext ctx{files, image, tables, errors, {}};
     if (rvx::loadCloneFile(ctx, config.imagePath, radio::defaultModel().modelCode,
-                           radio::defaultModel().modelSubCode) != 0) {
-        std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n",
-                     rvx::shownText(config.imagePath).c_str(),
-                     std::string(errorTable.message(errors.number())).c_str());
-        return 1;
-    }
+                           radio::defaultModel().modelSubCode) == 0)
+        return true;
+    std::fprintf(stderr, "kt4820-radio: cannot load %s: %s\n",
+                 rvx::shownText(config.imagePath).c_str(),
+                 std::string(errorTable.message(errors.number())).c_str());
+    return false;
+}
 
-    Line line;
-    if (!openLine(line)) return 1;
+// The demo's settings: paced as a radio, its line where the demo puts it,
+// and no log over the program's screen (only to a standard error that is no
+// terminal). False (and the reason told) when the demo cannot run.
+bool prepareDemo(Config& config, radiosim::DemoRun& demo) {
+    std::string reason;
+    if (!demo.prepare(rvx::programDirectory(), reason)) {
+        std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(reason).c_str());
+        return false;
+    }
+    config.options.pace = true;
+    config.linkPath = demo.linkPath();
+    if (::isatty(STDERR_FILENO)) config.quiet = true;
+    return true;
+}
+
+// Opens the line and makes the link; false when it cannot.
+bool setUpLine(const Config& config, Line& line) {
+    if (!openLine(line)) return false;
     if (!config.linkPath.empty()) {
         ::unlink(config.linkPath.c_str());
-        if (!makeLink(config.linkPath, line.device)) return 1;
+        if (!makeLink(config.linkPath, line.device)) return false;
         if (!config.once) watchLine(line);
     }
-    std::printf("%s\n", line.device.c_str());
-    std::fflush(stdout);
-    say("ready on " + line.device +
-        (config.options.pace ? ", paced at " + std::to_string(config.options.baud) + " bit/s"
-                             : ""));
-    catchSignals();
+    // The demo's program has the terminal: its device is in the link alone.
+    if (!config.demo) {
+        std::printf("%s\n", line.device.c_str());
+        std::fflush(stdout);
+    }
+    return true;
+}
 
+// Plays the radio until the station is done, starting afresh behind the
+// link whenever the PC's side leaves the line held; the exit status. line
+// is the last line served.
+int playRadio(Station& st, const rvx::MemoryImage& image, Line& line) {
+    const Config& config = st.config;
     std::optional<radiosim::Radio> radio;
-    radio.emplace(config.options, tables, image);
-    Station station{config, tables, files, errors, errorTable, say};
+    radio.emplace(config.options, st.tables, image);
     int status = 0;
-    while ((status = serve(station, *radio, line)) == kLineLeftHeld) {
+    while ((status = serve(st, *radio, line)) == kLineLeftHeld) {
         // A fresh line, and the radio as it stands between transfers, with
         // the image it holds.
         Line fresh;
@@ -429,16 +496,76 @@ int main(int argc, char** argv) {
             break;
         }
         watchLine(fresh);
-        say("the PC's side left " + line.device + " held: ready again on " + fresh.device);
-        std::printf("%s\n", fresh.device.c_str());
-        std::fflush(stdout);
+        st.say("the PC's side left " + line.device + " held: ready again on " + fresh.device);
+        if (!config.demo) {
+            std::printf("%s\n", fresh.device.c_str());
+            std::fflush(stdout);
+        }
         closeLine(line);
         line = fresh;
         const rvx::MemoryImage holds = radio->image();
-        radio.emplace(config.options, tables, holds);
+        radio.emplace(config.options, st.tables, holds);
     }
-    for (const std::string& text : radio->takeLog()) say(text);
+    for (const std::string& text : radio->takeLog()) st.say(text);
+    return status;
+}
+
+// After the demo: what the program saved where it ran.
+void tellSaved(const radiosim::DemoRun& demo) {
+    const std::vector<std::string> saved = demo.savedFiles();
+    if (saved.empty()) return;
+    std::printf("saved in %s:\n", rvx::shownText(demo.startDirectory()).c_str());
+    for (const std::string& name : saved) std::printf("  %s\n", rvx::shownText(name).c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Config config;
+    if (const int status = parseArguments(argc, argv, config); status >= 0) return status;
+    radiosim::DemoRun demo;
+    if (config.demo && !prepareDemo(config, demo)) return 1;
+    auto say = [&](const std::string& text) {
+        if (!config.quiet) std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(text).c_str());
+    };
+
+    // The radio's memory.
+    const rvx::ImageTables tables = radio::defaultModel().imageTables;
+    rvx::MemoryImage image;
+    rvx::PosixFileSystem files;
+    if (!loadImage(config, tables, image, files)) return 1;
+
+    Line line;
+    if (!setUpLine(config, line) || !catchSignals(config.demo)) {
+        closeLine(line);
+        removeLink(config.linkPath, line.device);
+        return 1;
+    }
+    say("ready on " + line.device +
+        (config.options.pace ? ", paced at " + std::to_string(config.options.baud) + " bit/s"
+                             : ""));
+
+    rvx::ErrorState errors;
+    rvx::ErrorTable errorTable;
+    Station station{config, tables, files, errors, errorTable, say, [] { return gSignal != 0; }};
+    std::string reason;
+    if (config.demo && !demo.start(config.programArguments, reason)) {
+        std::fprintf(stderr, "kt4820-radio: %s\n", rvx::shownText(reason).c_str());
+        station.done = [] { return true; };
+    } else if (config.demo) {
+        // A signal that asks the radio to end goes on to the program, and
+        // the radio ends with it.
+        station.done = [&demo] {
+            if (const int sig = gSignal.exchange(0)) demo.passOn(sig);
+            return demo.ended();
+        };
+    }
+    const int status = playRadio(station, image, line);
     closeLine(line);
     removeLink(config.linkPath, line.device);
-    return status;
+    if (!config.demo) return status;
+    if (!reason.empty()) return 1;
+    tellSaved(demo);
+    return demo.exitStatus();
 }

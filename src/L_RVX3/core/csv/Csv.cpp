@@ -155,9 +155,11 @@ void recordEnded(int, void* data) {
     bool empty = true;
     for (const std::string& f : c.record.fields)
         empty = empty && f.find_first_not_of(" \t") == std::string::npos;
-    if (!empty && c.take)
+    // Once take wants no more, the records the parser still ends in the
+    // same run of bytes (a CR alone ends one) are dropped.
+    if (!empty && c.take && !c.done)
         c.done = !(*c.take)(c.record);
-    else if (!empty)
+    else if (!empty && !c.take)
         c.out.records.push_back(std::move(c.record));
     c.record = CsvRecord{};
 }
