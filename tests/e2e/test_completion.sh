@@ -64,5 +64,12 @@ check "kt4820-radio --fault: every fault its --help names, and no other" \
 check "kt4820-radio --fault dr: drop=, for the number to follow" \
     test "$(radio_completes --fault dr)" = "drop= "
 check "kt4820-radio --image: clone files" test "$(radio_completes --image '')" = "plan.RVX "
+demo_completes() {
+    bash -c 'source "$1"; source "$2"; shift 2; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kt4820_radio
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$COMPLETION" "$RADIO_COMPLETION" kt4820-radio "$@" 2>/dev/null |
+        sorted
+}
+check "kt4820-radio --demo --s: kt4820's words, not the radio's" \
+    test "$(demo_completes --pace --demo --sh)" = "--show "
 
 finish
