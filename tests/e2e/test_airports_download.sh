@@ -25,6 +25,9 @@ URL="http://127.0.0.1:$PORT/"
 mkdir -p "$CONFIG_DIR"
 echo "airports_url = $URL" >"$CONFIG_DIR/kt4820.conf"
 
+# libcurl comes with the first download, not with every start of the program.
+check "the program is not linked with libcurl" bash -c "! readelf -d '$BIN' | grep -q 'NEEDED.*libcurl'"
+
 behaviour() { printf '%s\n' "$@" >"$SERVED/behaviour"; }
 out_has() { grep -qxF -- "$1" "$WORK/out"; }
 kept_as_before() { cmp -s "$AIRPORT_DIR/airports.csv" "$WORK/airports.before" &&

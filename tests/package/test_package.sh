@@ -42,6 +42,8 @@ check "Depends come from the libraries linked (ncursesw, libserialport, cairo)" 
     bash -c "dpkg-deb -f '$DEB' Depends | grep -q libncursesw && dpkg-deb -f '$DEB' Depends | grep -q libserialport &&
              dpkg-deb -f '$DEB' Depends | grep -q libcairo"
 check "the card's font is a dependency" bash -c "dpkg-deb -f '$DEB' Depends | grep -q fonts-dejavu-core"
+check "libcurl, loaded by the first download rather than linked, is a dependency" \
+    bash -c "dpkg-deb -f '$DEB' Depends | grep -q libcurl4"
 
 # Its files, and nothing else (the directories aside).
 expected="./usr/bin/kt4820

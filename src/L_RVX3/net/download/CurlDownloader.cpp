@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "download/CurlLibrary.h"
+
 namespace rvx {
 namespace {
 
@@ -89,18 +91,18 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 
 // The host and port of a URL ("127.0.0.1:8080"); the URL itself when it
 // does not read as one.
-std::string hostOf(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+std::string hostOf(const CurlLibrary& api, const std::string& url) {
+    std::unique_ptr<CURLU, decltype(api.url_cleanup)> u(api.url(), api.url_cleanup);
     char* host = nullptr;
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    if (!u || api.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        api.url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
         return url;
     std::string text = host;
-    curl_free(host);
+    api.free(host);
     char* port = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_PORT, &port, 0) == CURLUE_OK) {
+    if (api.url_get(u.get(), CURLUPART_PORT, &port, 0) == CURLUE_OK) {
         text += std::string(":") + port;
-        curl_free(port);
+        api.free(port);
     }
     return text;
 }
@@ -113,11 +115,12 @@ std::string seconds(double s) {
 }
 
 // A failed transfer in words.
-std::string failure(CURLcode code, CURL* curl, const Transfer& t, const char* detail) {
-    const std::string host = hostOf(t.request.url);
+std::string failure(const CurlLibrary& api, CURLcode code, CURL* curl, const Transfer& t,
+                    const char* detail) {
+    const std::string host = hostOf(api, t.request.url);
     const std::string arrived = std::to_string(t.result.body.size());
     long osError = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    api.easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
     switch (code) {
         case CURLE_ABORTED_BY_CALLBACK:
             if (t.stalled)
@@ -156,41 +159,41 @@ std::string failure(CURLcode code, CURL* curl, const Transfer& t, const char* de
         default:
             break;
     }
-    return std::string(*detail ? detail : curl_easy_strerror(code));
+    return std::string(*detail ? detail : api.easy_strerror(code));
 }
 
-void setOptions(CURL* curl, const std::string& userAgent, const DownloadRequest& r, Transfer& t,
-                curl_slist* headers, char* errors) {
-    curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+void setOptions(const CurlLibrary& api, CURL* curl, const std::string& userAgent,
+                const DownloadRequest& r, Transfer& t, curl_slist* headers, char* errors) {
+    api.easy_setopt(curl, CURLOPT_URL, r.url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    api.easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    api.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const long stallMs = static_cast<long>(r.stallSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, stallMs);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, stallMs);
+    api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    api.easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 // The answer once the transfer went through: whole, not modified, or refused.
-void judge(CURL* curl, DownloadResult& result) {
+void judge(const CurlLibrary& api, CURL* curl, DownloadResult& result) {
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     result.status = static_cast<int>(code);
     if (result.statusText.empty()) result.statusText = std::to_string(code);
     curl_off_t when = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &when) == CURLE_OK && when > 0)
+    if (api.easy_getinfo(curl, CURLINFO_FILETIME_T, &when) == CURLE_OK && when > 0)
         result.serverTime = when;
     if (code == 304) {
         result.outcome = DownloadResult::kNotModified;
@@ -207,37 +210,39 @@ void judge(CURL* curl, DownloadResult& result) {
 CurlDownloader::CurlDownloader(std::string userAgent) : userAgent_(std::move(userAgent)) {}
 
 CurlDownloader::~CurlDownloader() {
-    if (initialised_) curl_global_cleanup();
+    if (initialised_) curl_->global_cleanup();
 }
 
 DownloadResult CurlDownloader::fetch(const DownloadRequest& request) {
     DownloadResult result;
-    // The library (and its TLS) is set up by the first download only.
-    if (!initialised_) initialised_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    // The library (and its TLS) is loaded and set up by the first download only.
+    if (!curl_) curl_ = CurlLibrary::load(result.reason);
+    if (!curl_) return result;
+    const CurlLibrary& api = *curl_;
+    if (!initialised_) initialised_ = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    std::unique_ptr<CURL, decltype(api.easy_cleanup)> curl(api.easy_init(), api.easy_cleanup);
     if (!curl) {
         result.reason = "the download could not be set up (out of memory)";
         return result;
     }
     curl_slist* headers = nullptr;
     if (!request.etag.empty())
-        headers = curl_slist_append(headers, ("If-None-Match: " + request.etag).c_str());
+        headers = api.slist_append(headers, ("If-None-Match: " + request.etag).c_str());
     if (!request.lastModified.empty())
-        headers =
-            curl_slist_append(headers, ("If-Modified-Since: " + request.lastModified).c_str());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers,
-                                                                           curl_slist_free_all);
+        headers = api.slist_append(headers, ("If-Modified-Since: " + request.lastModified).c_str());
+    std::unique_ptr<curl_slist, decltype(api.slist_free_all)> headerList(headers,
+                                                                         api.slist_free_all);
     Transfer t{request, result};
     char errors[CURL_ERROR_SIZE] = "";
-    setOptions(curl.get(), userAgent_, request, t, headers, errors);
-    const CURLcode code = curl_easy_perform(curl.get());
+    setOptions(api, curl.get(), userAgent_, request, t, headers, errors);
+    const CURLcode code = api.easy_perform(curl.get());
     if (code != CURLE_OK) {
         result.outcome = DownloadResult::kFailed;
-        result.reason = failure(code, curl.get(), t, errors);
+        result.reason = failure(api, code, curl.get(), t, errors);
         result.body.clear();
         return result;
     }
-    judge(curl.get(), result);
+    judge(api, curl.get(), result);
     return result;
 }
 

@@ -1,13 +1,17 @@
-// The downloads of Download.h over libcurl (the only file that includes
-// it): http and https only, redirects followed, the server's certificate
+// The downloads of Download.h over libcurl, which CurlLibrary loads when the
+// first download needs it (these are the only files that include curl.h):
+// http and https only, redirects followed, the server's certificate
 // checked, the proxy taken from the environment as curl takes it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "download/Download.h"
 
 namespace rvx {
+
+struct CurlLibrary;
 
 class CurlDownloader : public Downloader {
   public:
@@ -21,6 +25,7 @@ class CurlDownloader : public Downloader {
 
   private:
     std::string userAgent_;
+    std::unique_ptr<CurlLibrary> curl_;
     bool initialised_ = false;
 };
 
