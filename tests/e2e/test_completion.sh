@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The command line as the shell completes it and the man page tells it: the
+# The command line as the shell completes it: the
 # bash completion the build makes from the option table offers the modes
 # and options --help names and no other, the words of each value the usage
 # gives as choices, 1, 2 and usb after --port, the services one after each
 # comma, the files of the kind each value is (PDF after --output of --card);
-# the man page names every mode and option --help names; and kt4820-radio's
-# completion offers the options and faults its --help names.
+# and kt4820-radio's completion offers the options and faults its --help
+# names. That the man page names the same is the docs test's
+# (tests/doc/test_docs.sh).
 source "$(dirname "$0")/lib.sh"
 
 COMPLETION="$BUILD/kt4820.bash"
-MAN="$(cd "$(dirname "$0")/../../doc" && pwd)/kt4820.1"
 RADIO_COMPLETION="$(cd "$(dirname "$0")/../../completion" && pwd)/kt4820-radio.bash"
 cd "$WORK" || exit 1
 touch plan.RVX list.csv card.pdf notes.txt
@@ -43,9 +43,6 @@ check "--import: channel lists" offers "list.csv" --import ''
 check "--report: channel lists" offers "list.csv" --write plan.RVX --report ''
 check "--airport: nothing" offers "" --import list.csv --airport ''
 check "a mode's file: clone files" offers "plan.RVX" --show ''
-for word in $named; do
-    check "the man page names $word" grep -qF -- "\\-\\-${word#--}" "$MAN"
-done
 
 # kt4820-radio's completion: the options and the faults its --help lists,
 # and no other; clone files after --image.

@@ -57,7 +57,8 @@ expected="./usr/bin/kt4820
 ./usr/share/kt4820/Air_usa.INI
 ./usr/share/kt4820/Sample.RVX
 ./usr/share/man/man1/kt4820-radio.1.gz
-./usr/share/man/man1/kt4820.1.gz"
+./usr/share/man/man1/kt4820.1.gz
+./usr/share/man/man5/kt4820.conf.5.gz"
 files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { print $6 }' | sort)
 check "the package holds exactly its files" test "$files" = "$expected"
 [ "$files" = "$expected" ] || diff <(echo "$expected") <(echo "$files")
@@ -70,9 +71,9 @@ check "copyright in the machine-readable format" \
 
 # One version: the CMake project's, everywhere.
 check "kt4820 --version names it" test "$("$ROOT/usr/bin/kt4820" --version)" = "kt4820 $version"
-for page in kt4820 kt4820-radio; do
-    check "the header of $page(1) names it" \
-        bash -c "zcat '$ROOT/usr/share/man/man1/$page.1.gz' | head -1 | grep -q '^\.TH .* \"kt4820 $version\" '"
+for page in man1/kt4820.1 man1/kt4820-radio.1 man5/kt4820.conf.5; do
+    check "the header of $page names it" \
+        bash -c "zcat '$ROOT/usr/share/man/$page.gz' | head -1 | grep -q '^\.TH .* \"kt4820 $version\" '"
 done
 check "changelog.Debian's newest entry is it" \
     bash -c "zcat '$DOC/changelog.Debian.gz' | head -1 | grep -q '^kt4820 ($version) '"
