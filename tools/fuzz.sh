@@ -35,6 +35,10 @@ run_one() {
     rm -rf "$work"
 }
 
+# fontconfig's cache, which a PDF made on the way fills and only FcFini
+# frees, is no leak of ours: the suppressions the tests use.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # The targets run side by side (each is one process), so the whole takes
 # about the time of one; each one's report is printed whole as it ends.
 echo "fuzz: $(echo $targets | wc -w) targets for ${seconds}s each, side by side"
