@@ -178,8 +178,11 @@ TEST_F(Transfer, AtTheLineRateTheLoopKeepsPaceAndWakesAFewTimesAFrame) {
         const auto start = clock.now;
         ASSERT_EQ(runCloneTransfer(ctx, link::kSend, "1541", "0001", 2400, 1),
                   CloneResult::Completed);
-        // Each of the 57 echoes may end up to a millisecond late on this clock.
-        EXPECT_NEAR(static_cast<double>(clock.now - start), 20 + 100 + 56 * 10 + lineMs, 60);
+        // Each of the 57 echoes is read half a byte after its last byte, and
+        // may end up to a millisecond away from that on this clock.
+        const double halfByteMs = 0.5 * 10 * 1000.0 / 2400;
+        EXPECT_NEAR(static_cast<double>(clock.now - start),
+                    20 + 100 + 56 * 10 + lineMs + 57 * halfByteMs, 60);
         EXPECT_LT(waits, 57 * 6);
     }
 }

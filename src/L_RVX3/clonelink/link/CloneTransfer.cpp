@@ -265,9 +265,13 @@ class Transfer {
             rest = static_cast<int>(static_cast<double>(missing - 1) * byteMs_);
         } else if (paced_ && session_.echoDue()) {
             // On a line that keeps its rate the echo of a frame comes back
-            // as its bytes go out: sleep until between its last two bytes,
-            // instead of waking for its first.
-            const double due = static_cast<double>(session_.lastFrameSent().size()) - 0.5;
+            // as its bytes go out: sleep until half a byte after its last,
+            // instead of waking for its first, and read it whole. Waking
+            // just before the last byte to wait for it on the port cost a
+            // second wait on the port for every frame, which is most of the
+            // processor time of a fleet; half a byte later is 0.3% of a
+            // write's time.
+            const double due = static_cast<double>(session_.lastFrameSent().size()) + 0.5;
             rest = static_cast<int>(static_cast<double>(sentAtMs_ - ctx_.clock.nowMs()) +
                                     due * byteMs_);
         }
