@@ -19,16 +19,21 @@ listed() { tr ' ' '\n' | sed '/^$/d' | sort -u; }
 # The words of $1 that are not among those of $2, one a line.
 missing() { comm -23 <(listed <<<"$1") <(listed <<<"$2"); }
 
+# The words a program gives ($3) and those its page has ($4), both ways:
+# "PAGE names every WHAT of SOURCE" and "... no WHAT that SOURCE has not".
+both_ways() { # both_ways PAGE WHAT SOURCE PROGRAM_WORDS PAGE_WORDS
+    local gone extra
+    gone=$(missing "$4" "$5")
+    check "$1 names every $2 of $3${gone:+ (missing: ${gone//$'\n'/ })}" test -z "$gone"
+    extra=$(missing "$5" "$4")
+    check "$1 names no $2 that $3 has not${extra:+ (extra: ${extra//$'\n'/ })}" test -z "$extra"
+}
+
 # Options and modes: both ways.
 help_words=$("$BIN" --help | grep -o -- '--[a-z][a-z-]*' | tr '\n' ' ')
 man_words=$(unescaped "$MAN1" | grep -o -- '--[a-z][a-z-]*' | tr '\n' ' ')
 check "kt4820 --help names options and modes" test -n "$help_words"
-gone=$(missing "$help_words" "$man_words")
-check "kt4820(1) names every option and mode of --help${gone:+ (missing: ${gone//$'\n'/ })}" \
-    test -z "$gone"
-extra=$(missing "$man_words" "$help_words")
-check "kt4820(1) names no option or mode --help does not${extra:+ (extra: ${extra//$'\n'/ })}" \
-    test -z "$extra"
+both_ways "kt4820(1)" "option or mode" "--help" "$help_words" "$man_words"
 
 # The simulated radio's options and faults are in kt4820-radio(1).
 radio_help=$("$BUILD/kt4820-radio" --help)
@@ -41,10 +46,7 @@ check "kt4820-radio(1) names every option and fault of its --help${gone:+ (missi
 # The full screen's switches: both ways.
 help_switches=$("$BIN" --help | grep -oE '/[A-Z][A-Z0-9]+\b' | tr '\n' ' ')
 man_switches=$(grep -E '^\.(B|BR|TP) /[A-Z]' "$MAN1" | grep -oE '/[A-Z][A-Z0-9]+\b' | tr '\n' ' ')
-gone=$(missing "$help_switches" "$man_switches")
-check "kt4820(1) describes every switch of --help${gone:+ (missing: ${gone//$'\n'/ })}" test -z "$gone"
-extra=$(missing "$man_switches" "$help_switches")
-check "kt4820(1) describes no switch --help does not${extra:+ (extra: ${extra//$'\n'/ })}" test -z "$extra"
+both_ways "kt4820(1)" "switch" "--help" "$help_switches" "$man_switches"
 
 # Configuration keys: every key --config lists is a KEYS entry of
 # kt4820.conf(5), and every entry there a key it lists.
@@ -55,12 +57,7 @@ page_keys=$(sed -n '/^\.SH KEYS/,/^\.SH /p' "$MAN5" | grep -A1 '^\.TP' | grep -o
 page_keys="$page_keys $(sed -n '/^\.SH KEYS/,/^\.SH /p' "$MAN5" | grep -oE '\\fR, \\fP[a-z0-9_]+' |
     sed 's/.*fP//' | tr '\n' ' ')"
 check "kt4820 --config lists keys" test -n "$config_keys"
-gone=$(missing "$config_keys" "$page_keys")
-check "kt4820.conf(5) has an entry for every key --config lists${gone:+ (missing: ${gone//$'\n'/ })}" \
-    test -z "$gone"
-extra=$(missing "$page_keys" "$config_keys")
-check "kt4820.conf(5) has no entry for a key the program does not read${extra:+ (extra: ${extra//$'\n'/ })}" \
-    test -z "$extra"
+both_ways "kt4820.conf(5)" "key" "--config" "$config_keys" "$page_keys"
 
 # The runnable blocks, each in a directory of its own holding tower.RVX, with
 # a simulated radio on $PORT and the built programs first on PATH.
