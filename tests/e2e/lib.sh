@@ -271,6 +271,17 @@ expect_screen() { # expect_screen TEXT [SECONDS]
 
 terminal_restored() { cmp -s "$WORK/stty.before" "$WORK/stty.after"; }
 
+# need PACKAGE TOOL...: the script fails at once, in words, on a machine
+# without one of the tools (scripts/setup.sh installs PACKAGE); they are
+# never skipped.
+need() {
+    local package=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool not found ($package)"; exit 1; }
+    done
+}
+
 # skip REASON: the script cannot run here (exit status 77, which ctest
 # takes as skipped).
 skip() {

@@ -9,9 +9,7 @@
 # to the file and to the printer command.
 source "$(dirname "$0")/lib.sh"
 
-for tool in pdftotext pdfinfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (poppler-utils)"; exit 1; }
-done
+need poppler-utils pdftotext pdfinfo
 
 DATA="$(cd "$(dirname "$0")/../data" && pwd)"
 # in_order EXPECTED TEXT: every line of EXPECTED begins a line of TEXT, in that order.

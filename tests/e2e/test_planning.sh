@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 # The card's checks need poppler-utils (scripts/setup.sh installs it): a
 # machine without it fails here rather than skipping them.
-for tool in pdftotext pdfinfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (poppler-utils)"; exit 1; }
-done
+need poppler-utils pdftotext pdfinfo
 
 FIXTURE="$(cd "$(dirname "$0")/../data" && pwd)/airport-frequencies.csv"
 # The used channels of a clone file as "NUMBER FREQUENCY COMMENT", as --export gives them.
